@@ -1,0 +1,65 @@
+#include "ConfigFile.h"
+
+#include "SystemText.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cstring>
+
+bool IsAcceptedFile(const QByteArray& delivered) {
+    return delivered.size() == kImageSize && uint8_t(delivered[0]) == 0xFF &&
+           uint8_t(delivered[1]) == 0xFF && uint8_t(delivered[2]) == 0x01;
+}
+
+bool ReadFileHead(const QString& path, QByteArray& delivered, QString& error) {
+    delivered.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = TrimSystemText(file.errorString());
+        return false;
+    }
+    // A single read may deliver less than asked for on pipes and special files.
+    while (delivered.size() < kImageSize) {
+        const QByteArray part = file.read(kImageSize - delivered.size());
+        if (part.isEmpty()) {
+            if (file.error() != QFileDevice::NoError) {
+                error = TrimSystemText(file.errorString());
+                return false;
+            }
+            break;
+        }
+        delivered += part;
+    }
+    return true;
+}
+
+LoadStatus LoadConfigFile(const QString& path, ConfigImage& img, QString& error) {
+    QByteArray delivered;
+    if (!ReadFileHead(path, delivered, error))
+        return LoadStatus::Failed;
+    if (!IsAcceptedFile(delivered))
+        return LoadStatus::NotAccepted;
+    std::memcpy(ImageBytes(img), delivered.constData(), kImageSize);
+    return LoadStatus::Loaded;
+}
+
+bool SaveConfigFile(const QString& path, const ConfigImage& img, QString& error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = TrimSystemText(file.errorString());
+        return false;
+    }
+    const qint64 written = file.write(reinterpret_cast<const char*>(ImageBytes(img)), kImageSize);
+    if (written != kImageSize) {
+        error = TrimSystemText(file.errorString());
+        if (error.isEmpty() || file.error() == QFileDevice::NoError)
+            error = QStringLiteral("Записано %1 байт из %2").arg(written < 0 ? 0 : written).arg(kImageSize);
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = TrimSystemText(file.errorString());
+        return false;
+    }
+    return true;
+}

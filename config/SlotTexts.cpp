@@ -1,0 +1,32 @@
+#include "SlotTexts.h"
+
+#include "UsageLists.h"
+
+QString ActionText(int32_t page, int32_t key, int32_t modifer) {
+    if (page == 1) {
+        const QString k = KeyText(key, kKeyboardKeyWidth);
+        QString t = NameOfKey(KeyboardList(), k);
+        if (t.isEmpty())
+            t = k;
+        for (int n = 0; n < 8; ++n) {
+            if (modifer & (1 << n))
+                t += QStringLiteral(" + ") + ModifierName(n);
+        }
+        return t;
+    }
+    if (page == 2) {
+        const QString k = KeyText(key, kConsumerKeyWidth);
+        const QString t = NameOfKey(ConsumerList(), k);
+        return t.isEmpty() ? k : t;
+    }
+    return QString();
+}
+
+QString OutputText(int32_t code, bool invert) {
+    QString t = invert ? QStringLiteral("Invert ") : QString();
+    if (code < 0 || code >= OutputFunctionList().size())
+        t += QStringLiteral("unknown");
+    else
+        t += OutputFunctionName(code);
+    return t;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The one-line texts that a row shows for a slot.
+
+#include <QString>
+#include <cstdint>
+
+// Action text: a keyboard key (page 1) with its modifier names appended in
+// bit order, a consumer usage (page 2), or the empty text for any other page.
+// A usage whose name is empty or unknown shows its uppercase key text.
+QString ActionText(int32_t page, int32_t key, int32_t modifer);
+
+// Output text: the function name, or "unknown" outside the list, after
+// "Invert " when inverted.
+QString OutputText(int32_t code, bool invert);
