@@ -45,15 +45,25 @@ LoadStatus LoadConfigFile(const QString& path, ConfigImage& img, QString& error)
 
 bool SaveConfigFile(const QString& path, const ConfigImage& img, QString& error) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a write the system cuts short shows here and not as
+    // a silent short file after the commit.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         error = TrimSystemText(file.errorString());
         return false;
     }
-    const qint64 written = file.write(reinterpret_cast<const char*>(ImageBytes(img)), kImageSize);
+    const char* data = reinterpret_cast<const char*>(ImageBytes(img));
+    qint64 written = 0;
+    while (written < kImageSize) {
+        const qint64 n = file.write(data + written, kImageSize - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
     if (written != kImageSize) {
-        error = TrimSystemText(file.errorString());
-        if (error.isEmpty() || file.error() == QFileDevice::NoError)
-            error = QStringLiteral("Записано %1 байт из %2").arg(written < 0 ? 0 : written).arg(kImageSize);
+        error =
+            file.error() != QFileDevice::NoError ? TrimSystemText(file.errorString()) : QString();
+        if (error.isEmpty())
+            error = QStringLiteral("Записано %1 байт из %2").arg(written).arg(kImageSize);
         file.cancelWriting();
         return false;
     }

@@ -51,7 +51,9 @@ inline constexpr uint8_t FLAG_CDC_TO_IBUS = 0x02; // bit 1 of flags
 ConfigImage& ProgramImage();
 
 // The image as a run of bytes, image byte 0 first.
-inline uint8_t* ImageBytes(ConfigImage& img) { return reinterpret_cast<uint8_t*>(&img); }
+inline uint8_t* ImageBytes(ConfigImage& img) {
+    return reinterpret_cast<uint8_t*>(&img);
+}
 inline const uint8_t* ImageBytes(const ConfigImage& img) {
     return reinterpret_cast<const uint8_t*>(&img);
 }

@@ -26,10 +26,14 @@ const QStringList& ConsumerList() {
 
 const QStringList& ModifierList() {
     static const QStringList list = {
-        QStringLiteral("Left Control"),  QStringLiteral("Left Shift"),
-        QStringLiteral("Left Alt"),      QStringLiteral("Left GUI"),
-        QStringLiteral("Right Control"), QStringLiteral("Right Shift"),
-        QStringLiteral("Right Alt"),     QStringLiteral("Right GUI"),
+        QStringLiteral("Left Control"),
+        QStringLiteral("Left Shift"),
+        QStringLiteral("Left Alt"),
+        QStringLiteral("Left GUI"),
+        QStringLiteral("Right Control"),
+        QStringLiteral("Right Shift"),
+        QStringLiteral("Right Alt"),
+        QStringLiteral("Right GUI"),
         QString(),
     };
     return list;
@@ -37,9 +41,9 @@ const QStringList& ModifierList() {
 
 const QStringList& OutputFunctionList() {
     static const QStringList list = {
-        QStringLiteral("Всегда 0"),        QStringLiteral("Всегда 1"),
-        QStringLiteral("Num Lock"),        QStringLiteral("Caps Lock"),
-        QStringLiteral("Scroll Lock"),     QStringLiteral("Активность IBUS"),
+        QStringLiteral("Всегда 0"),          QStringLiteral("Всегда 1"),
+        QStringLiteral("Num Lock"),          QStringLiteral("Caps Lock"),
+        QStringLiteral("Scroll Lock"),       QStringLiteral("Активность IBUS"),
         QStringLiteral("Принят пакет IBUS"), QStringLiteral("Мигание"),
     };
     return list;
@@ -75,6 +79,10 @@ int NumberOfRow(const QString& row, int width) {
     return QStringView(row).mid(2, width).toInt(nullptr, 16);
 }
 
-QString ModifierName(int n) { return ModifierList().value(n); }
+QString ModifierName(int n) {
+    return ModifierList().value(n);
+}
 
-QString OutputFunctionName(int n) { return OutputFunctionList().value(n); }
+QString OutputFunctionName(int n) {
+    return OutputFunctionList().value(n);
+}

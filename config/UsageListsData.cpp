@@ -3,7 +3,7 @@
 
 #include "UsageListsData.h"
 
-const char *const kKeyboardRows[kKeyboardRowCount] = {
+const char* const kKeyboardRows[kKeyboardRowCount] = {
     "0x01=Keyboard Error Roll Over",
     "0x02=Keyboard POST Fail",
     "0x03=Keyboard Error Undefined",
@@ -261,7 +261,7 @@ const char *const kKeyboardRows[kKeyboardRowCount] = {
     "0xff=",
 };
 
-const char *const kConsumerRows[kConsumerRowCount] = {
+const char* const kConsumerRows[kConsumerRowCount] = {
     "0x0030=Power",
     "0x0031=Reset",
     "0x0032=Sleep",

@@ -172,9 +172,8 @@ TEST(ConfigImage, DirectionWordBitOrder) {
 TEST(ConfigImage, RowTable) {
     const int slots[kRowCount] = {12, 13, 14, 15, 18, 20, 21, 22, 23, 24,
                                   25, 28, 29, 30, 31, 32, 33, 34, 35};
-    const char* captions[kRowCount] = {"B4", "B5", "B6", "B7", "C2", "C4", "C5",
-                                       "C6", "C7", "D0", "D1", "D4", "D5", "D6",
-                                       "D7", "+",  " -", ">",  "<"};
+    const char* captions[kRowCount] = {"B4", "B5", "B6", "B7", "C2", "C4", "C5", "C6", "C7", "D0",
+                                       "D1", "D4", "D5", "D6", "D7", "+",  " -", ">",  "<"};
     for (int i = 0; i < kRowCount; ++i) {
         EXPECT_EQ(kRows[i].slot, slots[i]);
         EXPECT_STREQ(kRows[i].caption, captions[i]);
