@@ -1,5 +1,6 @@
 #include "SlotTexts.h"
 
+#include "ConfigImage.h"
 #include "UsageLists.h"
 
 QString ActionText(int32_t page, int32_t key, int32_t modifer) {
@@ -29,4 +30,16 @@ QString OutputText(int32_t code, bool invert) {
     else
         t += OutputFunctionName(code);
     return t;
+}
+
+QString SlotText(const ConfigImage& img, int32_t s) {
+    if (IsActionSlot(img, s)) {
+        int32_t page, keycode, modifers;
+        ReadAction(img, s, page, keycode, modifers);
+        return ActionText(page, keycode, modifers);
+    }
+    int32_t code;
+    bool invert;
+    ReadOutput(img, s, code, invert);
+    return OutputText(code, invert);
 }

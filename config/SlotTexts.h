@@ -12,3 +12,9 @@ QString ActionText(int32_t page, int32_t key, int32_t modifer);
 // Output text: the function name, or "unknown" outside the list, after
 // "Invert " when inverted.
 QString OutputText(int32_t code, bool invert);
+
+struct ConfigImage;
+
+// The text a row shows for slot s of img: the action text of an action slot,
+// the output text of an output slot.
+QString SlotText(const ConfigImage& img, int32_t s);
