@@ -1,0 +1,306 @@
+#include "RowEdit.h"
+
+#include "UsageLists.h"
+
+#include <QHash>
+#include <optional>
+
+namespace {
+
+// Case, blanks, dashes and underscores do not matter in names typed on a
+// command line: "Left Shift", "left-shift" and "LEFTSHIFT" are one name.
+QString Fold(const QString& text) {
+    QString out;
+    for (QChar c : text)
+        if (!c.isSpace() && c != QLatin1Char('-') && c != QLatin1Char('_'))
+            out += c.toLower();
+    return out;
+}
+
+std::optional<int> NumberIn(const QString& text, qint64 max, const char* what, QString& error) {
+    qint64 v;
+    if (!ParseNumber(text, v))
+        return std::nullopt;
+    if (v < 0 || v > max) {
+        error = QStringLiteral("%1 %2 is out of range (0 to %3)").arg(QLatin1String(what), text).arg(max);
+        return -1;
+    }
+    return int(v);
+}
+
+// Usage number of a name in a keyed list: the whole name, or for the keyboard
+// list also the name without its leading "Keyboard ", or a single letter or
+// digit ("a" finds "Keyboard a and A").
+int UsageOfName(const QStringList& list, int width, const QString& typed, bool keyboard) {
+    const QString want = Fold(typed);
+    if (want.isEmpty())
+        return -1;
+    for (const QString& row : list) {
+        const QString name = row.mid(row.indexOf(QLatin1Char('=')) + 1);
+        if (name.isEmpty())
+            continue;
+        const QString folded = Fold(name);
+        if (folded == want)
+            return NumberOfRow(row, width);
+        if (keyboard && folded.startsWith(QStringLiteral("keyboard")) &&
+            folded.mid(8) == want)
+            return NumberOfRow(row, width);
+    }
+    if (keyboard && typed.size() == 1 && typed.at(0).isLetterOrNumber()) {
+        const QString prefix = QStringLiteral("Keyboard ") + typed.toLower() + QStringLiteral(" and ");
+        for (const QString& row : list) {
+            const QString name = row.mid(row.indexOf(QLatin1Char('=')) + 1);
+            if (name.startsWith(prefix))
+                return NumberOfRow(row, width);
+        }
+    }
+    return -1;
+}
+
+int ModifierBitOfName(const QString& typed) {
+    static const QHash<QString, int> aliases = {
+        {"lctrl", 0},  {"lcontrol", 0}, {"ctrl", 0},  {"control", 0}, {"lshift", 1},
+        {"shift", 1},  {"lalt", 2},     {"alt", 2},   {"lgui", 3},     {"gui", 3},
+        {"lwin", 3},   {"win", 3},      {"super", 3}, {"rctrl", 4},    {"rcontrol", 4},
+        {"rshift", 5}, {"ralt", 6},     {"altgr", 6}, {"rgui", 7},     {"rwin", 7},
+    };
+    const QString want = Fold(typed);
+    for (int n = 0; n < 8; ++n)
+        if (Fold(ModifierName(n)) == want)
+            return n;
+    return aliases.value(want, -1);
+}
+
+int FunctionOfName(const QString& typed) {
+    static const QHash<QString, int> aliases = {
+        {"always0", 0},     {"off", 0},      {"low", 0},      {"always1", 1},
+        {"high", 1},        {"numlock", 2},  {"capslock", 3}, {"scrolllock", 4},
+        {"ibusactivity", 5}, {"activity", 5}, {"ibuspacket", 6}, {"packet", 6},
+        {"blink", 7},       {"blinking", 7},
+    };
+    const QString want = Fold(typed);
+    for (int n = 0; n < OutputFunctionList().size(); ++n)
+        if (Fold(OutputFunctionName(n)) == want)
+            return n;
+    return aliases.value(want, -1);
+}
+
+bool IsPin(int row) { return kRows[row].dirBit >= 0; }
+
+void SetDirection(ConfigImage& img, int row, bool output) {
+    const int s = kRows[row].slot;
+    SetMaskBit(img.dirMask[s / 8], uint8_t(s % 8), output);
+}
+
+// D7's direction box is shown but never changeable in the window; the command
+// line keeps to the same rule.
+bool DirectionLocked(int row) { return kRows[row].slot == 31; }
+
+bool SetAction(ConfigImage& img, int row, int page, int key, int mods, QString& error) {
+    const int s = kRows[row].slot;
+    if (IsPin(row) && !IsActionSlot(img, s)) {
+        if (DirectionLocked(row)) {
+            error = QStringLiteral("%1 is an output and its direction cannot be changed").arg(RowName(row));
+            return false;
+        }
+        SetDirection(img, row, false);
+    }
+    WriteAction(img, s, page, key, mods);
+    return true;
+}
+
+bool SetSwitch(ConfigImage& img, const QString& name, const QStringList& values, QString& error) {
+    const uint8_t bit = Fold(name) == QStringLiteral("ibus2cdc") ? 0 : 1;
+    if (values.size() != 1) {
+        error = QStringLiteral("%1 takes one value: on or off").arg(name);
+        return false;
+    }
+    const QString v = Fold(values.first());
+    bool on;
+    if (v == "on" || v == "1" || v == "yes" || v == "true")
+        on = true;
+    else if (v == "off" || v == "0" || v == "no" || v == "false")
+        on = false;
+    else {
+        error = QStringLiteral("%1 is on or off, not %2").arg(name, values.first());
+        return false;
+    }
+    SetMaskBit(img.flags, bit, on);
+    return true;
+}
+
+bool SetKey(ConfigImage& img, int row, const QStringList& args, QString& error) {
+    if (args.isEmpty()) {
+        error = QStringLiteral("key needs a keyboard usage: a number 0 to 255 or a name");
+        return false;
+    }
+    // The longest run of leading words that names a key is the key; the rest
+    // are modifiers. This lets names with blanks go unquoted.
+    int key = -1, used = 0;
+    for (int n = args.size(); n >= 1 && key < 0; --n) {
+        const QString typed = args.mid(0, n).join(QLatin1Char(' '));
+        if (n == 1) {
+            const auto num = NumberIn(typed, 255, "keyboard usage", error);
+            if (num && *num < 0)
+                return false;
+            if (num) {
+                key = *num;
+                used = 1;
+                break;
+            }
+        }
+        key = UsageOfName(KeyboardList(), kKeyboardKeyWidth, typed, true);
+        used = n;
+    }
+    if (key < 0) {
+        error = QStringLiteral("no keyboard usage named \"%1\"").arg(args.first());
+        return false;
+    }
+    int mods = 0;
+    for (const QString& word : args.mid(used)) {
+        for (const QString& part : word.split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
+            const auto num = NumberIn(part, 255, "modifier mask", error);
+            if (num && *num < 0)
+                return false;
+            if (num) {
+                mods |= *num;
+                continue;
+            }
+            const int bit = ModifierBitOfName(part);
+            if (bit < 0) {
+                error = QStringLiteral("no modifier named \"%1\"").arg(part);
+                return false;
+            }
+            mods |= 1 << bit;
+        }
+    }
+    return SetAction(img, row, 1, key, mods, error);
+}
+
+bool SetConsumer(ConfigImage& img, int row, const QStringList& args, QString& error) {
+    const QString typed = args.join(QLatin1Char(' '));
+    if (typed.isEmpty()) {
+        error = QStringLiteral("consumer needs a usage: a number 0 to 65535 or a name");
+        return false;
+    }
+    int usage;
+    const auto num = NumberIn(typed, 65535, "consumer usage", error);
+    if (num && *num < 0)
+        return false;
+    if (num)
+        usage = *num;
+    else if ((usage = UsageOfName(ConsumerList(), kConsumerKeyWidth, typed, false)) < 0) {
+        error = QStringLiteral("no consumer usage named \"%1\"").arg(typed);
+        return false;
+    }
+    return SetAction(img, row, 2, usage, 0, error);
+}
+
+bool SetOutput(ConfigImage& img, int row, QStringList args, QString& error) {
+    if (!IsPin(row)) {
+        error = QStringLiteral("%1 is a bus button and cannot be an output").arg(RowName(row));
+        return false;
+    }
+    const int s = kRows[row].slot;
+    if (DirectionLocked(row) && IsActionSlot(img, s)) {
+        error = QStringLiteral("%1 is an input and its direction cannot be changed").arg(RowName(row));
+        return false;
+    }
+    bool invert = false;
+    if (!args.isEmpty() && Fold(args.last()) == QStringLiteral("invert")) {
+        invert = true;
+        args.removeLast();
+    }
+    if (args.isEmpty()) {
+        if (invert) {
+            error = QStringLiteral("out invert needs an output function");
+            return false;
+        }
+        SetDirection(img, row, true); // direction only; the slot keeps its bytes
+        return true;
+    }
+    const QString typed = args.join(QLatin1Char(' '));
+    int code;
+    const auto num = NumberIn(typed, 255, "output function", error);
+    if (num && *num < 0)
+        return false;
+    if (num)
+        code = *num;
+    else if ((code = FunctionOfName(typed)) < 0) {
+        error = QStringLiteral("no output function named \"%1\"").arg(typed);
+        return false;
+    }
+    SetDirection(img, row, true);
+    WriteOutput(img, s, code, invert);
+    return true;
+}
+
+} // namespace
+
+bool ParseNumber(const QString& text, qint64& value) {
+    bool ok = false;
+    if (text.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive) && text.size() > 2)
+        value = text.mid(2).toLongLong(&ok, 16);
+    else if (!text.isEmpty() && text.at(0).isDigit())
+        value = text.toLongLong(&ok, 10);
+    return ok;
+}
+
+int FindRow(const QString& name) {
+    static const QHash<QString, QString> spelled = {
+        {"plus", "+"}, {"minus", "-"}, {"next", ">"}, {"prev", "<"}, {"previous", "<"}};
+    QString want = name.trimmed().toLower();
+    want = spelled.value(want, want);
+    for (int i = 0; i < kRowCount; ++i)
+        if (RowName(i).toLower() == want)
+            return i;
+    return -1;
+}
+
+QString RowName(int row) {
+    return QString::fromLatin1(kRows[row].caption).remove(QLatin1Char(' '));
+}
+
+bool ApplySet(ConfigImage& img, const QStringList& words, QString& error) {
+    if (words.size() < 2) {
+        error = QStringLiteral("set needs a row or switch and a value");
+        return false;
+    }
+    const QString target = words.first();
+    const QString verb = Fold(words.at(1));
+    const QStringList rest = words.mid(2);
+    if (Fold(target) == QStringLiteral("ibus2cdc") || Fold(target) == QStringLiteral("cdc2ibus"))
+        return SetSwitch(img, target, words.mid(1), error);
+
+    const int row = FindRow(target);
+    if (row < 0) {
+        error = QStringLiteral("no row or switch named \"%1\"").arg(target);
+        return false;
+    }
+    // Work on a copy so a refused change leaves img exactly as it was.
+    ConfigImage work = img;
+    bool ok = false;
+    if (verb == QStringLiteral("none") && rest.isEmpty())
+        ok = SetAction(work, row, 0, 0, 0, error);
+    else if (verb == QStringLiteral("key"))
+        ok = SetKey(work, row, rest, error);
+    else if (verb == QStringLiteral("consumer"))
+        ok = SetConsumer(work, row, rest, error);
+    else if (verb == QStringLiteral("out"))
+        ok = SetOutput(work, row, rest, error);
+    else if (verb == QStringLiteral("in") && rest.isEmpty()) {
+        if (!IsPin(row))
+            ok = true; // a bus button is always an input
+        else if (DirectionLocked(row) && !IsActionSlot(work, kRows[row].slot))
+            error = QStringLiteral("%1 is an output and its direction cannot be changed").arg(RowName(row));
+        else {
+            SetDirection(work, row, false);
+            ok = true;
+        }
+    } else
+        error = QStringLiteral("unknown value \"%1\" for %2: use none, key, consumer, out or in")
+                    .arg(words.mid(1).join(QLatin1Char(' ')), RowName(row));
+    if (ok)
+        img = work;
+    return ok;
+}

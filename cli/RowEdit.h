@@ -1,0 +1,22 @@
+#pragma once
+// The `set` command's grammar: one change to one row or switch of an image.
+
+#include "ConfigImage.h"
+
+#include <QString>
+#include <QStringList>
+
+// Index into kRows of a row name: the caption without blanks, ignoring case
+// ("B4", "+", "-"), or a spelled-out bus button ("plus", "minus", "next",
+// "prev"). -1 when the name is no row.
+int FindRow(const QString& name);
+
+// The row caption without blanks, as the command line names rows.
+QString RowName(int row);
+
+// Applies `ROW VALUE...` (or `SWITCH on|off`) to img. Returns false with a
+// one-line reason when the words do not form a change; img is then untouched.
+bool ApplySet(ConfigImage& img, const QStringList& words, QString& error);
+
+// Parses a number written in decimal or with a 0x prefix in hexadecimal.
+bool ParseNumber(const QString& text, qint64& value);
