@@ -4,6 +4,9 @@ option(TAVREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitiz
 
 function(tavrel_target_defaults target)
     target_compile_features(${target} PUBLIC cxx_std_17)
+    # The configuration image has a field named `slots`, which Qt's keyword
+    # macros would swallow: Qt code here writes Q_SLOTS, Q_SIGNALS, Q_EMIT.
+    target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS)
     if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         target_compile_options(${target} PRIVATE -Wall -Wextra)
         if(TAVREL_SANITIZE)
