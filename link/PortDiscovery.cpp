@@ -1,0 +1,44 @@
+#include "PortDiscovery.h"
+
+#include <QSerialPortInfo>
+
+namespace {
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+} // namespace
+
+bool IsComPortName(const QString& name) {
+    return name.size() <= 5 && name.startsWith(QLatin1String("COM"), Qt::CaseSensitive);
+}
+
+QStringList PortEntries(const QStringList& systemNames, bool comRule) {
+    QStringList entries;
+    for (const QString& name : systemNames) {
+        if (!comRule || IsComPortName(name))
+            entries << name;
+    }
+    return entries;
+}
+
+QStringList SystemPortNames() {
+    QStringList names;
+    const auto ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& info : ports)
+        names << info.portName();
+    return names;
+}
+
+QStringList AvailablePortEntries() { return PortEntries(SystemPortNames(), kWindows); }
+
+QString DevicePathFor(const QString& name, bool windows) {
+    if (windows)
+        return QStringLiteral("\\\\.\\") + name;
+    if (name.startsWith(QLatin1Char('/')))
+        return name;
+    return QStringLiteral("/dev/") + name;
+}
+
+QString DevicePath(const QString& name) { return DevicePathFor(name, kWindows); }

@@ -1,0 +1,27 @@
+#pragma once
+// The serial ports the system knows, for the port chooser, and the device
+// path that a chosen or typed name leads to.
+
+#include <QString>
+#include <QStringList>
+
+// The Windows rule for a port entry: the first three characters are exactly
+// "COM" (case-sensitive) and the name has at most 5 characters.
+bool IsComPortName(const QString& name);
+
+// The port entries among the system's device names, in the system's order;
+// nothing is sorted or merged. With comRule (Windows) only the names that
+// pass IsComPortName are kept; otherwise every name is.
+QStringList PortEntries(const QStringList& systemNames, bool comRule);
+
+// The names of the serial ports the system lists, in its order.
+QStringList SystemPortNames();
+
+// The port entries of this platform: PortEntries(SystemPortNames(), rule of
+// this platform).
+QStringList AvailablePortEntries();
+
+// The device path of a port name: "\\.\" + name on Windows; elsewhere
+// "/dev/" + name, or the name itself when it is an absolute path.
+QString DevicePathFor(const QString& name, bool windows);
+QString DevicePath(const QString& name);

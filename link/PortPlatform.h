@@ -1,0 +1,43 @@
+#pragma once
+// What the serial port unit needs from the operating system beyond Qt Serial
+// Port: checking that a device path leads to a serial device, telling why an
+// open failed, and noticing a device that has gone. One implementation per
+// platform (PortPlatform_unix.cpp, PortPlatform_win.cpp).
+
+#include "UComPort.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class QSerialPort;
+
+namespace portplatform {
+
+// A device path looked at before anything is opened.
+struct PathInfo {
+    bool ok = false;       // leads to a device that may be a serial port
+    QString reason;        // why not, when ok is false
+    QString openPath;      // the path to hand to the open call, links resolved
+    uint64_t deviceId = 0; // the same for every path that leads to one device
+};
+PathInfo InspectPath(const QString& devicePath);
+
+// After a successful open: true when the handle is a serial (terminal)
+// device. Otherwise reason says what it is instead.
+bool HandleIsSerial(HANDLE handle, const QString& path, QString* reason);
+
+// The reason for an open that Qt Serial Port refused, in the system's words
+// where it has them.
+QString OpenFailureReason(const QString& openPath, const QSerialPort& port);
+
+// True when the device behind an open handle has gone away.
+bool DeviceGone(HANDLE handle);
+
+// Texts of the unit's own reasons.
+QString NotSerialText(const QString& path, const QString& kind);
+QString HeldByThisProgramText();
+QString HeldByProcessText(qint64 pid, const QString& program);
+QString PermissionText(const QString& systemText, const QString& group);
+
+} // namespace portplatform

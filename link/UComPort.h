@@ -1,0 +1,83 @@
+#pragma once
+// The serial port unit: the line settings, opening and configuring a port by
+// its device path, writing bytes, reading with a time-out, and closing.
+//
+// The unit owns no port: OpenPort hands the handle to the caller, which
+// passes it back to every other routine and closes it with ClosePort. Every
+// call blocks until it is done. A failed open is reported only through an
+// invalid handle and the text in LastPortError.
+//
+// Underneath is Qt Serial Port. Programs that use the unit need a
+// QCoreApplication (or QApplication) on the calling thread.
+
+#include <QString>
+
+#include <cstdint>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h> // HANDLE, INVALID_HANDLE_VALUE
+#else
+// The port's file descriptor.
+using HANDLE = int;
+inline constexpr HANDLE INVALID_HANDLE_VALUE = -1;
+#endif
+
+struct TPortSettings {
+    QString PortName;        // device path handed to the open call
+    uint8_t BaudIndex;       // index into BaudRates (8 = 19200)
+    uint8_t DataBitsIndex;   // data bits minus 5 (3 = 8 data bits)
+    uint8_t StopBits;        // 0 = one, 1 = one and a half, 2 = two stop bits
+    uint8_t Parity;          // 0 none, 1 odd, 2 even, 3 mark, 4 space
+    bool HwHandshake;        // RTS/CTS flow control
+    bool SwHandshake;        // XON/XOFF flow control
+    uint16_t InQueue;        // input queue size in bytes
+    uint16_t OutQueue;       // output queue size in bytes
+    uint32_t ReadTimeout;    // total time-out of one read, in milliseconds
+};
+
+inline constexpr int kBaudRateCount = 13;
+extern const uint32_t BaudRates[kBaudRateCount];
+
+// The line settings that OpenPort and ConfigurePort apply.
+extern TPortSettings PortSettings;
+
+// Why the last OpenPort failed; empty after a successful one.
+extern QString LastPortError;
+
+// Writes every field of PortSettings with its default: "COM1", 19200 baud,
+// 8 data bits, no parity, one stop bit, no flow control, queues of 2048
+// bytes, a read time-out of 500 ms.
+void SetDefaultSettings();
+
+// Opens PortSettings.PortName for reading and writing, for this program
+// alone, and configures it. Returns INVALID_HANDLE_VALUE and sets
+// LastPortError when the path leads to no serial device, the port is held
+// by another program or by this one, or the system refuses the open.
+// Nothing is written to a path that is not a serial device.
+HANDLE OpenPort();
+
+// Applies PortSettings to an open port: line settings, DTR off, RTS on.
+// Settings the driver refuses are ignored.
+void ConfigurePort(HANDLE handle);
+
+// Writes one byte; blocks until the driver has taken it.
+void WriteByte(HANDLE handle, uint8_t value);
+
+// Writes count bytes; blocks until the driver has taken them all. A failed
+// write ends it silently.
+void WriteBuffer(HANDLE handle, const void* data, int32_t count);
+
+// Reads up to count bytes into buffer. Returns when count bytes have
+// arrived, when the read time-out has passed since the call, when 500 ms
+// pass between two bytes, or at once when the device is gone; the result is
+// the number of bytes read (0 on failure or when nothing arrived).
+int32_t ReadBuffer(HANDLE handle, void* buffer, int32_t count);
+
+// Discards every byte that has arrived and not been read yet.
+void PurgeInput(HANDLE handle);
+
+// Closes the port; the variable holds INVALID_HANDLE_VALUE afterwards.
+void ClosePort(HANDLE& handle);

@@ -1,0 +1,610 @@
+#include "DeviceSim.h"
+
+#include "ConfigImage.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One byte at 19200 baud with 8 data bits, no parity and one stop bit: ten
+// bit times.
+constexpr auto kByteTime = std::chrono::nanoseconds(10 * 1000000000LL / 19200);
+// A request that stops arriving halfway is dropped after this pause.
+constexpr auto kPartialRequestTimeout = std::chrono::milliseconds(1000);
+// A reply the other side does not take within this time is dropped.
+constexpr int kSendTimeoutMs = 1000;
+// After vanishing halfway through a reply: the time the sent part has to
+// arrive before the terminal is closed.
+constexpr auto kVanishPause = std::chrono::milliseconds(100);
+
+constexpr int32_t kIdentifyLength = 5;
+constexpr int32_t kConfigLength = kImageSize;
+
+void SetCloseOnExec(int fd) { ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC); }
+
+std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+std::string Hex(const std::vector<uint8_t>& bytes, size_t limit = 16) {
+    std::string text;
+    char item[4];
+    for (size_t i = 0; i < bytes.size() && i < limit; ++i) {
+        std::snprintf(item, sizeof item, "%02X ", bytes[i]);
+        text += item;
+    }
+    if (bytes.size() > limit)
+        text += "...";
+    else if (!text.empty())
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+const std::vector<uint8_t>& DeviceSim::BusPacket() {
+    static const std::vector<uint8_t> packet = {0x50, 0x04, 0x68, 0x32, 0x11, 0x1F};
+    return packet;
+}
+
+DeviceSim::DeviceSim() = default;
+
+DeviceSim::~DeviceSim() { Stop(); }
+
+void DeviceSim::SetStateFile(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    statePath_ = path;
+}
+
+void DeviceSim::SetLinkPath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    linkPath_ = path;
+}
+
+bool DeviceSim::LoadState(std::string* error) {
+    if (statePath_.empty())
+        return true;
+    std::ifstream in(statePath_, std::ios::binary);
+    if (!in)
+        return true; // no file yet: start from zeros
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    if (bytes.size() == static_cast<size_t>(kSimConfigSize)) {
+        std::copy(bytes.begin(), bytes.end(), config_.begin());
+        return true;
+    }
+    if (bytes.size() == static_cast<size_t>(kImageSize) && bytes[0] == 0xFF && bytes[1] == 0xFF &&
+        bytes[2] == 0x01) {
+        std::copy(bytes.begin() + 4, bytes.end(), config_.begin());
+        return true;
+    }
+    if (error)
+        *error = statePath_ + ": holds " + std::to_string(bytes.size()) +
+                 " bytes, not a configuration (151 or 155 bytes)";
+    return false;
+}
+
+void DeviceSim::SaveState(const SimConfig& config) {
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        path = statePath_;
+    }
+    if (path.empty())
+        return;
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(config.data()), config.size());
+        if (!out)
+            return;
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0)
+        std::remove(temp.c_str());
+}
+
+bool DeviceSim::OpenTerminal(std::string* error) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) {
+        if (error)
+            *error = ErrnoText("posix_openpt");
+        return false;
+    }
+    SetCloseOnExec(master);
+    char name[256];
+    if (::grantpt(master) != 0 || ::unlockpt(master) != 0 ||
+        ::ptsname_r(master, name, sizeof name) != 0) {
+        if (error)
+            *error = ErrnoText("pseudo-terminal");
+        ::close(master);
+        return false;
+    }
+    // The device keeps the other end open as well, so that the terminal
+    // stays usable while no program has it open.
+    const int slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) {
+        if (error)
+            *error = ErrnoText(name);
+        ::close(master);
+        return false;
+    }
+    // Raw mode: every byte passes unchanged, nothing is echoed.
+    struct termios tio;
+    if (::tcgetattr(slave, &tio) == 0) {
+        ::cfmakeraw(&tio);
+        tio.c_cflag |= CLOCAL | CREAD;
+        ::cfsetispeed(&tio, B19200);
+        ::cfsetospeed(&tio, B19200);
+        ::tcsetattr(slave, TCSANOW, &tio);
+    }
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+
+    master_ = master;
+    slave_ = slave;
+    portPath_ = name;
+    gone_ = false;
+    if (!linkPath_.empty()) {
+        // Replaced in one step, so the link never dangles while it moves.
+        const std::string temp = linkPath_ + ".new";
+        ::unlink(temp.c_str());
+        if (::symlink(name, temp.c_str()) != 0 || ::rename(temp.c_str(), linkPath_.c_str()) != 0) {
+            if (error)
+                *error = ErrnoText(linkPath_.c_str());
+            ::unlink(temp.c_str());
+            CloseTerminal();
+            return false;
+        }
+    }
+    return true;
+}
+
+void DeviceSim::CloseTerminal() {
+    if (master_ >= 0)
+        ::close(master_);
+    if (slave_ >= 0)
+        ::close(slave_);
+    master_ = -1;
+    slave_ = -1;
+}
+
+bool DeviceSim::Start(std::string* error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (running_)
+        return true;
+    if (!LoadState(error))
+        return false;
+    if (::pipe(wake_) != 0) {
+        if (error)
+            *error = ErrnoText("pipe");
+        return false;
+    }
+    for (int fd : wake_) {
+        SetCloseOnExec(fd);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    if (!OpenTerminal(error)) {
+        ::close(wake_[0]);
+        ::close(wake_[1]);
+        wake_[0] = wake_[1] = -1;
+        return false;
+    }
+    stop_ = false;
+    running_ = true;
+    thread_ = std::thread(&DeviceSim::Run, this);
+    return true;
+}
+
+void DeviceSim::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!running_)
+            return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(sleepMutex_);
+        stop_ = true;
+    }
+    sleepCv_.notify_all();
+    Wake();
+    if (thread_.joinable())
+        thread_.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    CloseTerminal();
+    if (!linkPath_.empty()) {
+        char target[256];
+        const ssize_t n = ::readlink(linkPath_.c_str(), target, sizeof target - 1);
+        if (n >= 0 && std::string(target, static_cast<size_t>(n)) == portPath_)
+            ::unlink(linkPath_.c_str());
+    }
+    ::close(wake_[0]);
+    ::close(wake_[1]);
+    wake_[0] = wake_[1] = -1;
+    running_ = false;
+}
+
+std::string DeviceSim::PortPath() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return portPath_;
+}
+
+std::string DeviceSim::DevicePath() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return linkPath_.empty() ? portPath_ : linkPath_;
+}
+
+SimBehaviour DeviceSim::Behaviour() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return behaviour_;
+}
+
+void DeviceSim::SetBehaviour(const SimBehaviour& behaviour) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        behaviour_ = behaviour;
+    }
+    Wake();
+}
+
+void DeviceSim::Update(const std::function<void(SimBehaviour&)>& change) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        change(behaviour_);
+    }
+    Wake();
+}
+
+SimConfig DeviceSim::Config() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return config_;
+}
+
+void DeviceSim::SetConfig(const SimConfig& config) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        config_ = config;
+    }
+    Wake();
+}
+
+std::vector<std::vector<uint8_t>> DeviceSim::Requests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+}
+
+std::vector<uint8_t> DeviceSim::Received() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return received_;
+}
+
+void DeviceSim::ClearRecords() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_.clear();
+    received_.clear();
+}
+
+bool DeviceSim::WaitForRequests(size_t count, int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return recorded_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [&] { return requests_.size() >= count; });
+}
+
+bool DeviceSim::Gone() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return gone_;
+}
+
+bool DeviceSim::Reappear(std::string* error) {
+    std::string path;
+    std::function<void(const std::string&)> listener;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!running_ || !gone_) {
+            if (error)
+                *error = "the device has not vanished";
+            return false;
+        }
+        if (!OpenTerminal(error))
+            return false;
+        reappearPending_ = false;
+        path = portPath_;
+        listener = pathListener_;
+    }
+    Wake();
+    if (listener)
+        listener(path);
+    return true;
+}
+
+void DeviceSim::SetPathListener(std::function<void(const std::string&)> listener) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pathListener_ = std::move(listener);
+}
+
+void DeviceSim::SetLogger(std::function<void(const std::string&)> logger) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    logger_ = std::move(logger);
+}
+
+void DeviceSim::Log(const std::string& line) {
+    std::function<void(const std::string&)> logger;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        logger = logger_;
+    }
+    if (logger)
+        logger(line);
+}
+
+void DeviceSim::Wake() {
+    if (wake_[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] ssize_t n = ::write(wake_[1], &byte, 1);
+    }
+}
+
+void DeviceSim::SleepUntil(Clock::time_point when) {
+    std::unique_lock<std::mutex> lock(sleepMutex_);
+    sleepCv_.wait_until(lock, when, [&] { return stop_.load(); });
+}
+
+void DeviceSim::Send(int fd, const std::vector<uint8_t>& bytes, bool pace) {
+    size_t done = 0;
+    while (done < bytes.size() && !stop_) {
+        size_t chunk = bytes.size() - done;
+        if (pace) {
+            // Each byte leaves when the one before it has left the line.
+            const auto when = std::max(Clock::now(), txFree_) + kByteTime;
+            SleepUntil(when);
+            txFree_ = when;
+            chunk = 1;
+        }
+        const ssize_t n = ::write(fd, bytes.data() + done, chunk);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return;
+        struct pollfd pfd = {fd, POLLOUT, 0};
+        if (::poll(&pfd, 1, kSendTimeoutMs) <= 0)
+            return; // nobody takes the bytes: they are lost, as on the line
+    }
+}
+
+void DeviceSim::SendBusPacket(int fd, bool pace) {
+    Log("bus: " + Hex(BusPacket()));
+    Send(fd, BusPacket(), pace);
+}
+
+void DeviceSim::Vanish() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    CloseTerminal();
+    gone_ = true;
+    if (behaviour_.reappearAfterMs >= 0) {
+        reappearPending_ = true;
+        reappearAt_ = Clock::now() + std::chrono::milliseconds(behaviour_.reappearAfterMs);
+    }
+}
+
+void DeviceSim::HandleRequest(const std::vector<uint8_t>& request) {
+    SimBehaviour b;
+    SimConfig config;
+    int fd;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_.push_back(request);
+        b = behaviour_;
+        behaviour_.vanishAfter = -1; // vanishing happens once
+        config = config_;
+        fd = master_;
+    }
+    recorded_.notify_all();
+
+    const uint8_t command = request[3];
+    static const char* const names[] = {"", "identify", "read", "write"};
+    Log(std::string("request: ") + names[command] + " (" + std::to_string(request.size()) +
+        " bytes) " + Hex(request));
+    if (b.silent) {
+        Log("silent: no reply");
+        return;
+    }
+
+    std::vector<uint8_t> reply;
+    if (command == CMD_IDENTIFY) {
+        reply.push_back(static_cast<uint8_t>(b.version));
+    } else if (command == CMD_READ_CONFIG) {
+        reply.assign(config.begin(), config.end());
+    } else {
+        const bool valid =
+            XorChecksum(request.data(), kImageSize - 1) == request[kImageSize - 1];
+        if (valid) {
+            std::copy(request.begin() + 4, request.end(), config.begin());
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                config_ = config;
+            }
+            SaveState(config);
+        }
+        reply.push_back(b.writeStatus >= 0 ? static_cast<uint8_t>(b.writeStatus)
+                                           : (valid ? 0x00 : 0x01));
+    }
+    if (b.shortReply >= 0 && static_cast<size_t>(b.shortReply) < reply.size())
+        reply.resize(static_cast<size_t>(b.shortReply));
+
+    if (b.replyDelayMs > 0)
+        SleepUntil(Clock::now() + std::chrono::milliseconds(b.replyDelayMs));
+    if (stop_)
+        return;
+
+    if (b.vanishAfter >= 0) {
+        const size_t part = std::min(reply.size(), static_cast<size_t>(b.vanishAfter));
+        Send(fd, std::vector<uint8_t>(reply.begin(), reply.begin() + part), b.pace);
+        SleepUntil(Clock::now() + kVanishPause);
+        Log("vanished after " + std::to_string(part) + " reply bytes");
+        Vanish();
+        return;
+    }
+    Log("reply: " + Hex(reply) + " (" + std::to_string(reply.size()) + " bytes)");
+    Send(fd, reply, b.pace);
+    if (!b.extra.empty()) {
+        Log("extra: " + Hex(b.extra));
+        Send(fd, b.extra, b.pace);
+    }
+    if (config[0] & FLAG_IBUS_TO_CDC)
+        SendBusPacket(fd, b.pace);
+}
+
+void DeviceSim::Run() {
+    while (!stop_) {
+        int fd;
+        bool gone, reappearPending, busOn, pace;
+        int busInterval;
+        Clock::time_point reappearAt;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            fd = master_;
+            gone = gone_;
+            reappearPending = reappearPending_;
+            reappearAt = reappearAt_;
+            busOn = (config_[0] & FLAG_IBUS_TO_CDC) != 0 && behaviour_.busIntervalMs > 0;
+            busInterval = behaviour_.busIntervalMs;
+            pace = behaviour_.pace;
+        }
+        const auto now = Clock::now();
+
+        if (gone) {
+            rx_.clear();
+            rxDone_.clear();
+            if (reappearPending && now >= reappearAt) {
+                Reappear();
+                continue;
+            }
+        }
+
+        // What the loop waits for next: a byte, a wake-up, or a timer.
+        Clock::time_point next = now + std::chrono::seconds(1);
+        if (gone && reappearPending)
+            next = std::min(next, reappearAt);
+        if (!gone && !rx_.empty())
+            next = std::min(next, lastRx_ + kPartialRequestTimeout);
+        if (!gone && busOn) {
+            if (nextBus_ < now - std::chrono::milliseconds(busInterval))
+                nextBus_ = now + std::chrono::milliseconds(busInterval);
+            next = std::min(next, nextBus_);
+        }
+        const auto waitMs = std::max<long long>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count() + 1);
+
+        struct pollfd pfds[2] = {{wake_[0], POLLIN, 0}, {gone ? -1 : fd, POLLIN, 0}};
+        const int ready = ::poll(pfds, 2, static_cast<int>(waitMs));
+        if (stop_)
+            break;
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (pfds[0].revents & POLLIN) {
+            char drain[64];
+            while (::read(wake_[0], drain, sizeof drain) > 0) {
+            }
+        }
+        if (!gone && (pfds[1].revents & POLLIN)) {
+            uint8_t chunk[512];
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n > 0) {
+                const auto at = Clock::now();
+                lastRx_ = at;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    received_.insert(received_.end(), chunk, chunk + n);
+                }
+                for (ssize_t i = 0; i < n; ++i) {
+                    rx_.push_back(chunk[i]);
+                    if (pace) {
+                        // On the line the byte has arrived one byte time after
+                        // the line was free.
+                        rxFree_ = std::max(at, rxFree_) + kByteTime;
+                        rxDone_.push_back(rxFree_);
+                    } else {
+                        rxDone_.push_back(at);
+                    }
+                }
+            }
+        }
+        if (gone)
+            continue;
+
+        // Take every whole request from the start of the input.
+        for (;;) {
+            // Skip to the FF FF 01 header.
+            size_t skip = 0;
+            while (skip < rx_.size()) {
+                const size_t left = rx_.size() - skip;
+                const bool head = rx_[skip] == 0xFF && (left < 2 || rx_[skip + 1] == 0xFF) &&
+                                  (left < 3 || rx_[skip + 2] == 0x01);
+                if (head)
+                    break;
+                ++skip;
+            }
+            if (skip > 0) {
+                rx_.erase(rx_.begin(), rx_.begin() + static_cast<long>(skip));
+                rxDone_.erase(rxDone_.begin(), rxDone_.begin() + static_cast<long>(skip));
+            }
+            if (rx_.size() < 4)
+                break;
+            const uint8_t command = rx_[3];
+            size_t need = 0;
+            if (command == CMD_IDENTIFY)
+                need = kIdentifyLength;
+            else if (command == CMD_READ_CONFIG || command == CMD_WRITE_CONFIG)
+                need = kConfigLength;
+            if (need == 0) {
+                rx_.erase(rx_.begin());
+                rxDone_.erase(rxDone_.begin());
+                continue;
+            }
+            if (rx_.size() < need)
+                break;
+            std::vector<uint8_t> request(rx_.begin(), rx_.begin() + static_cast<long>(need));
+            const auto arrived = rxDone_[need - 1];
+            rx_.erase(rx_.begin(), rx_.begin() + static_cast<long>(need));
+            rxDone_.erase(rxDone_.begin(), rxDone_.begin() + static_cast<long>(need));
+            SleepUntil(arrived);
+            if (stop_)
+                return;
+            HandleRequest(request);
+            bool vanished;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                vanished = gone_;
+            }
+            if (vanished)
+                break;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (gone_)
+                continue;
+        }
+
+        const auto after = Clock::now();
+        if (!rx_.empty() && after - lastRx_ >= kPartialRequestTimeout) {
+            Log("dropped an unfinished request of " + std::to_string(rx_.size()) + " bytes");
+            rx_.clear();
+            rxDone_.clear();
+        }
+        if (busOn && rx_.empty() && after >= nextBus_) {
+            SendBusPacket(fd, pace);
+            nextBus_ = after + std::chrono::milliseconds(busInterval);
+        }
+    }
+}

@@ -1,0 +1,144 @@
+#pragma once
+// A simulated device on a pseudo-terminal, for tests, benchmarks and trying
+// the configurator without hardware.
+//
+// It answers the three requests the way the device does: identify
+// (FF FF 01 01 00) with its firmware version, a read request (155 bytes,
+// command 2) with the 151 bytes of its stored configuration, and a write
+// request (155 bytes, command 3) by storing the configuration and answering
+// 00, or 01 when the request's checksum is wrong. Its behaviour can be bent
+// at run time (silence, short or padded replies, delays, vanishing) to play
+// a faulty device. All methods are thread-safe; the device runs on a thread
+// of its own.
+//
+// POSIX only.
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+inline constexpr int kSimConfigSize = 151; // image bytes 4 to 154
+using SimConfig = std::array<uint8_t, kSimConfigSize>;
+
+// How the device behaves; changeable between exchanges.
+struct SimBehaviour {
+    int version = 1;            // the byte answered to identify, any of 0 to 255
+    bool silent = false;        // answer nothing and store nothing
+    int shortReply = -1;        // send only the first N bytes of every reply; -1: whole
+    std::vector<uint8_t> extra; // sent right after every reply
+    int replyDelayMs = 0;       // pause between a request and its reply
+    int writeStatus = -1;       // status byte of every write reply; -1: 00, 01 if checksum wrong
+    int busIntervalMs = 0;      // with FLAG_IBUS_TO_CDC set: a bus packet this often while
+                                // idle; a packet also follows every reply (0: only that)
+    bool pace = false;          // every byte sent and received at 19200 baud 8N1
+    int vanishAfter = -1;       // once: during the next reply, after N bytes, vanish
+    int reappearAfterMs = -1;   // after vanishing, come back this much later; -1: only on
+                                // Reappear()
+};
+
+class DeviceSim {
+public:
+    // The bytes of one bus packet passed on to the serial port.
+    static const std::vector<uint8_t>& BusPacket();
+
+    DeviceSim();
+    ~DeviceSim();
+    DeviceSim(const DeviceSim&) = delete;
+    DeviceSim& operator=(const DeviceSim&) = delete;
+
+    // Before Start: a file that keeps the configuration across runs (151
+    // bytes, or a 155-byte configuration file to start from), and a
+    // symbolic link that always leads to the current pseudo-terminal.
+    void SetStateFile(const std::string& path);
+    void SetLinkPath(const std::string& path);
+
+    // Opens the pseudo-terminal and starts answering.
+    bool Start(std::string* error = nullptr);
+    // Stops answering, closes the pseudo-terminal and removes the link.
+    void Stop();
+
+    // The pseudo-terminal's path (changes when the device comes back).
+    std::string PortPath() const;
+    // The link if one was set, else PortPath().
+    std::string DevicePath() const;
+
+    SimBehaviour Behaviour() const;
+    void SetBehaviour(const SimBehaviour& behaviour);
+    void Update(const std::function<void(SimBehaviour&)>& change);
+
+    SimConfig Config() const;
+    void SetConfig(const SimConfig& config);
+
+    // Every request recognised, in order, byte for byte.
+    std::vector<std::vector<uint8_t>> Requests() const;
+    // Every byte received, requests and anything else, in order.
+    std::vector<uint8_t> Received() const;
+    void ClearRecords();
+    // Waits until at least count requests have been recorded.
+    bool WaitForRequests(size_t count, int timeoutMs) const;
+
+    // Vanished: the pseudo-terminal is closed and its path is gone.
+    bool Gone() const;
+    // Comes back on a new pseudo-terminal; the link is moved to it.
+    bool Reappear(std::string* error = nullptr);
+
+    // Called with the new path whenever the device comes back.
+    void SetPathListener(std::function<void(const std::string&)> listener);
+    // Called with a line of text for every request and reply.
+    void SetLogger(std::function<void(const std::string&)> logger);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    bool OpenTerminal(std::string* error); // under mutex_
+    void CloseTerminal();                  // under mutex_
+    void Run();
+    void HandleRequest(const std::vector<uint8_t>& request);
+    void Send(int fd, const std::vector<uint8_t>& bytes, bool pace);
+    void SendBusPacket(int fd, bool pace);
+    void Vanish();
+    void SleepUntil(Clock::time_point when);
+    void Wake();
+    void Log(const std::string& line);
+    bool LoadState(std::string* error);
+    void SaveState(const SimConfig& config);
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable recorded_;
+    SimBehaviour behaviour_;
+    SimConfig config_{};
+    std::vector<std::vector<uint8_t>> requests_;
+    std::vector<uint8_t> received_;
+    std::string statePath_;
+    std::string linkPath_;
+    std::string portPath_;
+    int master_ = -1;
+    int slave_ = -1;
+    bool gone_ = false;
+    Clock::time_point reappearAt_{};
+    bool reappearPending_ = false;
+    std::function<void(const std::string&)> pathListener_;
+    std::function<void(const std::string&)> logger_;
+
+    std::mutex sleepMutex_;
+    std::condition_variable sleepCv_;
+    std::atomic<bool> stop_{false};
+    int wake_[2] = {-1, -1};
+    std::thread thread_;
+    bool running_ = false;
+
+    // Owned by the device's thread.
+    std::vector<uint8_t> rx_;
+    std::vector<Clock::time_point> rxDone_; // when each byte has fully arrived
+    Clock::time_point rxFree_{};
+    Clock::time_point lastRx_{};
+    Clock::time_point txFree_{};
+    Clock::time_point nextBus_{};
+};
