@@ -1,0 +1,15 @@
+// The main of widget tests: runs without a display unless one is asked for.
+
+#include "AppInit.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    InitializeApplication(app);
+    return RUN_ALL_TESTS();
+}

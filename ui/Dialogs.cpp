@@ -1,0 +1,102 @@
+#include "Dialogs.h"
+
+#include "Toolkit.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+QWidget* OwnerOr(QWidget* owner) {
+    if (owner)
+        return owner;
+    return TForm::MainForm();
+}
+
+} // namespace
+
+int MessageBoxW(QWidget* owner, const QString& text, const QString& caption, unsigned flags) {
+    QMessageBox box(OwnerOr(owner));
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setWindowTitle(caption);
+    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    box.setFont(FormFont());
+    if (flags & MB_ICONERROR)
+        box.setIcon(QMessageBox::Critical);
+    else if (flags & MB_ICONQUESTION)
+        box.setIcon(QMessageBox::Question);
+    else if (flags & MB_ICONINFORMATION)
+        box.setIcon(QMessageBox::Information);
+    if ((flags & 0x0Fu) == MB_YESNO) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    box.exec();
+    const QMessageBox::StandardButton answer =
+        box.standardButton(box.clickedButton());
+    if (answer == QMessageBox::Yes)
+        return IDYES;
+    if (answer == QMessageBox::No)
+        return IDNO;
+    return IDOK;
+}
+
+void ShowMessage(const QString& text) {
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner)
+        owner = TForm::MainForm();
+    QString title = QGuiApplication::applicationDisplayName();
+    MessageBoxW(owner, text, title, MB_OK);
+}
+
+QStringList NameFiltersOf(const QString& filter) {
+    QStringList result;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns) {
+            p = p.trimmed();
+            if (p == QLatin1String("*.*"))
+                p = QStringLiteral("*");
+        }
+        result.append(parts.at(i) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                      QLatin1Char(')'));
+    }
+    return result;
+}
+
+bool TFileDialog::Execute() {
+    QFileDialog dialog(OwnerOr(owner_));
+    dialog.setObjectName(IsSave() ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(IsSave() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (IsSave())
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!Title.isEmpty())
+        dialog.setWindowTitle(Title);
+    const QStringList filters = NameFiltersOf(Filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.value(qBound(1, FilterIndex, int(filters.size())) - 1));
+    }
+    dialog.setDefaultSuffix(DefaultExt);
+    if (!FileName.isEmpty()) {
+        const QFileInfo info(FileName);
+        if (info.isAbsolute())
+            dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return false;
+    FileName = chosen.first();
+    return true;
+}

@@ -1,0 +1,562 @@
+#include "Toolkit.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QWindow>
+
+// ---------------------------------------------------------------- font
+
+namespace {
+
+struct FontChoice {
+    QString family;
+    bool tahoma = false;
+};
+
+const FontChoice& ChosenFont() {
+    static const FontChoice choice = [] {
+        FontChoice c;
+        const QString dir = QStringLiteral("/usr/share/wine/fonts/");
+        const QString regular = dir + QStringLiteral("tahoma.ttf");
+        if (QFile::exists(regular)) {
+            const int id = QFontDatabase::addApplicationFont(regular);
+            const QString bold = dir + QStringLiteral("tahomabd.ttf");
+            if (QFile::exists(bold))
+                QFontDatabase::addApplicationFont(bold);
+            const QStringList families = QFontDatabase::applicationFontFamilies(id);
+            if (!families.isEmpty()) {
+                c.family = families.first();
+                c.tahoma = true;
+                return c;
+            }
+        }
+        if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) {
+            c.family = QStringLiteral("Tahoma");
+            c.tahoma = true;
+            return c;
+        }
+        // Arial-metric fallback: a little wider than Tahoma but no taller, so
+        // the forms' sizes still hold their texts.
+        c.family = QStringLiteral("Liberation Sans");
+        return c;
+    }();
+    return choice;
+}
+
+} // namespace
+
+QFont FormFont() {
+    QFont font(ChosenFont().family);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+bool FormFontIsTahoma() { return ChosenFont().tahoma; }
+
+// ---------------------------------------------------------------- forms
+
+namespace {
+QPointer<TForm> g_mainForm;
+QPointer<TForm> g_lastActive;
+} // namespace
+
+TForm::TForm(const QString& name, const QString& caption, int clientWidth, int clientHeight,
+             TBorderStyle border, unsigned borderIcons, TPosition position)
+    : QWidget(nullptr), position_(position) {
+    if (!g_mainForm)
+        g_mainForm = this;
+    setObjectName(name);
+    setWindowTitle(caption);
+    setFont(FormFont());
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    Qt::WindowFlags flags = (g_mainForm == this ? Qt::Window : Qt::Dialog) |
+                            Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (borderIcons & biSystemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (borderIcons & biMinimize)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (borderIcons & biMaximize)
+        flags |= Qt::WindowMaximizeButtonHint;
+    if (border == TBorderStyle::Single) {
+        flags |= Qt::MSWindowsFixedSizeDialogHint;
+        setFixedSize(clientWidth, clientHeight);
+    } else {
+        resize(clientWidth, clientHeight);
+    }
+    setWindowFlags(flags);
+}
+
+TForm::~TForm() {
+    if (modalLoop_)
+        modalLoop_->exit();
+}
+
+TForm* TForm::MainForm() { return g_mainForm; }
+
+int TForm::ShowModal() {
+    if (modalLoop_ || isVisible())
+        return 0;
+    setWindowModality(Qt::ApplicationModal);
+    TForm* main = MainForm();
+    if (main && main != this && main->isVisible()) {
+        winId();
+        if (windowHandle() && main->windowHandle())
+            windowHandle()->setTransientParent(main->windowHandle());
+    }
+    show();
+    raise();
+    activateWindow();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    modalLoop_ = nullptr;
+    return 0;
+}
+
+void TForm::SetTabOrder(std::initializer_list<QWidget*> order) {
+    QWidget* previous = nullptr;
+    for (QWidget* w : order) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+bool TForm::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) {
+        const QPointer<TForm> previous = g_lastActive;
+        g_lastActive = this;
+        const bool first = !activatedBefore_;
+        activatedBefore_ = true;
+        // A form hidden meanwhile (a closed modal dialog) hands the activation
+        // back without it counting as a switch between forms.
+        const bool fromOtherShownForm = previous && previous != this && previous->isVisible();
+        if ((first || fromOtherShownForm) && OnActivate)
+            OnActivate(this);
+    }
+    return QWidget::event(e);
+}
+
+void TForm::closeEvent(QCloseEvent* e) {
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose)
+        OnClose(this, action);
+    if (action == TCloseAction::caNone)
+        e->ignore();
+    else
+        e->accept();
+}
+
+void TForm::showEvent(QShowEvent* e) {
+    if (!e->spontaneous())
+        PlaceOnShow();
+    shownBefore_ = true;
+    QWidget::showEvent(e);
+}
+
+void TForm::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    // A minimised window is not hidden in this sense and keeps its loop.
+    if (modalLoop_ && isHidden())
+        modalLoop_->exit();
+}
+
+void TForm::PlaceOnShow() {
+    QRect area;
+    if (position_ == TPosition::MainFormCenter) {
+        TForm* main = MainForm();
+        if (main && main != this && main->isVisible())
+            area = main->frameGeometry();
+    }
+    if (area.isNull() && position_ != TPosition::Designed) {
+        if (position_ == TPosition::ScreenCenter && shownBefore_)
+            return;
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen)
+            area = screen->availableGeometry();
+    }
+    if (area.isNull())
+        return;
+    const QSize frame = frameGeometry().size();
+    move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
+// ---------------------------------------------------------------- controls
+
+void PlaceControl(QWidget* control, QWidget* parent, const QString& name, int left, int top,
+                  int width, int height) {
+    control->setParent(parent);
+    control->setObjectName(name);
+    control->setGeometry(left, top, width, height);
+}
+
+TButton::TButton(QWidget* parent, const QString& name, int left, int top, int width, int height,
+                 const QString& caption)
+    : QPushButton(caption) {
+    PlaceControl(this, parent, name, left, top, width, height);
+    setAutoDefault(false);
+    setDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (OnClick)
+            OnClick(this);
+    });
+}
+
+void TButton::Click() {
+    if (OnClick)
+        OnClick(this);
+}
+
+void TButton::keyPressEvent(QKeyEvent* e) {
+    // A focused button takes Enter as a click, like the space bar; it never
+    // acts for the form when it has no focus.
+    if (!e->isAutoRepeat() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        animateClick();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
+}
+
+TCheckBox::TCheckBox(QWidget* parent, const QString& name, int left, int top, int width,
+                     int height, const QString& caption)
+    : QCheckBox(caption) {
+    PlaceControl(this, parent, name, left, top, width, height);
+    connect(this, &QCheckBox::toggled, this, [this] {
+        if (OnClick)
+            OnClick(this);
+    });
+}
+
+TRadioButton::TRadioButton(QWidget* parent, const QString& name, int left, int top, int width,
+                           int height, const QString& caption)
+    : QRadioButton(caption) {
+    PlaceControl(this, parent, name, left, top, width, height);
+    // The siblings are unchecked before toggled(true) is sent, so the handler
+    // sees the new state of the whole group.
+    connect(this, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked && OnClick)
+            OnClick(this);
+    });
+}
+
+void TRadioButton::SetChecked(bool checked) {
+    if (checked) {
+        setChecked(true);
+        return;
+    }
+    // An exclusive button refuses to be cleared from code otherwise; clearing
+    // leaves the group with no checked button.
+    const bool exclusive = autoExclusive();
+    setAutoExclusive(false);
+    setChecked(false);
+    setAutoExclusive(exclusive);
+}
+
+// ---------------------------------------------------------------- spin edit
+
+TSpinEdit::TSpinEdit(QWidget* parent, const QString& name, int left, int top, int width,
+                     int height, int minValue, int maxValue, int value, int increment)
+    : QAbstractSpinBox(nullptr), min_(minValue), max_(maxValue), increment_(increment) {
+    PlaceControl(this, parent, name, left, top, width, height);
+    setKeyboardTracking(true);
+    setAccelerated(false);
+    lineEdit()->setText(QString::number(Clamped(value)));
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        if (OnChange)
+            OnChange(this);
+    });
+}
+
+int TSpinEdit::Clamped(int value) const {
+    if (min_ == max_)
+        return value;
+    return qBound(min_, value, max_);
+}
+
+int TSpinEdit::Value() const {
+    bool ok = false;
+    const int v = lineEdit()->text().toInt(&ok, 10);
+    return ok ? v : min_;
+}
+
+void TSpinEdit::SetValue(int value) {
+    const QString text = QString::number(Clamped(value));
+    if (text != lineEdit()->text())
+        lineEdit()->setText(text);
+}
+
+void TSpinEdit::SetLimits(int minValue, int maxValue) {
+    min_ = minValue;
+    max_ = maxValue;
+}
+
+QString TSpinEdit::Text() const { return lineEdit()->text(); }
+
+void TSpinEdit::stepBy(int steps) {
+    const qint64 target = qint64(Value()) + qint64(steps) * increment_;
+    SetValue(int(qBound<qint64>(qint64(INT_MIN), target, qint64(INT_MAX))));
+    lineEdit()->selectAll();
+}
+
+QValidator::State TSpinEdit::validate(QString& input, int& /*pos*/) const {
+    // Only a sign and decimal digits can be typed. The text is never
+    // "acceptable" to the base class, which leaves its interpretation to us.
+    static const QRegularExpression allowed(QStringLiteral("^[-+]?[0-9]*$"));
+    return allowed.match(input).hasMatch() ? QValidator::Intermediate : QValidator::Invalid;
+}
+
+QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
+    if (isReadOnly())
+        return StepNone;
+    return StepUpEnabled | StepDownEnabled;
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* e) {
+    QAbstractSpinBox::focusOutEvent(e);
+    // Leaving for another control applies the limits; the window losing the
+    // activation, or a popup, is no leaving.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return;
+    const int v = Value();
+    if (Clamped(v) != v)
+        SetValue(v);
+}
+
+// ---------------------------------------------------------------- edit box
+
+TEdit::TEdit(QWidget* parent, const QString& name, int left, int top, int width, int height,
+             bool readOnly)
+    : QLineEdit() {
+    PlaceControl(this, parent, name, left, top, width, height);
+    setReadOnly(readOnly);
+}
+
+void TEdit::SetText(const QString& text) {
+    if (text != this->text())
+        setText(text);
+}
+
+void TEdit::mousePressEvent(QMouseEvent* e) {
+    pressed_ = e->button() == Qt::LeftButton;
+    QLineEdit::mousePressEvent(e);
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent* e) {
+    QLineEdit::mouseReleaseEvent(e);
+    const bool click = pressed_ && e->button() == Qt::LeftButton &&
+                       rect().contains(e->position().toPoint());
+    pressed_ = false;
+    if (click && OnClick)
+        OnClick(this);
+}
+
+// ---------------------------------------------------------------- list box
+
+namespace {
+
+// Gives every row the same height.
+class FixedRowDelegate : public QStyledItemDelegate {
+public:
+    FixedRowDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), height_);
+    }
+
+private:
+    int height_;
+};
+
+} // namespace
+
+TListBox::TListBox(QWidget* parent, const QString& name, int left, int top, int width, int height,
+                   int itemHeight, TSelectMode mode)
+    : QListWidget(), itemHeight_(itemHeight) {
+    PlaceControl(this, parent, name, left, top, width, height);
+    setItemDelegate(new FixedRowDelegate(itemHeight, this));
+    setUniformItemSizes(true);
+    setSelectionMode(mode == TSelectMode::Extended ? QAbstractItemView::ExtendedSelection
+                                                   : QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setTextElideMode(Qt::ElideNone);
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (fromCode_ == 0 && OnClick)
+            OnClick(this);
+    });
+}
+
+QStringList TListBox::Items() const {
+    QStringList items;
+    items.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        items.append(item(i)->text());
+    return items;
+}
+
+void TListBox::SetItems(const QStringList& items) {
+    ++fromCode_;
+    clear();
+    addItems(items);
+    --fromCode_;
+}
+
+int TListBox::ItemIndex() const {
+    if (selectionMode() == QAbstractItemView::SingleSelection) {
+        const QModelIndexList selected = selectionModel()->selectedRows();
+        return selected.isEmpty() ? -1 : selected.first().row();
+    }
+    return currentRow();
+}
+
+void TListBox::SetItemIndex(int index) {
+    ++fromCode_;
+    if (index < 0 || index >= count()) {
+        clearSelection();
+    } else if (selectionMode() == QAbstractItemView::SingleSelection) {
+        setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+        scrollToItem(item(index));
+    } else {
+        setCurrentRow(index, QItemSelectionModel::NoUpdate);
+        scrollToItem(item(index));
+    }
+    --fromCode_;
+}
+
+bool TListBox::Selected(int index) const {
+    const QListWidgetItem* it = item(index);
+    return it && it->isSelected();
+}
+
+void TListBox::SetSelected(int index, bool selected) {
+    QListWidgetItem* it = item(index);
+    if (!it)
+        return;
+    ++fromCode_;
+    if (selectionMode() == QAbstractItemView::SingleSelection && selected)
+        setCurrentItem(it, QItemSelectionModel::ClearAndSelect);
+    else
+        it->setSelected(selected);
+    --fromCode_;
+}
+
+QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+    if (selectionMode() == QAbstractItemView::SingleSelection) {
+        // A single-selection list keeps its row when the user clicks below
+        // the last row, and Ctrl+click does not unselect.
+        if (!index.isValid())
+            return QItemSelectionModel::NoUpdate;
+        if (event && event->type() == QEvent::MouseButtonRelease)
+            return QItemSelectionModel::NoUpdate;
+        return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    }
+    return QListWidget::selectionCommand(index, event);
+}
+
+void TListBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    QListWidget::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton && OnDblClick)
+        OnDblClick(this);
+}
+
+// ---------------------------------------------------------------- combo box
+
+TComboBox::TComboBox(QWidget* parent, const QString& name, int left, int top, int width,
+                     int height)
+    : QComboBox() {
+    PlaceControl(this, parent, name, left, top, width, height);
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+}
+
+QStringList TComboBox::Items() const {
+    QStringList items;
+    for (int i = 0; i < count(); ++i)
+        items.append(itemText(i));
+    return items;
+}
+
+void TComboBox::SetItems(const QStringList& items) {
+    const QString text = currentText();
+    clear();
+    addItems(items);
+    setCurrentIndex(-1);
+    setEditText(text);
+}
+
+void TComboBox::SetText(const QString& text) {
+    if (text != currentText())
+        setEditText(text);
+}
+
+// ---------------------------------------------------------------- labels
+
+TLabel::TLabel(QWidget* parent, const QString& name, int left, int top, int width, int height,
+               const QString& caption, bool autoSize)
+    : QLabel(caption), autoSize_(autoSize), designSize_(width, height) {
+    PlaceControl(this, parent, name, left, top, width, height);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Fit();
+}
+
+void TLabel::SetCaption(const QString& caption) {
+    if (caption == text())
+        return;
+    setText(caption);
+    Fit();
+}
+
+void TLabel::Fit() {
+    if (!autoSize_)
+        return;
+    const QSize need = fontMetrics().size(Qt::TextSingleLine, text());
+    resize(qMax(designSize_.width(), need.width()), qMax(designSize_.height(), need.height()));
+}
+
+TStaticText::TStaticText(QWidget* parent, const QString& name, int left, int top, int width,
+                         int height, const QString& caption)
+    : QLabel(caption) {
+    PlaceControl(this, parent, name, left, top, width, height);
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TStaticText::SetCaption(const QString& caption) {
+    if (caption != text())
+        setText(caption);
+}
+
+TGroupBox::TGroupBox(QWidget* parent, const QString& name, int left, int top, int width,
+                     int height, const QString& caption)
+    : QGroupBox(caption) {
+    PlaceControl(this, parent, name, left, top, width, height);
+}
+
+TBevel::TBevel(QWidget* parent, const QString& name, int left, int top, int width, int height)
+    : QFrame() {
+    PlaceControl(this, parent, name, left, top, width, height);
+    setFrameStyle(QFrame::NoFrame);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TBevel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QPalette& pal = palette();
+    p.setPen(pal.color(QPalette::Dark));
+    p.drawLine(0, 0, width() - 1, 0);
+    p.setPen(pal.color(QPalette::Light));
+    p.drawLine(0, 1, width() - 1, 1);
+}

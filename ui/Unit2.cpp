@@ -1,0 +1,170 @@
+#include "Unit2.h"
+
+#include "SlotTexts.h"
+#include "UsageLists.h"
+
+TForm2* Form2 = nullptr;
+
+namespace {
+constexpr int kModifierBits = 8;
+}
+
+TForm2::TForm2()
+    : TForm(QStringLiteral("Form2"), QStringLiteral("Выберите действие"), 724, 450,
+            TBorderStyle::Single, biSystemMenu | biMinimize, TPosition::MainFormCenter) {
+    lbKeyboard = new TListBox(this, QStringLiteral("lbKeyboard"), 16, 72, 217, 329, 13);
+    lbKeyboard->SetItems(KeyboardList());
+    lbKeyboard->OnClick = Handler(this, &TForm2::lbKeyboardClick);
+    lbKeyboard->OnDblClick = Handler(this, &TForm2::lbKeyboardDblClick);
+
+    lbConsumer = new TListBox(this, QStringLiteral("lbConsumer"), 248, 72, 217, 329, 13);
+    lbConsumer->SetItems(ConsumerList());
+    lbConsumer->OnClick = Handler(this, &TForm2::lbConsumerClick);
+    lbConsumer->OnDblClick = Handler(this, &TForm2::lbKeyboardDblClick);
+
+    rbNone = new TRadioButton(this, QStringLiteral("rbNone"), 16, 16, 113, 17,
+                              QStringLiteral("Нет действия"));
+    rbNone->SetChecked(true);
+    rbNone->OnClick = Handler(this, &TForm2::rbNoneClick);
+
+    rbKeyboard = new TRadioButton(this, QStringLiteral("rbKeyboard"), 16, 49, 113, 17,
+                                  QStringLiteral("Keyboard"));
+    rbKeyboard->OnClick = Handler(this, &TForm2::rbNoneClick);
+
+    rbConsumer = new TRadioButton(this, QStringLiteral("rbConsumer"), 248, 49, 113, 17,
+                                  QStringLiteral("Consumer"));
+    rbConsumer->OnClick = Handler(this, &TForm2::rbNoneClick);
+
+    seKeyboard = new TSpinEdit(this, QStringLiteral("seKeyboard"), 16, 407, 97, 22, 0, 255, 0);
+    seKeyboard->OnChange = Handler(this, &TForm2::seKeyboardChange);
+
+    seConsumer =
+        new TSpinEdit(this, QStringLiteral("seConsumer"), 248, 407, 97, 22, 0, 65535, 0);
+    seConsumer->OnChange = Handler(this, &TForm2::seConsumerChange);
+
+    Label1 = new TLabel(this, QStringLiteral("Label1"), 480, 53, 79, 13,
+                        QStringLiteral("Модификаторы"));
+
+    lbModifers = new TListBox(this, QStringLiteral("lbModifers"), 480, 72, 217, 129, 13,
+                              TListBox::TSelectMode::Extended);
+    lbModifers->SetItems(ModifierList());
+    lbModifers->setEnabled(false);
+    lbModifers->OnClick = Handler(this, &TForm2::lbModifersClick);
+
+    Button1 = new TButton(this, QStringLiteral("Button1"), 622, 407, 75, 25,
+                          QStringLiteral("Применить"));
+    Button1->OnClick = Handler(this, &TForm2::Button1Click);
+
+    lRes = new TLabel(this, QStringLiteral("lRes"), 248, 17, 449, 13, QString(), false);
+    QFont bold = lRes->font();
+    bold.setBold(true);
+    lRes->setFont(bold);
+    lRes->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
+    SetTabOrder({lbKeyboard, lbConsumer, rbNone, rbKeyboard, rbConsumer, seKeyboard, seConsumer,
+                 lbModifers, Button1});
+}
+
+QString TForm2::get(int& pg, int& kc, int& md) {
+    for (int n = 0; n < kModifierBits; ++n)
+        lbModifers->SetSelected(n, (md >> n) & 1);
+    switch (pg) {
+    case 1:
+        rbKeyboard->SetChecked(true);
+        seKeyboard->SetValue(kc);
+        break;
+    case 2:
+        rbConsumer->SetChecked(true);
+        seConsumer->SetValue(kc);
+        break;
+    default:
+        rbNone->SetChecked(true);
+        break;
+    }
+    UpdateResult();
+    apply = false;
+    ShowModal();
+    if (apply) {
+        pg = page;
+        kc = keycode;
+        md = modifers;
+    }
+    return MakeStr(pg, kc, md);
+}
+
+QString TForm2::MakeStr(int page, int key, int modifer) const {
+    return ActionText(page, key, modifer);
+}
+
+void TForm2::UpdateResult() {
+    modifers = 0;
+    if (rbKeyboard->Checked()) {
+        page = 1;
+        keycode = seKeyboard->Value();
+        for (int n = 0; n < kModifierBits; ++n) {
+            if (lbModifers->Selected(n))
+                modifers |= 1 << n;
+        }
+    } else if (rbConsumer->Checked()) {
+        page = 2;
+        keycode = seConsumer->Value();
+    } else {
+        page = 0;
+        keycode = 0;
+    }
+    lRes->SetCaption(MakeStr(page, keycode, modifers));
+}
+
+void TForm2::rbNoneClick(TObject*) {
+    lbModifers->setEnabled(rbKeyboard->Checked());
+    UpdateResult();
+}
+
+void TForm2::seKeyboardChange(TObject*) {
+    const int r = RowOfKey(KeyboardList(), KeyText(seKeyboard->Value(), kKeyboardKeyWidth));
+    if (r != lbKeyboard->ItemIndex())
+        lbKeyboard->SetItemIndex(r);
+    if (!rbKeyboard->Checked())
+        rbKeyboard->SetChecked(true);
+    UpdateResult();
+}
+
+void TForm2::seConsumerChange(TObject*) {
+    const int r = RowOfKey(ConsumerList(), KeyText(seConsumer->Value(), kConsumerKeyWidth));
+    if (r != lbConsumer->ItemIndex())
+        lbConsumer->SetItemIndex(r);
+    if (!rbConsumer->Checked())
+        rbConsumer->SetChecked(true);
+    UpdateResult();
+}
+
+void TForm2::lbKeyboardClick(TObject*) {
+    const int row = lbKeyboard->ItemIndex();
+    if (row < 0)
+        return;
+    const int v = NumberOfRow(lbKeyboard->item(row)->text(), kKeyboardKeyWidth);
+    if (v != seKeyboard->Value())
+        seKeyboard->SetValue(v);
+    if (!rbKeyboard->Checked())
+        rbKeyboard->SetChecked(true);
+}
+
+void TForm2::lbConsumerClick(TObject*) {
+    const int row = lbConsumer->ItemIndex();
+    if (row < 0)
+        return;
+    const int v = NumberOfRow(lbConsumer->item(row)->text(), kConsumerKeyWidth);
+    if (v != seConsumer->Value())
+        seConsumer->SetValue(v);
+    if (!rbConsumer->Checked())
+        rbConsumer->SetChecked(true);
+}
+
+void TForm2::lbModifersClick(TObject*) { UpdateResult(); }
+
+void TForm2::Button1Click(TObject*) {
+    apply = true;
+    Close();
+}
+
+void TForm2::lbKeyboardDblClick(TObject*) { Button1->Click(); }

@@ -1,0 +1,51 @@
+#pragma once
+// The action picker: the dialog in which the user chooses the action of an
+// action slot: no action, a keyboard key with any of the eight modifier keys,
+// or a consumer-control usage.
+
+#include "Toolkit.h"
+
+class TForm2 : public TForm {
+    Q_OBJECT
+public:
+    TForm2();
+
+    TListBox* lbKeyboard;
+    TListBox* lbConsumer;
+    TRadioButton* rbNone;
+    TRadioButton* rbKeyboard;
+    TRadioButton* rbConsumer;
+    TSpinEdit* seKeyboard;
+    TSpinEdit* seConsumer;
+    TLabel* Label1;
+    TListBox* lbModifers;
+    TButton* Button1;
+    TLabel* lRes;
+
+    // Shows the dialog for page pg, key kc and modifier bits md; hands the
+    // choice back in them only when the user applied it, and returns the
+    // action text of the three as they then stand.
+    QString get(int& pg, int& kc, int& md);
+    // The row text of an action slot.
+    QString MakeStr(int page, int key, int modifer) const;
+
+    void rbNoneClick(TObject* Sender);
+    void seKeyboardChange(TObject* Sender);
+    void lbKeyboardClick(TObject* Sender);
+    void lbConsumerClick(TObject* Sender);
+    void seConsumerChange(TObject* Sender);
+    void lbModifersClick(TObject* Sender);
+    void Button1Click(TObject* Sender);
+    void lbKeyboardDblClick(TObject* Sender);
+
+private:
+    // Reads the choice from the controls and shows its text.
+    void UpdateResult();
+
+    int page = 0;
+    int keycode = 0;
+    int modifers = 0;
+    bool apply = false;
+};
+
+extern TForm2* Form2;
