@@ -115,7 +115,6 @@ int TForm::ShowModal() {
             windowHandle()->setTransientParent(main->windowHandle());
     }
     show();
-    raise();
     activateWindow();
     QEventLoop loop;
     modalLoop_ = &loop;
@@ -461,6 +460,14 @@ QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex
         if (event && event->type() == QEvent::MouseButtonRelease)
             return QItemSelectionModel::NoUpdate;
         return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    }
+    // Extended selection: Shift without Ctrl selects the range from the
+    // anchor alone, dropping rows selected before.
+    if (event && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
+        const auto mods = static_cast<const QInputEvent*>(event)->modifiers();
+        if ((mods & Qt::ShiftModifier) && !(mods & Qt::ControlModifier) && index.isValid())
+            return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Current |
+                   QItemSelectionModel::Rows;
     }
     return QListWidget::selectionCommand(index, event);
 }

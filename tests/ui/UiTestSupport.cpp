@@ -149,6 +149,16 @@ void DoubleClickRow(QListWidget* list, int row) {
     QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, at);
 }
 
+QStringList TabOrder(QWidget* window) {
+    QStringList names;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->window() == window &&
+            !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            names.append(w->objectName());
+    }
+    return names;
+}
+
 void FocusOn(QWidget* widget) {
     QWidget* window = widget->window();
     if (!window->isActiveWindow()) {

@@ -20,7 +20,11 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <ostream>
 #include <vector>
+
+// Readable texts in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class QListWidget;
 class QWidget;
@@ -79,6 +83,8 @@ QWidget* ActiveModal();
 // Mouse on list rows: a click (with modifiers) and a double click on row.
 void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void DoubleClickRow(QListWidget* list, int row);
+// The names of the controls that Tab visits in window, in order.
+QStringList TabOrder(QWidget* window);
 // Gives widget the keyboard focus as a user's Tab or click would, making its
 // window the active one first.
 void FocusOn(QWidget* widget);
