@@ -1,0 +1,319 @@
+// The three exchanges against the simulated device.
+#include "DeviceProtocol.h"
+#include "DeviceSim.h"
+#include "LinkTestSupport.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ImageVector(const ConfigImage& img) {
+    return Bytes(ImageBytes(img), ImageBytes(img) + kImageSize);
+}
+
+Bytes Tail(const ConfigImage& img) { // image bytes 4 to 154
+    return Bytes(ImageBytes(img) + 4, ImageBytes(img) + kImageSize);
+}
+
+SimConfig Pattern(uint8_t seed) {
+    SimConfig c;
+    for (int i = 0; i < kSimConfigSize; ++i)
+        c[i] = static_cast<uint8_t>(seed + i * 13);
+    c[0] &= static_cast<uint8_t>(~FLAG_IBUS_TO_CDC); // no bus data unless a test asks
+    return c;
+}
+
+class Exchange : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        // Through a link, as a device that comes back keeps its name.
+        sim.SetLinkPath(dir.filePath("device").toStdString());
+        std::string error;
+        ASSERT_TRUE(sim.Start(&error)) << error;
+        port = OpenAt(QString::fromStdString(sim.DevicePath()));
+        ASSERT_NE(port, INVALID_HANDLE_VALUE) << LastPortError.toStdString();
+        InitImage(img);
+    }
+    void TearDown() override {
+        if (port != INVALID_HANDLE_VALUE)
+            ClosePort(port);
+        sim.Stop();
+    }
+    Bytes LastRequest() const {
+        const auto requests = sim.Requests();
+        return requests.empty() ? Bytes() : requests.back();
+    }
+
+    QTemporaryDir dir;
+    DeviceSim sim;
+    HANDLE port = INVALID_HANDLE_VALUE;
+    ConfigImage img;
+};
+
+// --- Identify --------------------------------------------------------------------
+
+TEST_F(Exchange, IdentifyGoodVersions) {
+    for (int version : {1, 0x42, 254}) {
+        sim.Update([&](SimBehaviour& b) { b.version = version; });
+        const IdentifyResult r = IdentifyDevice(img, port);
+        EXPECT_TRUE(r.ok) << version;
+        EXPECT_EQ(r.version, version);
+    }
+    EXPECT_EQ(LastRequest(), (Bytes{0xFF, 0xFF, 0x01, 0x01, 0x00}));
+    EXPECT_EQ(img.command, CMD_IDENTIFY);
+    Bytes expected(kImageSize, 0);
+    expected[0] = expected[1] = 0xFF;
+    expected[2] = 0x01;
+    expected[3] = CMD_IDENTIFY;
+    EXPECT_EQ(ImageVector(img), expected) << "identify changes only the command byte";
+}
+
+TEST_F(Exchange, IdentifySendsNoImageData) {
+    // The fifth byte is a constant 00, not the image's flags.
+    img.flags = 0x03;
+    img.reserved = 0x77;
+    ASSERT_TRUE(IdentifyDevice(img, port).ok);
+    EXPECT_EQ(sim.Received(), (Bytes{0xFF, 0xFF, 0x01, 0x01, 0x00}));
+}
+
+TEST_F(Exchange, IdentifyWrongByteFails) {
+    for (int answer : {0x00, 0xFF}) {
+        sim.Update([&](SimBehaviour& b) { b.version = answer; });
+        const IdentifyResult r = IdentifyDevice(img, port);
+        EXPECT_FALSE(r.ok) << answer;
+        EXPECT_EQ(r.received, 1);
+        EXPECT_EQ(r.version, answer);
+    }
+}
+
+TEST_F(Exchange, IdentifySilenceFailsAfterTheTimeout) {
+    sim.Update([](SimBehaviour& b) { b.silent = true; });
+    Stopwatch watch;
+    const IdentifyResult r = IdentifyDevice(img, port);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.received, 0);
+    EXPECT_GE(watch.Ms(), 450);
+    EXPECT_LT(watch.Ms(), 1500);
+    EXPECT_EQ(img.command, CMD_IDENTIFY);
+}
+
+TEST_F(Exchange, IdentifyReplyWithExtraBytesIsJudgedByItsFirstByte) {
+    sim.Update([](SimBehaviour& b) {
+        b.version = 3;
+        b.extra = {0x55, 0xAA, 0x00};
+    });
+    const IdentifyResult r = IdentifyDevice(img, port);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.version, 3);
+    // The surplus is not taken as the start of the next reply.
+    sim.Update([](SimBehaviour& b) { b.extra.clear(); });
+    sim.SetConfig(Pattern(0x21));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(ReadDeviceConfig(img, port));
+    const SimConfig expected = Pattern(0x21);
+    EXPECT_EQ(Tail(img), Bytes(expected.begin(), expected.end()));
+}
+
+// --- Read configuration -----------------------------------------------------------
+
+TEST_F(Exchange, ReadWholeReplyEvenWithAWrongChecksumByte) {
+    SimConfig config = Pattern(0x30);
+    config[kSimConfigSize - 1] = 0xEE; // not the XOR of anything
+    sim.SetConfig(config);
+    img.flags = 0x06;
+    img.slots[5] = Slot{1, 2, 3};
+    img.checksum = 0x99;
+    const ConfigImage before = img;
+
+    ASSERT_TRUE(ReadDeviceConfig(img, port));
+    EXPECT_EQ(Tail(img), Bytes(config.begin(), config.end()));
+    EXPECT_EQ(img.sync, 0xFFFF);
+    EXPECT_EQ(img.format, 1);
+    EXPECT_EQ(img.command, CMD_READ_CONFIG);
+    EXPECT_EQ(img.checksum, 0xEE);
+
+    // The request: the whole image with command 2 and checksum 0.
+    Bytes request = ImageVector(before);
+    request[3] = CMD_READ_CONFIG;
+    request[kImageSize - 1] = 0x00;
+    EXPECT_EQ(LastRequest(), request);
+    EXPECT_EQ(sim.Received(), request);
+}
+
+TEST_F(Exchange, ShortReadLeavesTheImageAsItWas) {
+    sim.SetConfig(Pattern(0x50));
+    for (int length : {150, 1, 0}) {
+        ConfigImage image;
+        InitImage(image);
+        for (int i = 4; i < kImageSize; ++i)
+            ImageBytes(image)[i] = static_cast<uint8_t>(0xC0 + i);
+        sim.Update([&](SimBehaviour& b) { b.shortReply = length; });
+        Stopwatch watch;
+        EXPECT_FALSE(ReadDeviceConfig(image, port)) << length;
+        EXPECT_GE(watch.Ms(), 450);
+        EXPECT_LT(watch.Ms(), 1500);
+        for (int i = 4; i < kImageSize - 1; ++i)
+            ASSERT_EQ(ImageBytes(image)[i], static_cast<uint8_t>(0xC0 + i))
+                << "length " << length << ", byte " << i;
+        EXPECT_EQ(image.command, CMD_READ_CONFIG);
+        EXPECT_EQ(image.checksum, 0);
+    }
+}
+
+TEST_F(Exchange, ReadTwiceSendsCommand2BothTimesAndKeepsTheSecondReply) {
+    sim.SetConfig(Pattern(0x01));
+    ASSERT_TRUE(ReadDeviceConfig(img, port));
+    sim.SetConfig(Pattern(0x77));
+    ASSERT_TRUE(ReadDeviceConfig(img, port));
+    const auto requests = sim.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0][3], CMD_READ_CONFIG);
+    EXPECT_EQ(requests[1][3], CMD_READ_CONFIG);
+    EXPECT_EQ(requests[1][kImageSize - 1], 0x00);
+    const SimConfig second = Pattern(0x77);
+    EXPECT_EQ(Tail(img), Bytes(second.begin(), second.end()));
+}
+
+// --- Write configuration ----------------------------------------------------------
+
+TEST_F(Exchange, WriteFreshImage) {
+    ASSERT_TRUE(WriteDeviceConfig(img, port));
+    Bytes expected = {0xFF, 0xFF, 0x01, 0x03};
+    expected.resize(4 + 150, 0x00);
+    expected.push_back(0x02);
+    EXPECT_EQ(LastRequest(), expected);
+    EXPECT_EQ(img.command, CMD_WRITE_CONFIG);
+    EXPECT_EQ(img.checksum, 0x02);
+    const SimConfig stored = sim.Config();
+    EXPECT_EQ(Bytes(stored.begin(), stored.end()), Tail(img));
+}
+
+TEST_F(Exchange, WriteThenReadGivesTheSameConfiguration) {
+    WriteAction(img, 12, 1, 0x04, 0x42);
+    WriteAction(img, 33, 2, 0x0223, 0);
+    img.dirMask[2] = 0x10;
+    img.flags = FLAG_CDC_TO_IBUS;
+    ASSERT_TRUE(WriteDeviceConfig(img, port));
+    const Bytes written = Tail(img);
+    ConfigImage other;
+    InitImage(other);
+    ASSERT_TRUE(ReadDeviceConfig(other, port));
+    EXPECT_EQ(Tail(other), written);
+}
+
+TEST_F(Exchange, WriteRefusedByTheDevice) {
+    sim.Update([](SimBehaviour& b) { b.writeStatus = 0x01; });
+    img.flags = 0x02;
+    EXPECT_FALSE(WriteDeviceConfig(img, port));
+    EXPECT_EQ(img.command, CMD_WRITE_CONFIG);
+    EXPECT_EQ(img.checksum, XorChecksum(ImageBytes(img), kImageSize - 1));
+    // The port stays usable.
+    sim.Update([](SimBehaviour& b) { b.writeStatus = -1; });
+    EXPECT_TRUE(WriteDeviceConfig(img, port));
+}
+
+TEST_F(Exchange, WriteWithoutReplyFails) {
+    sim.Update([](SimBehaviour& b) { b.silent = true; });
+    Stopwatch watch;
+    EXPECT_FALSE(WriteDeviceConfig(img, port));
+    EXPECT_GE(watch.Ms(), 450);
+    EXPECT_EQ(img.command, CMD_WRITE_CONFIG);
+    EXPECT_EQ(img.checksum, 0x02);
+}
+
+// --- Stale input ---------------------------------------------------------------
+
+TEST_F(Exchange, LateReplyIsNotTakenForTheNextOne) {
+    sim.SetConfig(Pattern(0x10));
+    sim.Update([](SimBehaviour& b) {
+        b.version = 0x11;
+        b.replyDelayMs = 650;
+    });
+    EXPECT_FALSE(IdentifyDevice(img, port).ok); // the reply comes too late
+    sim.Update([](SimBehaviour& b) { b.replyDelayMs = 0; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400)); // the late byte arrives
+    ASSERT_TRUE(ReadDeviceConfig(img, port));
+    const SimConfig expected = Pattern(0x10);
+    EXPECT_EQ(Tail(img), Bytes(expected.begin(), expected.end()));
+}
+
+TEST_F(Exchange, BusDataBetweenExchangesIsDiscarded) {
+    SimConfig config = Pattern(0x40);
+    config[0] |= FLAG_IBUS_TO_CDC;
+    sim.SetConfig(config);
+
+    // The device does pass bus data after its replies...
+    ASSERT_TRUE(IdentifyDevice(img, port).ok);
+    const Bytes& packet = DeviceSim::BusPacket();
+    Bytes seen(packet.size());
+    ASSERT_EQ(ReadBuffer(port, seen.data(), static_cast<int32_t>(seen.size())),
+              static_cast<int32_t>(seen.size()));
+    EXPECT_EQ(seen, packet);
+
+    // ...and none of it is taken as a reply.
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(IdentifyDevice(img, port).ok) << round;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(ReadDeviceConfig(img, port)) << round;
+        EXPECT_EQ(Tail(img), Bytes(config.begin(), config.end()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        img.slots[0] = Slot{1, static_cast<uint8_t>(round), 0};
+        ASSERT_TRUE(WriteDeviceConfig(img, port)) << round;
+        config = sim.Config();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const IdentifyResult r = IdentifyDevice(img, port);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.version, 1);
+    }
+}
+
+// --- A device that goes away ----------------------------------------------------
+
+TEST_F(Exchange, DeviceVanishingMidReplyFailsAtOnceAndCanComeBack) {
+    sim.SetConfig(Pattern(0x60));
+    ConfigImage before = img;
+    sim.Update([](SimBehaviour& b) { b.vanishAfter = 40; });
+    Stopwatch watch;
+    EXPECT_FALSE(ReadDeviceConfig(img, port));
+    EXPECT_LT(watch.Ms(), 450);
+    EXPECT_TRUE(sim.Gone());
+    before.command = CMD_READ_CONFIG;
+    before.checksum = 0;
+    EXPECT_EQ(ImageVector(img), ImageVector(before));
+    // Every later exchange fails quickly while the device is gone.
+    watch = Stopwatch();
+    EXPECT_FALSE(IdentifyDevice(img, port).ok);
+    EXPECT_LT(watch.Ms(), 450);
+    ClosePort(port);
+
+    std::string error;
+    ASSERT_TRUE(sim.Reappear(&error)) << error;
+    EXPECT_FALSE(sim.Gone());
+    port = OpenAt(QString::fromStdString(sim.DevicePath()));
+    ASSERT_NE(port, INVALID_HANDLE_VALUE) << LastPortError.toStdString();
+    EXPECT_TRUE(IdentifyDevice(img, port).ok);
+}
+
+TEST_F(Exchange, PacedLineStillAnswersInTime) {
+    sim.SetConfig(Pattern(0x70));
+    sim.Update([](SimBehaviour& b) { b.pace = true; });
+    EXPECT_TRUE(IdentifyDevice(img, port).ok);
+    Stopwatch watch;
+    ASSERT_TRUE(ReadDeviceConfig(img, port));
+    // 155 bytes out and 151 back at 19200 baud take about 160 ms.
+    EXPECT_GE(watch.Ms(), 120);
+    const SimConfig expected = Pattern(0x70);
+    EXPECT_EQ(Tail(img), Bytes(expected.begin(), expected.end()));
+    EXPECT_TRUE(WriteDeviceConfig(img, port));
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#include "PortDiscovery.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct EntryCase {
+    const char* name;
+    QStringList system;
+    QStringList expected;
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+
+class ComRule : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(ComRule, KeepsComNamesInTheSystemsOrder) {
+    const EntryCase& c = GetParam();
+    EXPECT_EQ(PortEntries(c.system, true), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ComRule,
+    ::testing::Values(
+        EntryCase{"MixedList", {"COM3", "LPT1", "COM10", "C:"}, {"COM3", "COM10"}},
+        EntryCase{"LowerCaseAndTooLong", {"com4", "COM100", "COM4"}, {"COM4"}},
+        EntryCase{"BareComAndLetters", {"COM", "COMX", "COMXY", "COMXYZ"}, {"COM", "COMX", "COMXY"}},
+        EntryCase{"OrderNotNumeric", {"COM10", "COM2", "COM1"}, {"COM10", "COM2", "COM1"}},
+        EntryCase{"DuplicatesKept", {"COM1", "COM1"}, {"COM1", "COM1"}},
+        EntryCase{"PrefixMustLead", {"XCOM1", " COM1", "CO", "Com1"}, {}},
+        EntryCase{"Empty", {}, {}}),
+    [](const ::testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
+
+TEST(ComRule, NameRule) {
+    EXPECT_TRUE(IsComPortName("COM1"));
+    EXPECT_TRUE(IsComPortName("COM99"));
+    EXPECT_TRUE(IsComPortName("COM"));
+    EXPECT_FALSE(IsComPortName("COM100"));
+    EXPECT_FALSE(IsComPortName("com1"));
+    EXPECT_FALSE(IsComPortName(""));
+}
+
+TEST(PortEntries, WithoutTheComRuleEverySystemPortIsKept) {
+    const QStringList system = {"ttyUSB1", "ttyACM0", "ttyS0", "ttyUSB0", "ttyACM0"};
+    EXPECT_EQ(PortEntries(system, false), system);
+}
+
+TEST(PortEntries, RealListFollowsThisPlatformsRule) {
+    const QStringList system = SystemPortNames();
+#ifdef _WIN32
+    EXPECT_EQ(AvailablePortEntries(), PortEntries(system, true));
+#else
+    EXPECT_EQ(AvailablePortEntries(), system);
+#endif
+}
+
+TEST(DevicePath, WindowsUsesTheDeviceNamespace) {
+    EXPECT_EQ(DevicePathFor("COM3", true), QStringLiteral("\\\\.\\COM3"));
+    EXPECT_EQ(DevicePathFor("", true), QStringLiteral("\\\\.\\"));
+}
+
+TEST(DevicePath, ElsewhereDevOrAnAbsolutePath) {
+    EXPECT_EQ(DevicePathFor("ttyUSB0", false), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(DevicePathFor("pts/3", false), QStringLiteral("/dev/pts/3"));
+    EXPECT_EQ(DevicePathFor("/tmp/device", false), QStringLiteral("/tmp/device"));
+    EXPECT_EQ(DevicePathFor("", false), QStringLiteral("/dev/"));
+    EXPECT_EQ(DevicePathFor("../etc/passwd", false), QStringLiteral("/dev/../etc/passwd"));
+}
+
+} // namespace

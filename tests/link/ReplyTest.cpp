@@ -1,0 +1,132 @@
+// The requests and the judging of replies, without a port.
+#include "DeviceProtocol.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+ConfigImage Fresh() {
+    ConfigImage img;
+    InitImage(img);
+    return img;
+}
+
+// An image with every byte from 4 on set to a pattern.
+ConfigImage Patterned() {
+    ConfigImage img = Fresh();
+    for (int i = 4; i < kImageSize; ++i)
+        ImageBytes(img)[i] = static_cast<uint8_t>(i * 7 + 3);
+    return img;
+}
+
+std::vector<uint8_t> Bytes(const ConfigImage& img) {
+    return std::vector<uint8_t>(ImageBytes(img), ImageBytes(img) + kImageSize);
+}
+
+TEST(Requests, IdentifyIsHeaderThenZero) {
+    ConfigImage img = Patterned();
+    const std::vector<uint8_t> before = Bytes(img);
+    uint8_t request[kIdentifyRequestLength];
+    PrepareIdentify(img, request);
+    const uint8_t expected[] = {0xFF, 0xFF, 0x01, 0x01, 0x00};
+    EXPECT_EQ(0, std::memcmp(request, expected, sizeof expected));
+    EXPECT_EQ(img.command, CMD_IDENTIFY);
+    std::vector<uint8_t> after = Bytes(img);
+    after[3] = before[3];
+    EXPECT_EQ(after, before) << "identify changes only the command byte";
+}
+
+TEST(Requests, ReadSetsCommandAndClearsChecksum) {
+    ConfigImage img = Patterned();
+    const std::vector<uint8_t> before = Bytes(img);
+    PrepareRead(img);
+    EXPECT_EQ(img.command, CMD_READ_CONFIG);
+    EXPECT_EQ(img.checksum, 0);
+    for (int i = 4; i < kImageSize - 1; ++i)
+        EXPECT_EQ(ImageBytes(img)[i], before[i]) << "byte " << i;
+}
+
+TEST(Requests, WriteOfAFreshImageEndsWithChecksum02) {
+    ConfigImage img = Fresh();
+    PrepareWrite(img);
+    std::vector<uint8_t> expected = {0xFF, 0xFF, 0x01, 0x03};
+    expected.resize(4 + 150, 0x00);
+    expected.push_back(0x02);
+    EXPECT_EQ(Bytes(img), expected);
+}
+
+TEST(Requests, WriteChecksumIsXorOfBytes0To153) {
+    ConfigImage img = Patterned();
+    PrepareWrite(img);
+    uint8_t x = 0;
+    for (int i = 0; i < kImageSize - 1; ++i)
+        x ^= ImageBytes(img)[i];
+    EXPECT_EQ(img.command, CMD_WRITE_CONFIG);
+    EXPECT_EQ(img.checksum, x);
+}
+
+TEST(IdentifyReply, OneByteFrom1To254IsTheVersion) {
+    for (int v = 0; v < 256; ++v) {
+        const uint8_t reply = static_cast<uint8_t>(v);
+        const IdentifyResult r = AcceptIdentifyReply(&reply, 1);
+        EXPECT_EQ(r.ok, v >= 1 && v <= 254) << "byte " << v;
+        EXPECT_EQ(r.version, v);
+        EXPECT_EQ(r.received, 1);
+    }
+}
+
+TEST(IdentifyReply, AnyOtherLengthFails) {
+    const uint8_t reply[] = {0x01, 0x01};
+    EXPECT_FALSE(AcceptIdentifyReply(reply, 0).ok);
+    EXPECT_EQ(AcceptIdentifyReply(reply, 0).received, 0);
+    EXPECT_FALSE(AcceptIdentifyReply(reply, 2).ok);
+    EXPECT_FALSE(AcceptIdentifyReply(reply, -1).ok);
+    EXPECT_FALSE(AcceptIdentifyReply(nullptr, 1).ok);
+}
+
+TEST(ReadReply, WholeReplyReplacesBytes4To154WhateverItHolds) {
+    ConfigImage img = Fresh();
+    PrepareRead(img);
+    std::vector<uint8_t> reply(kReadReplyLength);
+    for (int i = 0; i < kReadReplyLength; ++i)
+        reply[i] = static_cast<uint8_t>(0xA0 ^ i);
+    reply.back() = 0x5A; // not the XOR of anything: never verified
+    ASSERT_TRUE(AcceptReadReply(img, reply.data(), kReadReplyLength));
+    EXPECT_EQ(0, std::memcmp(ImageBytes(img) + 4, reply.data(), kReadReplyLength));
+    EXPECT_EQ(img.sync, 0xFFFF);
+    EXPECT_EQ(img.format, 1);
+    EXPECT_EQ(img.command, CMD_READ_CONFIG);
+    EXPECT_EQ(img.checksum, 0x5A);
+}
+
+TEST(ReadReply, ShortOrOverlongReplyLeavesTheImageUnchanged) {
+    const std::vector<uint8_t> reply(kReadReplyLength + 1, 0xEE);
+    for (int length : {0, 1, 2, 100, 150, 152, -1}) {
+        ConfigImage img = Patterned();
+        PrepareRead(img);
+        const std::vector<uint8_t> before = Bytes(img);
+        EXPECT_FALSE(AcceptReadReply(img, reply.data(), length)) << "length " << length;
+        EXPECT_EQ(Bytes(img), before) << "length " << length;
+        EXPECT_EQ(img.command, CMD_READ_CONFIG);
+        EXPECT_EQ(img.checksum, 0);
+    }
+    ConfigImage img = Patterned();
+    EXPECT_FALSE(AcceptReadReply(img, nullptr, kReadReplyLength));
+}
+
+TEST(WriteReply, OnlyASingle00Succeeds) {
+    const uint8_t ok[] = {0x00, 0x00};
+    const uint8_t bad[] = {0x01};
+    const uint8_t ff[] = {0xFF};
+    EXPECT_TRUE(AcceptWriteReply(ok, 1));
+    EXPECT_FALSE(AcceptWriteReply(ok, 0));
+    EXPECT_FALSE(AcceptWriteReply(ok, 2));
+    EXPECT_FALSE(AcceptWriteReply(bad, 1));
+    EXPECT_FALSE(AcceptWriteReply(ff, 1));
+    EXPECT_FALSE(AcceptWriteReply(nullptr, 1));
+}
+
+} // namespace
