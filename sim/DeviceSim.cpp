@@ -582,6 +582,10 @@ void DeviceSim::Run() {
             if (stop_)
                 return;
             HandleRequest(request);
+            // A bus packet has just followed the reply; the next one waits a
+            // whole period.
+            if (busOn)
+                nextBus_ = Clock::now() + std::chrono::milliseconds(busInterval);
             bool vanished;
             {
                 std::lock_guard<std::mutex> lock(mutex_);

@@ -355,6 +355,20 @@ TEST_F(PortIo, DeviceGoneEndsTheReadAtOnceWithWhatArrived) {
     EXPECT_LT(watch.Ms(), 400);
 }
 
+TEST_F(PortIo, WriteThatTheOtherSideNeverTakesIsAbandoned) {
+    // Far more than the terminal's queues hold, and nobody reads it.
+    const std::vector<uint8_t> flood(1 << 20, 0x55);
+    Stopwatch watch;
+    WriteBuffer(handle, flood.data(), static_cast<int32_t>(flood.size()));
+    EXPECT_GE(watch.Ms(), 2500);
+    EXPECT_LT(watch.Ms(), 10000);
+    // The port is still usable afterwards.
+    while (!pty.Receive(65536, 100).empty()) {
+    }
+    WriteByte(handle, 0x42);
+    EXPECT_EQ(pty.Receive(1, 1000), std::vector<uint8_t>{0x42});
+}
+
 TEST_F(PortIo, PurgeDiscardsUnreadInput) {
     pty.Send({1, 2, 3});
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
