@@ -22,7 +22,9 @@ std::optional<int> NumberIn(const QString& text, qint64 max, const char* what, Q
     if (!ParseNumber(text, v))
         return std::nullopt;
     if (v < 0 || v > max) {
-        error = QStringLiteral("%1 %2 is out of range (0 to %3)").arg(QLatin1String(what), text).arg(max);
+        error = QStringLiteral("%1 %2 is out of range (0 to %3)")
+                    .arg(QLatin1String(what), text)
+                    .arg(max);
         return -1;
     }
     return int(v);
@@ -42,12 +44,12 @@ int UsageOfName(const QStringList& list, int width, const QString& typed, bool k
         const QString folded = Fold(name);
         if (folded == want)
             return NumberOfRow(row, width);
-        if (keyboard && folded.startsWith(QStringLiteral("keyboard")) &&
-            folded.mid(8) == want)
+        if (keyboard && folded.startsWith(QStringLiteral("keyboard")) && folded.mid(8) == want)
             return NumberOfRow(row, width);
     }
     if (keyboard && typed.size() == 1 && typed.at(0).isLetterOrNumber()) {
-        const QString prefix = QStringLiteral("Keyboard ") + typed.toLower() + QStringLiteral(" and ");
+        const QString prefix =
+            QStringLiteral("Keyboard ") + typed.toLower() + QStringLiteral(" and ");
         for (const QString& row : list) {
             const QString name = row.mid(row.indexOf(QLatin1Char('=')) + 1);
             if (name.startsWith(prefix))
@@ -60,9 +62,9 @@ int UsageOfName(const QStringList& list, int width, const QString& typed, bool k
 int ModifierBitOfName(const QString& typed) {
     static const QHash<QString, int> aliases = {
         {"lctrl", 0},  {"lcontrol", 0}, {"ctrl", 0},  {"control", 0}, {"lshift", 1},
-        {"shift", 1},  {"lalt", 2},     {"alt", 2},   {"lgui", 3},     {"gui", 3},
-        {"lwin", 3},   {"win", 3},      {"super", 3}, {"rctrl", 4},    {"rcontrol", 4},
-        {"rshift", 5}, {"ralt", 6},     {"altgr", 6}, {"rgui", 7},     {"rwin", 7},
+        {"shift", 1},  {"lalt", 2},     {"alt", 2},   {"lgui", 3},    {"gui", 3},
+        {"lwin", 3},   {"win", 3},      {"super", 3}, {"rctrl", 4},   {"rcontrol", 4},
+        {"rshift", 5}, {"ralt", 6},     {"altgr", 6}, {"rgui", 7},    {"rwin", 7},
     };
     const QString want = Fold(typed);
     for (int n = 0; n < 8; ++n)
@@ -73,10 +75,9 @@ int ModifierBitOfName(const QString& typed) {
 
 int FunctionOfName(const QString& typed) {
     static const QHash<QString, int> aliases = {
-        {"always0", 0},     {"off", 0},      {"low", 0},      {"always1", 1},
-        {"high", 1},        {"numlock", 2},  {"capslock", 3}, {"scrolllock", 4},
-        {"ibusactivity", 5}, {"activity", 5}, {"ibuspacket", 6}, {"packet", 6},
-        {"blink", 7},       {"blinking", 7},
+        {"always0", 0},    {"off", 0},      {"low", 0},        {"always1", 1},      {"high", 1},
+        {"numlock", 2},    {"capslock", 3}, {"scrolllock", 4}, {"ibusactivity", 5}, {"activity", 5},
+        {"ibuspacket", 6}, {"packet", 6},   {"blink", 7},      {"blinking", 7},
     };
     const QString want = Fold(typed);
     for (int n = 0; n < OutputFunctionList().size(); ++n)
@@ -85,7 +86,9 @@ int FunctionOfName(const QString& typed) {
     return aliases.value(want, -1);
 }
 
-bool IsPin(int row) { return kRows[row].dirBit >= 0; }
+bool IsPin(int row) {
+    return kRows[row].dirBit >= 0;
+}
 
 void SetDirection(ConfigImage& img, int row, bool output) {
     const int s = kRows[row].slot;
@@ -94,13 +97,16 @@ void SetDirection(ConfigImage& img, int row, bool output) {
 
 // D7's direction box is shown but never changeable in the window; the command
 // line keeps to the same rule.
-bool DirectionLocked(int row) { return kRows[row].slot == 31; }
+bool DirectionLocked(int row) {
+    return kRows[row].slot == 31;
+}
 
 bool SetAction(ConfigImage& img, int row, int page, int key, int mods, QString& error) {
     const int s = kRows[row].slot;
     if (IsPin(row) && !IsActionSlot(img, s)) {
         if (DirectionLocked(row)) {
-            error = QStringLiteral("%1 is an output and its direction cannot be changed").arg(RowName(row));
+            error = QStringLiteral("%1 is an output and its direction cannot be changed")
+                        .arg(RowName(row));
             return false;
         }
         SetDirection(img, row, false);
@@ -203,7 +209,8 @@ bool SetOutput(ConfigImage& img, int row, QStringList args, QString& error) {
     }
     const int s = kRows[row].slot;
     if (DirectionLocked(row) && IsActionSlot(img, s)) {
-        error = QStringLiteral("%1 is an input and its direction cannot be changed").arg(RowName(row));
+        error =
+            QStringLiteral("%1 is an input and its direction cannot be changed").arg(RowName(row));
         return false;
     }
     bool invert = false;
@@ -292,7 +299,8 @@ bool ApplySet(ConfigImage& img, const QStringList& words, QString& error) {
         if (!IsPin(row))
             ok = true; // a bus button is always an input
         else if (DirectionLocked(row) && !IsActionSlot(work, kRows[row].slot))
-            error = QStringLiteral("%1 is an output and its direction cannot be changed").arg(RowName(row));
+            error = QStringLiteral("%1 is an output and its direction cannot be changed")
+                        .arg(RowName(row));
         else {
             SetDirection(work, row, false);
             ok = true;

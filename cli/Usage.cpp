@@ -22,11 +22,10 @@ const char* const kTool =
     "Exit status: 0 success, 1 the port, the device or a file failed,\n"
     "2 the command line is wrong.\n";
 
-const char* const kPorts =
-    "Usage: tavrel ports\n"
-    "\n"
-    "Lists the serial ports that the configurator's port box offers, one a\n"
-    "line, in the system's order.\n";
+const char* const kPorts = "Usage: tavrel ports\n"
+                           "\n"
+                           "Lists the serial ports that the configurator's port box offers, one a\n"
+                           "line, in the system's order.\n";
 
 const char* const kIdentify =
     "Usage: tavrel identify PORT\n"

@@ -3,7 +3,7 @@
 
 #include "ConfigFile.h"
 #include "ConfigImage.h"
-#include "DeviceLink.h"
+#include "DeviceProtocol.h"
 #include "PortDiscovery.h"
 #include "RowEdit.h"
 #include "SlotTexts.h"
@@ -20,7 +20,9 @@ namespace {
 
 enum Exit { kOk = 0, kFailed = 1, kUsage = 2 };
 
-void Out(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
+void Out(const QString& text) {
+    std::fputs(text.toUtf8().constData(), stdout);
+}
 
 int Fail(const QString& text) {
     std::fputs(("tavrel: " + text + "\n").toUtf8().constData(), stderr);
@@ -59,7 +61,7 @@ bool Save(const QString& path, const ConfigImage& img, QString& error) {
 
 // An open, identified connection; closes the port when it goes.
 class Connection {
-public:
+  public:
     ~Connection() {
         if (handle_ != INVALID_HANDLE_VALUE)
             ClosePort(handle_);
@@ -74,7 +76,9 @@ public:
             error = QStringLiteral("Не подключено: ") + LastPortError;
             return false;
         }
-        if (!Identify(handle_, img, version_)) {
+        const IdentifyResult id = IdentifyDevice(img, handle_);
+        version_ = id.version;
+        if (!id.ok) {
             error = QStringLiteral("От устройства получен не правильный отклик");
             return false;
         }
@@ -84,7 +88,7 @@ public:
     HANDLE handle() const { return handle_; }
     int version() const { return version_; }
 
-private:
+  private:
     HANDLE handle_ = INVALID_HANDLE_VALUE;
     int version_ = 0;
 };
@@ -102,9 +106,11 @@ QString FirstDifference(const ConfigImage& wrote, const ConfigImage& got) {
         if (a[i] == b[i])
             continue;
         if (i == 4)
-            return QStringLiteral("flags: wrote %1, device has %2").arg(Hex(a + i, 1), Hex(b + i, 1));
+            return QStringLiteral("flags: wrote %1, device has %2")
+                .arg(Hex(a + i, 1), Hex(b + i, 1));
         if (i == 5)
-            return QStringLiteral("reserved: wrote %1, device has %2").arg(Hex(a + i, 1), Hex(b + i, 1));
+            return QStringLiteral("reserved: wrote %1, device has %2")
+                .arg(Hex(a + i, 1), Hex(b + i, 1));
         if (i < 10)
             return QStringLiteral("direction of port %1: wrote %2, device has %3")
                 .arg(QChar('A' + i - 6))
@@ -115,7 +121,8 @@ QString FirstDifference(const ConfigImage& wrote, const ConfigImage& got) {
             if (kRows[r].slot == s)
                 where += QStringLiteral(" (%1)").arg(RowName(r));
         const int at = 10 + 3 * s;
-        return QStringLiteral("%1: wrote %2, device has %3").arg(where, Hex(a + at, 3), Hex(b + at, 3));
+        return QStringLiteral("%1: wrote %2, device has %3")
+            .arg(where, Hex(a + at, 3), Hex(b + at, 3));
     }
     return QString();
 }
@@ -123,7 +130,7 @@ QString FirstDifference(const ConfigImage& wrote, const ConfigImage& got) {
 int CmdPorts(const QStringList& args) {
     if (!args.isEmpty())
         return UsageError("ports", "ports takes no arguments");
-    for (const QString& name : ComPortNames())
+    for (const QString& name : AvailablePortEntries())
         Out(name + "\n");
     return kOk;
 }
@@ -150,7 +157,7 @@ int CmdRead(const QStringList& args) {
     QString error;
     if (!c.Open(args[0], img, error))
         return Fail(error);
-    if (!ReadConfig(c.handle(), img))
+    if (!ReadDeviceConfig(img, c.handle()))
         return Fail(QStringLiteral("Ошибка при считывании конфигурации"));
     if (!Save(args[1], img, error))
         return Fail(error);
@@ -168,12 +175,12 @@ int CmdWrite(QStringList args) {
     Connection c;
     if (!c.Open(args[0], img, error))
         return Fail(error);
-    if (!WriteConfig(c.handle(), img))
+    if (!WriteDeviceConfig(img, c.handle()))
         return Fail(QStringLiteral("Ошибка во время записи конфигурации"));
     if (verify) {
         ConfigImage back;
         InitImage(back);
-        if (!ReadConfig(c.handle(), back))
+        if (!ReadDeviceConfig(back, c.handle()))
             return Fail(QStringLiteral("Ошибка при считывании конфигурации"));
         const QString diff = FirstDifference(img, back);
         if (!diff.isEmpty())
@@ -226,12 +233,13 @@ int CmdShow(QStringList args) {
         QJsonArray rows;
         for (int r = 0; r < kRowCount; ++r)
             rows.append(RowJson(img, r));
-        const QJsonObject o{{"rows", rows},
-                            {"ibus2cdc", ibus2cdc},
-                            {"cdc2ibus", cdc2ibus},
-                            {"image", QString::fromLatin1(QByteArray(
-                                          reinterpret_cast<const char*>(ImageBytes(img)),
-                                          kImageSize).toHex())}};
+        const QJsonObject o{
+            {"rows", rows},
+            {"ibus2cdc", ibus2cdc},
+            {"cdc2ibus", cdc2ibus},
+            {"image",
+             QString::fromLatin1(
+                 QByteArray(reinterpret_cast<const char*>(ImageBytes(img)), kImageSize).toHex())}};
         Out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));
         return kOk;
     }

@@ -8,7 +8,7 @@
 namespace {
 
 class CliFile : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     QString file = dir.filePath("car.tvr");
 
@@ -19,18 +19,18 @@ protected:
         img.command = 2;
         img.flags = 0x01 | 0x40; // ibus2cdc on, an unknown bit
         img.reserved = 0x5A;
-        img.dirMask[0] = 0x81;   // port A: no rows
-        img.slots[12] = {1, 0x04, 0x03};  // B4 keyboard + modifiers
-        img.slots[13] = {2, 0xE9, 0x00};  // B5 consumer
-        img.slots[14] = {0, 0x00, 0x00};  // B6 none
-        img.slots[15] = {7, 0x41, 0xC3};  // B7 unknown page
-        img.slots[18] = {1, 0x03, 0x80};  // C2 output Caps Lock inverted
-        img.slots[20] = {0, 0x00, 0x00};  // C4 output "Всегда 0"
-        img.slots[21] = {0, 0x09, 0x00};  // C5 output unknown function
+        img.dirMask[0] = 0x81;           // port A: no rows
+        img.slots[12] = {1, 0x04, 0x03}; // B4 keyboard + modifiers
+        img.slots[13] = {2, 0xE9, 0x00}; // B5 consumer
+        img.slots[14] = {0, 0x00, 0x00}; // B6 none
+        img.slots[15] = {7, 0x41, 0xC3}; // B7 unknown page
+        img.slots[18] = {1, 0x03, 0x80}; // C2 output Caps Lock inverted
+        img.slots[20] = {0, 0x00, 0x00}; // C4 output "Всегда 0"
+        img.slots[21] = {0, 0x09, 0x00}; // C5 output unknown function
         img.dirMask[2] = (1 << 2) | (1 << 4) | (1 << 5);
-        img.slots[32] = {2, 0x83, 0x01};  // + consumer 0x0183
-        img.slots[33] = {1, 0xFC, 0x80};  // - nameless key + Right GUI
-        img.slots[3] = {9, 9, 9};         // a slot without a row
+        img.slots[32] = {2, 0x83, 0x01}; // + consumer 0x0183
+        img.slots[33] = {1, 0xFC, 0x80}; // - nameless key + Right GUI
+        img.slots[3] = {9, 9, 9};        // a slot without a row
         img.slots[40] = {1, 2, 3};
         img.checksum = 0x77;
         return img;
@@ -86,21 +86,56 @@ TEST_F(CliFile, SetChangesOnlyItsBytes) {
         std::function<void(ConfigImage&)> expect;
     };
     const Case cases[] = {
-        {{"B6", "key", "a", "lshift", "ralt"}, [](ConfigImage& i) { i.slots[14] = {1, 4, 0x42}; }},
-        {{"b6", "key", "Keyboard", "F1"}, [](ConfigImage& i) { i.slots[14] = {1, 0x3A, 0}; }},
-        {{"B6", "key", "0x28", "ctrl+rctrl"}, [](ConfigImage& i) { i.slots[14] = {1, 0x28, 0x11}; }},
-        {{"B6", "key", "255", "0x80"}, [](ConfigImage& i) { i.slots[14] = {1, 0xFF, 0x80}; }},
-        {{"+", "consumer", "Volume", "Increment"}, [](ConfigImage& i) { i.slots[32] = {2, 0xE9, 0}; }},
-        {{"minus", "consumer", "0x1234"}, [](ConfigImage& i) { i.slots[33] = {2, 0x34, 0x12}; }},
-        {{"B4", "none"}, [](ConfigImage& i) { i.slots[12] = {0, 0, 0}; }},
+        {{"B6", "key", "a", "lshift", "ralt"},
+         [](ConfigImage& i) {
+             i.slots[14] = {1, 4, 0x42};
+         }},
+        {{"b6", "key", "Keyboard", "F1"},
+         [](ConfigImage& i) {
+             i.slots[14] = {1, 0x3A, 0};
+         }},
+        {{"B6", "key", "0x28", "ctrl+rctrl"},
+         [](ConfigImage& i) {
+             i.slots[14] = {1, 0x28, 0x11};
+         }},
+        {{"B6", "key", "255", "0x80"},
+         [](ConfigImage& i) {
+             i.slots[14] = {1, 0xFF, 0x80};
+         }},
+        {{"+", "consumer", "Volume", "Increment"},
+         [](ConfigImage& i) {
+             i.slots[32] = {2, 0xE9, 0};
+         }},
+        {{"minus", "consumer", "0x1234"},
+         [](ConfigImage& i) {
+             i.slots[33] = {2, 0x34, 0x12};
+         }},
+        {{"B4", "none"},
+         [](ConfigImage& i) {
+             i.slots[12] = {0, 0, 0};
+         }},
         // An action on an output pin makes it an input.
-        {{"C2", "key", "b"}, [](ConfigImage& i) { i.slots[18] = {1, 5, 0}; i.dirMask[2] &= ~(1 << 2); }},
+        {{"C2", "key", "b"},
+         [](ConfigImage& i) {
+             i.slots[18] = {1, 5, 0};
+             i.dirMask[2] &= ~(1 << 2);
+         }},
         // An output keeps b0 and writes b1 and b2 whole.
         {{"B4", "out", "capslock", "invert"},
-         [](ConfigImage& i) { i.slots[12] = {1, 3, 0x80}; i.dirMask[1] |= 1 << 4; }},
+         [](ConfigImage& i) {
+             i.slots[12] = {1, 3, 0x80};
+             i.dirMask[1] |= 1 << 4;
+         }},
         {{"B4", "out", "Всегда", "1"},
-         [](ConfigImage& i) { i.slots[12] = {1, 1, 0}; i.dirMask[1] |= 1 << 4; }},
-        {{"D0", "out", "200"}, [](ConfigImage& i) { i.slots[24] = {0, 200, 0}; i.dirMask[3] |= 1; }},
+         [](ConfigImage& i) {
+             i.slots[12] = {1, 1, 0};
+             i.dirMask[1] |= 1 << 4;
+         }},
+        {{"D0", "out", "200"},
+         [](ConfigImage& i) {
+             i.slots[24] = {0, 200, 0};
+             i.dirMask[3] |= 1;
+         }},
         // Direction alone: the slot keeps every byte.
         {{"B7", "out"}, [](ConfigImage& i) { i.dirMask[1] |= 1 << 7; }},
         {{"C4", "in"}, [](ConfigImage& i) { i.dirMask[2] &= ~(1 << 4); }},
@@ -124,13 +159,13 @@ TEST_F(CliFile, BadInputLosesNothing) {
         QStringList words;
         int code;
     } cases[] = {
-        {{"Z9", "none"}, 2},                      // unknown row
-        {{"B4", "key", "nosuchkey"}, 2},          // unknown name
-        {{"B4", "key", "256"}, 2},                // out of range
-        {{"B4", "key", "a", "lsuper"}, 2},        // unknown modifier
+        {{"Z9", "none"}, 2},               // unknown row
+        {{"B4", "key", "nosuchkey"}, 2},   // unknown name
+        {{"B4", "key", "256"}, 2},         // out of range
+        {{"B4", "key", "a", "lsuper"}, 2}, // unknown modifier
         {{"+", "consumer", "65536"}, 2},
-        {{"+", "out", "1"}, 2},                   // a bus button has no output
-        {{"D7", "out", "1"}, 2},                  // D7's direction is fixed
+        {{"+", "out", "1"}, 2},  // a bus button has no output
+        {{"D7", "out", "1"}, 2}, // D7's direction is fixed
         {{"B4", "out", "blinky"}, 2},
         {{"B4", "sideways"}, 2},
         {{"ibus2cdc", "maybe"}, 2},
@@ -152,7 +187,8 @@ TEST_F(CliFile, FilesThatAreNotAcceptedAreRefused) {
     const QByteArray contents[] = {QByteArray(), ImageData(Crafted()).left(10), wrong};
     for (const QByteArray& content : contents) {
         WriteFile(file, content);
-        for (const QStringList& args : {QStringList{"show", file}, QStringList{"set", file, "B4", "none"}}) {
+        for (const QStringList& args :
+             {QStringList{"show", file}, QStringList{"set", file, "B4", "none"}}) {
             const CliResult r = RunCli(args);
             EXPECT_EQ(r.code, 1);
             EXPECT_TRUE(r.err.contains(QStringLiteral("Формат файла не соответсвует")))

@@ -1,0 +1,144 @@
+#include "CliRun.h"
+#include "DeviceSim.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+class CliDevice : public ::testing::Test {
+  protected:
+    DeviceSim sim;
+    QTemporaryDir dir;
+    QString port;
+
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(sim.Start(&error)) << error;
+        port = QString::fromStdString(sim.PortPath());
+    }
+
+    // A device configuration with a keyboard row, an output and a switch.
+    static SimConfig DeviceConfig() {
+        SimConfig c{};
+        c[0] = 0x02;       // flags: cdc2ibus
+        c[2 + 1] = 1 << 4; // dirMask[1]: B4 output
+        const int b4 = 6 + 3 * 12, b5 = 6 + 3 * 13;
+        c[b4] = 1, c[b4 + 1] = 3, c[b4 + 2] = 0x80; // B4: Caps Lock inverted
+        c[b5] = 1, c[b5 + 1] = 4, c[b5 + 2] = 2;    // B5: a + Left Shift
+        c[150] = 0xEE;
+        return c;
+    }
+
+    static QByteArray FileOf(const SimConfig& c) {
+        ConfigImage img;
+        InitImage(img);
+        img.command = CMD_READ_CONFIG;
+        std::memcpy(ImageBytes(img) + 4, c.data(), c.size());
+        return ImageData(img);
+    }
+};
+
+} // namespace
+
+TEST_F(CliDevice, IdentifyPrintsVersion) {
+    sim.Update([](SimBehaviour& b) { b.version = 254; });
+    const CliResult r = RunCli({"identify", port});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "version 254\n");
+}
+
+TEST_F(CliDevice, BadIdentifyAndMissingPortFail) {
+    for (int version : {0, 255}) {
+        sim.Update([version](SimBehaviour& b) { b.version = version; });
+        const CliResult r = RunCli({"identify", port});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("От устройства получен не правильный отклик")));
+    }
+    const CliResult none = RunCli({"identify", dir.filePath("nothing")});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_TRUE(none.err.startsWith(QStringLiteral("tavrel: Не подключено: ")))
+        << none.err.toStdString();
+
+    // A regular file is no serial device: refused and left alone.
+    const QString plain = dir.filePath("plain.txt");
+    WriteFile(plain, "keep");
+    EXPECT_EQ(RunCli({"identify", plain}).code, 1);
+    EXPECT_EQ(ReadFile(plain), QByteArray("keep"));
+}
+
+TEST_F(CliDevice, ReadSavesTheDevicesConfiguration) {
+    sim.SetConfig(DeviceConfig());
+    const QString file = dir.filePath("backup.tvr");
+    const CliResult r = RunCli({"read", port, file});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(ReadFile(file).toHex(' '), FileOf(DeviceConfig()).toHex(' '));
+
+    const CliResult show = RunCli({"show", file});
+    EXPECT_TRUE(
+        show.out.startsWith("B4\tout\tInvert Caps Lock\nB5\tin\tKeyboard a and A + Left Shift\n"))
+        << show.out.toStdString();
+    EXPECT_TRUE(show.out.endsWith("ibus2cdc\toff\ncdc2ibus\ton\n"));
+}
+
+TEST_F(CliDevice, ShortReadWritesNothing) {
+    const QString file = dir.filePath("backup.tvr");
+    WriteFile(file, "old content");
+    sim.Update([](SimBehaviour& b) { b.shortReply = 150; }); // identify's one byte passes
+    const CliResult r = RunCli({"read", port, file});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(r.err.isEmpty());
+    EXPECT_EQ(ReadFile(file), QByteArray("old content"));
+}
+
+TEST_F(CliDevice, WriteWithVerify) {
+    const QString file = dir.filePath("car.tvr");
+    WriteFile(file, FileOf(DeviceConfig()));
+    const CliResult r = RunCli({"write", port, file, "--verify"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const SimConfig stored = sim.Config();
+    // The device stores what was sent, with the checksum the tool computed.
+    EXPECT_TRUE(std::equal(stored.begin(), stored.end() - 1, DeviceConfig().begin()));
+}
+
+TEST_F(CliDevice, VerifyCatchesADeviceThatStoresSomethingElse) {
+    const QString file = dir.filePath("car.tvr");
+    WriteFile(file, FileOf(DeviceConfig()));
+    // The device acknowledges the write, but by the time it is asked to read
+    // back it holds another configuration.
+    sim.Update([](SimBehaviour& b) { b.replyDelayMs = 300; });
+    std::thread spoiler([this] {
+        if (sim.WaitForRequests(2, 5000)) { // identify, write
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            SimConfig other = DeviceConfig();
+            other[6 + 3 * 13 + 1] = 5; // B5 holds b instead of a
+            sim.SetConfig(other);
+        }
+    });
+    const CliResult r = RunCli({"write", port, file, "--verify"});
+    spoiler.join();
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("verify failed: slot 13 (B5): wrote 01 04 02, device has 01 05 02"))
+        << r.err.toStdString();
+}
+
+TEST_F(CliDevice, WriteFailures) {
+    const QString file = dir.filePath("car.tvr");
+    WriteFile(file, FileOf(DeviceConfig()));
+    sim.Update([](SimBehaviour& b) { b.writeStatus = 1; });
+    CliResult r = RunCli({"write", port, file});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Ошибка во время записи конфигурации")));
+
+    // A file that is not accepted is refused before anything is sent.
+    sim.ClearRecords();
+    WriteFile(file, FileOf(DeviceConfig()).left(100));
+    r = RunCli({"write", port, file});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Формат файла не соответсвует")));
+    EXPECT_TRUE(sim.Requests().empty());
+}
