@@ -161,6 +161,7 @@ int CmdRead(const QStringList& args) {
         return Fail(QStringLiteral("Ошибка при считывании конфигурации"));
     if (!Save(args[1], img, error))
         return Fail(error);
+    Out(QStringLiteral("saved %1\n").arg(args[1]));
     return kOk;
 }
 
@@ -194,6 +195,17 @@ const char* KindOf(const ConfigImage& img, int row) {
     if (kRows[row].dirBit < 0)
         return "bus";
     return IsActionSlot(img, kRows[row].slot) ? "in" : "out";
+}
+
+// One line of `show`: name, kind and the text the window shows.
+QString RowLine(const ConfigImage& img, int row) {
+    return RowName(row) + '\t' + KindOf(img, row) + '\t' + SlotText(img, kRows[row].slot) + '\n';
+}
+
+QString SwitchLines(const ConfigImage& img) {
+    return QStringLiteral("ibus2cdc\t%1\ncdc2ibus\t%2\n")
+        .arg(img.flags & FLAG_IBUS_TO_CDC ? "on" : "off",
+             img.flags & FLAG_CDC_TO_IBUS ? "on" : "off");
 }
 
 QJsonObject RowJson(const ConfigImage& img, int row) {
@@ -244,9 +256,8 @@ int CmdShow(QStringList args) {
         return kOk;
     }
     for (int r = 0; r < kRowCount; ++r)
-        Out(RowName(r) + '\t' + KindOf(img, r) + '\t' + SlotText(img, kRows[r].slot) + '\n');
-    Out(QStringLiteral("ibus2cdc\t%1\n").arg(ibus2cdc ? "on" : "off"));
-    Out(QStringLiteral("cdc2ibus\t%1\n").arg(cdc2ibus ? "on" : "off"));
+        Out(RowLine(img, r));
+    Out(SwitchLines(img));
     return kOk;
 }
 
@@ -261,6 +272,11 @@ int CmdSet(const QStringList& args) {
         return UsageError("set", error);
     if (!Save(args[0], img, error))
         return Fail(error);
+    const int r = FindRow(args[1]);
+    if (r >= 0)
+        Out(RowLine(img, r));
+    else
+        Out(SwitchLines(img));
     return kOk;
 }
 
