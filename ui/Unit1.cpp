@@ -1,0 +1,410 @@
+#include "Unit1.h"
+
+#include "ConfigFile.h"
+#include "ConfigImage.h"
+#include "DeviceProtocol.h"
+#include "PortDiscovery.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "WaitCursor.h"
+
+#include <QFileInfo>
+
+TForm1* Form1 = nullptr;
+HANDLE PortHandle = INVALID_HANDLE_VALUE;
+
+namespace {
+
+const QString kNotConnected = QStringLiteral("Не подключено");
+const QString kLoadCaption = QStringLiteral("Ошибка при загрузке конфигурации");
+const QString kFileFilter = QStringLiteral("Файлы конфигурации|*.tvr|Все файлы|*.*");
+
+// Tops of the pin rows' edit boxes, in row order B4 ... D7, and of the bus rows.
+const int kPinEditTop[kPinRowCount] = {37,  64,  91,  118, 160, 187, 214, 241,
+                                       268, 312, 339, 366, 393, 420, 447};
+const int kBusEditTop[4] = {37, 64, 91, 118};
+
+} // namespace
+
+TForm1::TForm1()
+    : TForm(QStringLiteral("Form1"), QStringLiteral("Tavrel Configurator"), 654, 511,
+            TBorderStyle::Sizeable, biSystemMenu | biMinimize | biMaximize,
+            TPosition::ScreenCenter) {
+    CreateControls();
+    OnActivate = Handler(this, &TForm1::FormActivate);
+    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
+    FormCreate(this);
+}
+
+void TForm1::CreateControls() {
+    TLabel** labels[kPinRowCount] = {&Label1,  &Label2,  &Label3,  &Label4,  &Label5,
+                                     &Label6,  &Label7,  &Label8,  &Label9,  &Label10,
+                                     &Label11, &Label12, &Label13, &Label14, &Label15};
+    TCheckBox** checks[kPinRowCount] = {&CheckBox1,  &CheckBox2,  &CheckBox3,  &CheckBox4,
+                                        &CheckBox5,  &CheckBox6,  &CheckBox7,  &CheckBox8,
+                                        &CheckBox9,  &CheckBox10, &CheckBox11, &CheckBox12,
+                                        &CheckBox13, &CheckBox14, &CheckBox15};
+    TEdit** edits[kRowCount] = {&Edit1,  &Edit2,  &Edit3,  &Edit4,  &Edit5,  &Edit6,  &Edit7,
+                                &Edit8,  &Edit9,  &Edit10, &Edit11, &Edit12, &Edit13, &Edit14,
+                                &Edit15, &Edit16, &Edit17, &Edit18, &Edit19};
+    void (TForm1::*const handlers[kPinRowCount])(TObject*) = {
+        &TForm1::CheckBox1Click,  &TForm1::CheckBox2Click,  &TForm1::CheckBox3Click,
+        &TForm1::CheckBox4Click,  &TForm1::CheckBox5Click,  &TForm1::CheckBox6Click,
+        &TForm1::CheckBox7Click,  &TForm1::CheckBox8Click,  &TForm1::CheckBox9Click,
+        &TForm1::CheckBox10Click, &TForm1::CheckBox11Click, &TForm1::CheckBox12Click,
+        &TForm1::CheckBox13Click, &TForm1::CheckBox14Click, &TForm1::CheckBox15Click};
+
+    // Headings first so that they lie under the rows.
+    Label16 = new TLabel(this, "Label16", 32, 8, 0, 13, QStringLiteral("Порт"));
+    Label17 = new TLabel(this, "Label17", 63, 8, 0, 13, QStringLiteral("Выход"));
+    Label18 = new TLabel(this, "Label18", 136, 8, 0, 13, QStringLiteral("Действие"));
+    Label19 = new TLabel(this, "Label19", 344, 8, 0, 13, QStringLiteral("I-BUS"));
+    Label20 = new TLabel(this, "Label20", 440, 8, 0, 13, QStringLiteral("Действие"));
+
+    for (int r = 0; r < kPinRowCount; ++r) {
+        const QString caption = QString::fromLatin1(kRows[r].caption);
+        const int top = kPinEditTop[r];
+        const QString n = QString::number(r + 1);
+        *labels[r] = new TLabel(this, "Label" + n, 40, top + 3, 0, 13, caption);
+        *checks[r] = new TCheckBox(this, "CheckBox" + n, 72, top + 2, 17, 17, QString());
+        *edits[r] = new TEdit(this, "Edit" + n, 104, top, 209, 21);
+        (*checks[r])->OnClick = Handler(this, handlers[r]);
+        (*checks[r])->setAccessibleName(caption + QStringLiteral(" Выход"));
+        (*edits[r])->setAccessibleName(caption + QStringLiteral(" Действие"));
+    }
+    CheckBox15->setEnabled(false); // D7 is shown, never changed
+
+    TLabel** busLabels[4] = {&Label21, &Label22, &Label23, &Label24};
+    for (int b = 0; b < 4; ++b) {
+        const int r = kPinRowCount + b;
+        const QString caption = QString::fromLatin1(kRows[r].caption);
+        *busLabels[b] = new TLabel(this, "Label" + QString::number(21 + b), 352, kBusEditTop[b] + 3,
+                                   0, 13, caption);
+        *edits[r] = new TEdit(this, "Edit" + QString::number(r + 1), 416, kBusEditTop[b], 209, 21);
+        (*edits[r])->setAccessibleName(caption.trimmed() + QStringLiteral(" Действие"));
+    }
+    for (int r = 0; r < kRowCount; ++r)
+        (*edits[r])->OnClick = Handler(this, &TForm1::Edit1Click);
+
+    cbIbus2cdc = new TCheckBox(this, "cbIbus2cdc", 360, 189, 265, 17,
+                               QStringLiteral("Передавать данные шины IBUS "));
+    Label25 = new TLabel(this, "Label25", 376, 204, 249, 13,
+                         QStringLiteral("в виртуальный последовательный порт"), false);
+    cbCdc2ibus = new TCheckBox(this, "cbCdc2ibus", 360, 240, 265, 17,
+                               QStringLiteral("Передавать данные из виртуального"));
+    Label26 = new TLabel(this, "Label26", 376, 255, 0, 13,
+                         QStringLiteral("последовательного порта в шину IBUS"));
+    cbIbus2cdc->OnClick = Handler(this, &TForm1::cbIbus2cdcClick);
+    cbCdc2ibus->OnClick = Handler(this, &TForm1::cbCdc2ibusClick);
+
+    GroupBox1 = new TGroupBox(this, "GroupBox1", 344, 298, 281, 170);
+    cbComPorts = new TComboBox(GroupBox1, "cbComPorts", 16, 16, 121, 21);
+    btFindDev =
+        new TButton(GroupBox1, "btFindDev", 143, 15, 122, 25, QStringLiteral("Повторить поиск"));
+    btConnect =
+        new TButton(GroupBox1, "btConnect", 16, 43, 121, 25, QStringLiteral("Подключиться"));
+    btDisconnect =
+        new TButton(GroupBox1, "btDisconnect", 143, 43, 121, 25, QStringLiteral("Отключиться"));
+    stState = new TStaticText(GroupBox1, "stState", 16, 74, 249, 17, kNotConnected);
+    btReadConf = new TButton(GroupBox1, "btReadConf", 16, 97, 121, 25, QStringLiteral("Прочитать"));
+    btWriteConf =
+        new TButton(GroupBox1, "btWriteConf", 143, 97, 122, 25, QStringLiteral("Записать"));
+    Bevel1 = new TBevel(GroupBox1, "Bevel1", 16, 128, 249, 17);
+    btLoad =
+        new TButton(GroupBox1, "btLoad", 16, 136, 121, 25, QStringLiteral("Загрузить из файла"));
+    btSave =
+        new TButton(GroupBox1, "btSave", 143, 136, 122, 25, QStringLiteral("Сохранить в файл"));
+    btDisconnect->setEnabled(false);
+    btReadConf->setEnabled(false);
+    btWriteConf->setEnabled(false);
+
+    btFindDev->OnClick = Handler(this, &TForm1::btFindDevClick);
+    btConnect->OnClick = Handler(this, &TForm1::btConnectClick);
+    btDisconnect->OnClick = Handler(this, &TForm1::btDisconnectClick);
+    btReadConf->OnClick = Handler(this, &TForm1::btReadConfClick);
+    btWriteConf->OnClick = Handler(this, &TForm1::btWriteConfClick);
+    btLoad->OnClick = Handler(this, &TForm1::btLoadClick);
+    btSave->OnClick = Handler(this, &TForm1::btSaveClick);
+
+    SaveDialog1 = new TSaveDialog(this);
+    SaveDialog1->DefaultExt = QStringLiteral("tvr");
+    SaveDialog1->Filter = kFileFilter;
+    SaveDialog1->Title = QStringLiteral("Сохранить конфигурацию клавиш");
+    OpenDialog1 = new TOpenDialog(this);
+    OpenDialog1->DefaultExt = QStringLiteral("tvr");
+    OpenDialog1->Filter = kFileFilter;
+
+    SetTabOrder({Edit1,      Edit2,        Edit3,      Edit4,       Edit5,      Edit6,
+                 Edit7,      Edit8,        Edit9,      Edit10,      Edit11,     Edit12,
+                 Edit13,     Edit14,       Edit15,     CheckBox1,   CheckBox2,  CheckBox3,
+                 CheckBox4,  CheckBox5,    CheckBox6,  CheckBox7,   CheckBox8,  CheckBox9,
+                 CheckBox10, CheckBox11,   CheckBox12, CheckBox13,  CheckBox14, CheckBox15,
+                 Edit16,     Edit17,       Edit18,     Edit19,      btFindDev,  cbComPorts,
+                 btConnect,  btDisconnect, btReadConf, btWriteConf, btLoad,     btSave,
+                 cbIbus2cdc, cbCdc2ibus});
+    Edit1->setFocus();
+}
+
+void TForm1::FormCreate(TObject*) {
+    InitImage(ProgramImage());
+    Updating = false;
+    for (int s = 0; s < kSlotCount; ++s) {
+        SlotEdits[s] = nullptr;
+        SlotChecks[s] = nullptr;
+    }
+    TEdit* const edits[kRowCount] = {Edit1,  Edit2,  Edit3,  Edit4,  Edit5,  Edit6,  Edit7,
+                                     Edit8,  Edit9,  Edit10, Edit11, Edit12, Edit13, Edit14,
+                                     Edit15, Edit16, Edit17, Edit18, Edit19};
+    TCheckBox* const checks[kPinRowCount] = {
+        CheckBox1, CheckBox2,  CheckBox3,  CheckBox4,  CheckBox5,  CheckBox6,  CheckBox7, CheckBox8,
+        CheckBox9, CheckBox10, CheckBox11, CheckBox12, CheckBox13, CheckBox14, CheckBox15};
+    for (int r = 0; r < kRowCount; ++r)
+        SlotEdits[kRows[r].slot] = edits[r];
+    for (int s = 0; s < kSlotCount; ++s)
+        if (SlotEdits[s])
+            SlotEdits[s]->SetText(QString());
+    for (int r = 0; r < kPinRowCount; ++r)
+        SlotChecks[kRows[r].slot] = checks[r];
+}
+
+void TForm1::FormActivate(TObject*) {
+    btFindDev->Click();
+}
+
+void TForm1::FormClose(TObject*, TCloseAction&) {
+    if (btDisconnect->isEnabled())
+        btDisconnect->Click();
+}
+
+void TForm1::Refresh() {
+    Updating = true;
+    ConfigImage& img = ProgramImage();
+    const uint32_t word = DirectionWord(img);
+    for (int s = 0; s < kPinSlotCount; ++s)
+        if (SlotChecks[s])
+            SlotChecks[s]->SetChecked((word >> s) & 1u);
+    for (int s = 0; s < kSlotCount; ++s) {
+        if (!SlotEdits[s])
+            continue;
+        if (IsActionSlot(img, s)) {
+            int32_t page, keycode, modifers;
+            ReadAction(img, s, page, keycode, modifers);
+            SlotEdits[s]->SetText(Form2->MakeStr(page, keycode, modifers));
+        } else {
+            int32_t code;
+            bool invert;
+            ReadOutput(img, s, code, invert);
+            SlotEdits[s]->SetText(Form3->MakeStr(code, invert));
+        }
+    }
+    cbIbus2cdc->SetChecked(img.flags & FLAG_IBUS_TO_CDC);
+    cbCdc2ibus->SetChecked(img.flags & FLAG_CDC_TO_IBUS);
+    Updating = false;
+}
+
+void TForm1::connected() {
+    cbComPorts->setEnabled(false);
+    btFindDev->setEnabled(false);
+    btConnect->setEnabled(false);
+    btDisconnect->setEnabled(true);
+    btReadConf->setEnabled(true);
+    btWriteConf->setEnabled(true);
+}
+
+void TForm1::disconnected() {
+    cbComPorts->setEnabled(true);
+    btFindDev->setEnabled(true);
+    btConnect->setEnabled(true);
+    btDisconnect->setEnabled(false);
+    btReadConf->setEnabled(false);
+    btWriteConf->setEnabled(false);
+    stState->SetCaption(kNotConnected);
+}
+
+void TForm1::iochange() {}
+
+void TForm1::Edit1Click(TObject* Sender) {
+    int s = 0;
+    while (s < kSlotCount && SlotEdits[s] != Sender)
+        ++s;
+    if (s == kSlotCount)
+        return;
+    TEdit* edit = SlotEdits[s];
+    ConfigImage& img = ProgramImage();
+    if (IsActionSlot(img, s)) {
+        int32_t page, keycode, modifers;
+        ReadAction(img, s, page, keycode, modifers);
+        edit->SetText(Form2->get(page, keycode, modifers));
+        WriteAction(img, s, page, keycode, modifers);
+    } else {
+        int32_t code;
+        bool invert;
+        ReadOutput(img, s, code, invert);
+        edit->SetText(Form3->get(code, invert));
+        WriteOutput(img, s, code, invert);
+    }
+}
+
+void TForm1::DirectionChange(int row) {
+    if (Updating)
+        return;
+    const int s = kRows[row].slot;
+    SetMaskBit(ProgramImage().dirMask[s / 8], uint8_t(s % 8), SlotChecks[s]->Checked());
+    Edit1Click(SlotEdits[s]);
+    iochange();
+}
+
+void TForm1::CheckBox1Click(TObject*) {
+    DirectionChange(0);
+}
+void TForm1::CheckBox2Click(TObject*) {
+    DirectionChange(1);
+}
+void TForm1::CheckBox3Click(TObject*) {
+    DirectionChange(2);
+}
+void TForm1::CheckBox4Click(TObject*) {
+    DirectionChange(3);
+}
+void TForm1::CheckBox5Click(TObject*) {
+    DirectionChange(4);
+}
+void TForm1::CheckBox6Click(TObject*) {
+    DirectionChange(5);
+}
+void TForm1::CheckBox7Click(TObject*) {
+    DirectionChange(6);
+}
+void TForm1::CheckBox8Click(TObject*) {
+    DirectionChange(7);
+}
+void TForm1::CheckBox9Click(TObject*) {
+    DirectionChange(8);
+}
+void TForm1::CheckBox10Click(TObject*) {
+    DirectionChange(9);
+}
+void TForm1::CheckBox11Click(TObject*) {
+    DirectionChange(10);
+}
+void TForm1::CheckBox12Click(TObject*) {
+    DirectionChange(11);
+}
+void TForm1::CheckBox13Click(TObject*) {
+    DirectionChange(12);
+}
+void TForm1::CheckBox14Click(TObject*) {
+    DirectionChange(13);
+}
+void TForm1::CheckBox15Click(TObject*) {
+    DirectionChange(14);
+}
+
+void TForm1::cbIbus2cdcClick(TObject*) {
+    SetMaskBit(ProgramImage().flags, 0, cbIbus2cdc->Checked());
+}
+
+void TForm1::cbCdc2ibusClick(TObject*) {
+    SetMaskBit(ProgramImage().flags, 1, cbCdc2ibus->Checked());
+}
+
+void TForm1::ComPortList() {
+    const QString typed = cbComPorts->Text();
+    cbComPorts->SetItems(AvailablePortEntries() + ExtraPorts);
+    cbComPorts->SetText(typed);
+    if (cbComPorts->count() > 0)
+        cbComPorts->SetItemIndex(cbComPorts->count() - 1);
+}
+
+void TForm1::btFindDevClick(TObject*) {
+    ComPortList();
+}
+
+void TForm1::btConnectClick(TObject*) {
+    WaitCursor wait;
+    SetDefaultSettings();
+    PortSettings.PortName = DevicePath(cbComPorts->Text());
+    PortHandle = OpenPort();
+    if (PortHandle == INVALID_HANDLE_VALUE) {
+        stState->SetCaption(QStringLiteral("Не подключено: ") + LastPortError);
+        return;
+    }
+    connected();
+    const IdentifyResult reply = IdentifyDevice(ProgramImage(), PortHandle);
+    wait.Restore();
+    if (reply.ok) {
+        stState->SetCaption(QStringLiteral("Подключено, версия: ") +
+                            QString::number(reply.version));
+        return;
+    }
+    ShowMessage(QStringLiteral("От устройства получен не правильный отклик"));
+    btDisconnect->Click();
+}
+
+void TForm1::btDisconnectClick(TObject*) {
+    ClosePort(PortHandle);
+    disconnected();
+}
+
+void TForm1::btReadConfClick(TObject*) {
+    WaitCursor wait;
+    const bool ok = ReadDeviceConfig(ProgramImage(), PortHandle);
+    wait.Restore();
+    if (ok)
+        MessageBoxW(this, QStringLiteral("Конфигурация считана успешно"), QStringLiteral("Успех"),
+                    MB_ICONINFORMATION);
+    else
+        MessageBoxW(this, QStringLiteral("Ошибка при считывании конфигурации"),
+                    QStringLiteral("Ошибка"), MB_ICONERROR);
+    Refresh();
+}
+
+void TForm1::btWriteConfClick(TObject*) {
+    WaitCursor wait;
+    const bool ok = WriteDeviceConfig(ProgramImage(), PortHandle);
+    wait.Restore();
+    if (ok)
+        MessageBoxW(this, QStringLiteral("Конфигурация записана успешно"), QStringLiteral("Успех"),
+                    MB_ICONINFORMATION);
+    else
+        MessageBoxW(this, QStringLiteral("Ошибка во время записи конфигурации"),
+                    QStringLiteral("Ошибка"), MB_ICONERROR);
+}
+
+void TForm1::btLoadClick(TObject*) {
+    if (!OpenDialog1->Execute())
+        return;
+    QString error;
+    switch (LoadConfigFile(OpenDialog1->FileName, ProgramImage(), error)) {
+    case LoadStatus::Loaded:
+        ShowMessage(QStringLiteral("Конфигурация загружена успешно"));
+        Refresh();
+        break;
+    case LoadStatus::NotAccepted:
+        // The image keeps what it held; the window is redrawn all the same.
+        MessageBoxW(this, QStringLiteral("Формат файла не соответсвует"), kLoadCaption,
+                    MB_ICONERROR);
+        Refresh();
+        break;
+    case LoadStatus::Failed:
+        MessageBoxW(this, error, kLoadCaption, MB_ICONERROR);
+        break;
+    }
+}
+
+void TForm1::btSaveClick(TObject*) {
+    if (!SaveDialog1->Execute())
+        return;
+    const QString name = SaveDialog1->FileName;
+    const QFileInfo info(name);
+    if (info.exists() && !info.isDir() &&
+        MessageBoxW(this, QStringLiteral("Перезаписать имеющийся файл ") + name + "?",
+                    QStringLiteral("Файл уже существует"), MB_ICONQUESTION | MB_YESNO) != IDYES)
+        return;
+    QString error;
+    if (SaveConfigFile(name, ProgramImage(), error))
+        ShowMessage(QStringLiteral("Конфигурация успешно сохранена"));
+    else
+        MessageBoxW(this, error, QStringLiteral("Ошибка при сохранении конфигурации"),
+                    MB_ICONERROR);
+}

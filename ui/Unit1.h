@@ -1,0 +1,108 @@
+#pragma once
+// The main window: one row for each configurable input pin and each bus
+// button, the two pass-through switches, and the port, device and file
+// buttons. It owns the program's configuration image and port handle.
+
+#include "Dialogs.h"
+#include "Toolkit.h"
+#include "UComPort.h"
+
+#include <QStringList>
+
+class TForm1 : public TForm {
+    Q_OBJECT
+  public:
+    TForm1();
+
+    // Pin rows.
+    TLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9,
+        *Label10, *Label11, *Label12, *Label13, *Label14, *Label15;
+    TCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox5, *CheckBox6, *CheckBox7,
+        *CheckBox8, *CheckBox9, *CheckBox10, *CheckBox11, *CheckBox12, *CheckBox13, *CheckBox14,
+        *CheckBox15;
+    TEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10, *Edit11,
+        *Edit12, *Edit13, *Edit14, *Edit15;
+    // Column headings.
+    TLabel *Label16, *Label17, *Label18, *Label19, *Label20;
+    // Bus-button rows.
+    TLabel *Label21, *Label22, *Label23, *Label24;
+    TEdit *Edit16, *Edit17, *Edit18, *Edit19;
+    // Pass-through switches and their continuation labels.
+    TCheckBox* cbIbus2cdc;
+    TLabel* Label25;
+    TCheckBox* cbCdc2ibus;
+    TLabel* Label26;
+    // Port, device and file group.
+    TGroupBox* GroupBox1;
+    TComboBox* cbComPorts;
+    TButton* btFindDev;
+    TButton* btConnect;
+    TButton* btDisconnect;
+    TStaticText* stState;
+    TButton* btReadConf;
+    TButton* btWriteConf;
+    TBevel* Bevel1;
+    TButton* btLoad;
+    TButton* btSave;
+    TSaveDialog* SaveDialog1;
+    TOpenDialog* OpenDialog1;
+
+    // Each slot's edit box and direction check box; nullptr where the slot
+    // has no row (or, for check boxes, no direction).
+    TEdit* SlotEdits[48];
+    TCheckBox* SlotChecks[48];
+    // Set while Refresh changes the controls; the direction handlers then
+    // do nothing.
+    bool Updating;
+
+    // Ports offered after the system's own, such as a simulated device's
+    // pseudo-terminal given on the command line. Empty normally.
+    QStringList ExtraPorts;
+
+    void FormCreate(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+
+    // Redraws every row and switch from the configuration image.
+    void Refresh();
+    void connected();
+    void disconnected();
+    void iochange();
+
+    void Edit1Click(TObject* Sender);
+    void CheckBox1Click(TObject* Sender);
+    void CheckBox2Click(TObject* Sender);
+    void CheckBox3Click(TObject* Sender);
+    void CheckBox4Click(TObject* Sender);
+    void CheckBox5Click(TObject* Sender);
+    void CheckBox6Click(TObject* Sender);
+    void CheckBox7Click(TObject* Sender);
+    void CheckBox8Click(TObject* Sender);
+    void CheckBox9Click(TObject* Sender);
+    void CheckBox10Click(TObject* Sender);
+    void CheckBox11Click(TObject* Sender);
+    void CheckBox12Click(TObject* Sender);
+    void CheckBox13Click(TObject* Sender);
+    void CheckBox14Click(TObject* Sender);
+    void CheckBox15Click(TObject* Sender);
+    void cbIbus2cdcClick(TObject* Sender);
+    void cbCdc2ibusClick(TObject* Sender);
+
+    void ComPortList();
+    void btFindDevClick(TObject* Sender);
+    void btConnectClick(TObject* Sender);
+    void btDisconnectClick(TObject* Sender);
+    void btReadConfClick(TObject* Sender);
+    void btWriteConfClick(TObject* Sender);
+    void btLoadClick(TObject* Sender);
+    void btSaveClick(TObject* Sender);
+
+  private:
+    // Direction change of pin row `row` (0 for B4 ... 14 for D7).
+    void DirectionChange(int row);
+    void CreateControls();
+};
+
+extern TForm1* Form1;
+// The open port; INVALID_HANDLE_VALUE while none is.
+extern HANDLE PortHandle;
