@@ -2,12 +2,19 @@
 
 #include <QSerialPortInfo>
 
+#include <utility>
+
 namespace {
 #ifdef _WIN32
 constexpr bool kWindows = true;
 #else
 constexpr bool kWindows = false;
 #endif
+
+PortNameSource& Source() {
+    static PortNameSource source;
+    return source;
+}
 } // namespace
 
 bool IsComPortName(const QString& name) {
@@ -31,7 +38,12 @@ QStringList SystemPortNames() {
     return names;
 }
 
-QStringList AvailablePortEntries() { return PortEntries(SystemPortNames(), kWindows); }
+void SetPortNameSource(PortNameSource source) { Source() = std::move(source); }
+
+QStringList AvailablePortEntries() {
+    const PortNameSource& source = Source();
+    return PortEntries(source ? source() : SystemPortNames(), kWindows);
+}
 
 QString DevicePathFor(const QString& name, bool windows) {
     if (windows)

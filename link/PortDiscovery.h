@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The Windows rule for a port entry: the first three characters are exactly
 // "COM" (case-sensitive) and the name has at most 5 characters.
 bool IsComPortName(const QString& name);
@@ -17,8 +19,13 @@ QStringList PortEntries(const QStringList& systemNames, bool comRule);
 // The names of the serial ports the system lists, in its order.
 QStringList SystemPortNames();
 
-// The port entries of this platform: PortEntries(SystemPortNames(), rule of
-// this platform).
+// Where the system's port names come from: SystemPortNames unless replaced
+// (tests put a fixed list there). An empty function puts SystemPortNames back.
+using PortNameSource = std::function<QStringList()>;
+void SetPortNameSource(PortNameSource source);
+
+// The port entries of this platform: PortEntries of the source's names with
+// the rule of this platform (the COM rule on Windows only).
 QStringList AvailablePortEntries();
 
 // The device path of a port name: "\\.\" + name on Windows; elsewhere

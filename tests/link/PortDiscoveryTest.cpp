@@ -54,6 +54,22 @@ TEST(PortEntries, RealListFollowsThisPlatformsRule) {
 #endif
 }
 
+TEST(PortEntries, AFixedSourceReplacesTheSystemsList) {
+    const QStringList fake = {"COM3", "LPT1", "COM10", "C:"};
+    SetPortNameSource([&] { return fake; });
+#ifdef _WIN32
+    EXPECT_EQ(AvailablePortEntries(), QStringList({"COM3", "COM10"}));
+#else
+    EXPECT_EQ(AvailablePortEntries(), fake);
+#endif
+    SetPortNameSource({});
+#ifdef _WIN32
+    EXPECT_EQ(AvailablePortEntries(), PortEntries(SystemPortNames(), true));
+#else
+    EXPECT_EQ(AvailablePortEntries(), SystemPortNames());
+#endif
+}
+
 TEST(DevicePath, WindowsUsesTheDeviceNamespace) {
     EXPECT_EQ(DevicePathFor("COM3", true), QStringLiteral("\\\\.\\COM3"));
     EXPECT_EQ(DevicePathFor("", true), QStringLiteral("\\\\.\\"));
