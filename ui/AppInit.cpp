@@ -7,12 +7,18 @@
 #include <QLocale>
 #include <QTranslator>
 
-void InitializeApplication(QApplication& app) {
-    FormFont();
+QTranslator* InstallQtTranslations(const QLocale& locale) {
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"), dir))
-        QApplication::installTranslator(translator);
-    else
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), dir)) {
         delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
+}
+
+void InitializeApplication(QApplication&) {
+    FormFont();
+    InstallQtTranslations(QLocale::system());
 }

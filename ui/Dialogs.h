@@ -20,8 +20,8 @@ inline constexpr int IDNO = 7;
 // A message box owned by owner (the main window; nullptr: the program's main
 // form) with the text, the caption, an icon (MB_ICONERROR,
 // MB_ICONINFORMATION, MB_ICONQUESTION or none) and the buttons OK or Yes and
-// No (MB_YESNO). Returns IDOK, IDYES or IDNO. A Yes/No box can only be
-// answered, not closed otherwise.
+// No (MB_YESNO). Returns IDOK, IDYES or IDNO; a Yes/No box left by Escape or
+// its close box answers IDNO.
 int MessageBoxW(QWidget* owner, const QString& text, const QString& caption, unsigned flags);
 
 // A plain message with an OK button, owned by the active form, under the

@@ -198,6 +198,9 @@ void PlaceControl(QWidget* control, QWidget* parent, const QString& name, int le
     control->setParent(parent);
     control->setObjectName(name);
     control->setGeometry(left, top, width, height);
+    // A control added to a window already shown is shown with it.
+    if (parent && parent->isVisible())
+        control->show();
 }
 
 TButton::TButton(QWidget* parent, const QString& name, int left, int top, int width, int height,

@@ -139,6 +139,10 @@ public:
     bool Checked() const { return isChecked(); }
     void SetChecked(bool checked) { setChecked(checked); }
     TNotifyEvent OnClick;
+
+protected:
+    // A click anywhere in the control's box counts, not only on its caption.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 // A radio button; the radio buttons of one parent exclude one another.
@@ -152,6 +156,9 @@ public:
     bool Checked() const { return isChecked(); }
     void SetChecked(bool checked);
     TNotifyEvent OnClick;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 // A spin edit over an editable decimal text. The value is the text read as a

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -111,8 +112,19 @@ Step ChooseFile(const QString& path, QString* title, QStringList* nameFilters) {
             *title = dialog->windowTitle();
         if (nameFilters)
             *nameFilters = dialog->nameFilters();
-        dialog->selectFile(path);
+        // As a user would: go to the folder, type the name, accept.
+        const QFileInfo info(path);
+        dialog->setDirectory(info.absolutePath());
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name)
+            name->setText(info.fileName());
+        else
+            dialog->selectFile(info.fileName());
         static_cast<QDialog*>(dialog)->accept(); // runs the file dialog's own accept
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the file dialog did not take " << path.toStdString();
+            dialog->reject();
+        }
     };
 }
 
