@@ -38,7 +38,9 @@ QStringList SystemPortNames() {
     return names;
 }
 
-void SetPortNameSource(PortNameSource source) { Source() = std::move(source); }
+void SetPortNameSource(PortNameSource source) {
+    Source() = std::move(source);
+}
 
 QStringList AvailablePortEntries() {
     const PortNameSource& source = Source();
@@ -53,4 +55,6 @@ QString DevicePathFor(const QString& name, bool windows) {
     return QStringLiteral("/dev/") + name;
 }
 
-QString DevicePath(const QString& name) { return DevicePathFor(name, kWindows); }
+QString DevicePath(const QString& name) {
+    return DevicePathFor(name, kWindows);
+}

@@ -22,7 +22,9 @@
 namespace portplatform {
 namespace {
 
-QString ErrnoText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+QString ErrnoText(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
 
 QString KindOf(mode_t mode) {
     if (S_ISREG(mode))
@@ -58,8 +60,8 @@ QStringList LockFileCandidates(const QString& openPath) {
     if (name.startsWith(QLatin1String("/dev/")))
         name = name.mid(5);
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    static const char* const dirs[] = {"/var/lock",      "/etc/locks",        "/var/spool/locks",
-                                       "/var/spool/uucp", "/tmp",              "/var/tmp",
+    static const char* const dirs[] = {"/var/lock",         "/etc/locks", "/var/spool/locks",
+                                       "/var/spool/uucp",   "/tmp",       "/var/tmp",
                                        "/var/lock/lockdev", "/run/lock"};
     QStringList paths;
     for (const char* dir : dirs)

@@ -1,6 +1,15 @@
 // Device checks and failure reasons on Windows.
+
+// The system's declarations first: they define INVALID_HANDLE_VALUE, which
+// the unit's header then leaves alone.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
 #include "PortPlatform.h"
 
+#include <QHash>
 #include <QSerialPort>
 
 #include <string>

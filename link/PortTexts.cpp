@@ -10,7 +10,9 @@ QString NotSerialText(const QString& path, const QString& kind) {
     return text;
 }
 
-QString HeldByThisProgramText() { return QStringLiteral("Порт уже открыт этой программой"); }
+QString HeldByThisProgramText() {
+    return QStringLiteral("Порт уже открыт этой программой");
+}
 
 QString HeldByProcessText(qint64 pid, const QString& program) {
     if (program.isEmpty())

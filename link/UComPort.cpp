@@ -53,18 +53,36 @@ void ApplyLineSettings(QSerialPort& port) {
     if (PortSettings.DataBitsIndex <= 3)
         port.setDataBits(static_cast<QSerialPort::DataBits>(5 + PortSettings.DataBitsIndex));
     switch (PortSettings.Parity) {
-    case 0: port.setParity(QSerialPort::NoParity); break;
-    case 1: port.setParity(QSerialPort::OddParity); break;
-    case 2: port.setParity(QSerialPort::EvenParity); break;
-    case 3: port.setParity(QSerialPort::MarkParity); break;
-    case 4: port.setParity(QSerialPort::SpaceParity); break;
-    default: break;
+    case 0:
+        port.setParity(QSerialPort::NoParity);
+        break;
+    case 1:
+        port.setParity(QSerialPort::OddParity);
+        break;
+    case 2:
+        port.setParity(QSerialPort::EvenParity);
+        break;
+    case 3:
+        port.setParity(QSerialPort::MarkParity);
+        break;
+    case 4:
+        port.setParity(QSerialPort::SpaceParity);
+        break;
+    default:
+        break;
     }
     switch (PortSettings.StopBits) {
-    case 0: port.setStopBits(QSerialPort::OneStop); break;
-    case 1: port.setStopBits(QSerialPort::OneAndHalfStop); break;
-    case 2: port.setStopBits(QSerialPort::TwoStop); break;
-    default: break;
+    case 0:
+        port.setStopBits(QSerialPort::OneStop);
+        break;
+    case 1:
+        port.setStopBits(QSerialPort::OneAndHalfStop);
+        break;
+    case 2:
+        port.setStopBits(QSerialPort::TwoStop);
+        break;
+    default:
+        break;
     }
     if (PortSettings.HwHandshake)
         port.setFlowControl(QSerialPort::HardwareControl);
@@ -176,7 +194,9 @@ void ConfigurePort(HANDLE handle) {
     port.clearError();
 }
 
-void WriteByte(HANDLE handle, uint8_t value) { WriteBuffer(handle, &value, 1); }
+void WriteByte(HANDLE handle, uint8_t value) {
+    WriteBuffer(handle, &value, 1);
+}
 
 void WriteBuffer(HANDLE handle, const void* data, int32_t count) {
     OpenedPort* entry = Find(handle);

@@ -14,28 +14,30 @@
 
 #include <cstdint>
 
+// The port handle: the system's own handle of the open port. The system's
+// headers are not pulled in here, so that the names they define stay out of
+// every user of the unit.
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
+using HANDLE = void*; // the same type as the system's HANDLE
+#ifndef INVALID_HANDLE_VALUE
+inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
 #endif
-#include <windows.h> // HANDLE, INVALID_HANDLE_VALUE
 #else
-// The port's file descriptor.
-using HANDLE = int;
+using HANDLE = int; // the port's file descriptor
 inline constexpr HANDLE INVALID_HANDLE_VALUE = -1;
 #endif
 
 struct TPortSettings {
-    QString PortName;        // device path handed to the open call
-    uint8_t BaudIndex;       // index into BaudRates (8 = 19200)
-    uint8_t DataBitsIndex;   // data bits minus 5 (3 = 8 data bits)
-    uint8_t StopBits;        // 0 = one, 1 = one and a half, 2 = two stop bits
-    uint8_t Parity;          // 0 none, 1 odd, 2 even, 3 mark, 4 space
-    bool HwHandshake;        // RTS/CTS flow control
-    bool SwHandshake;        // XON/XOFF flow control
-    uint16_t InQueue;        // input queue size in bytes
-    uint16_t OutQueue;       // output queue size in bytes
-    uint32_t ReadTimeout;    // total time-out of one read, in milliseconds
+    QString PortName;      // device path handed to the open call
+    uint8_t BaudIndex;     // index into BaudRates (8 = 19200)
+    uint8_t DataBitsIndex; // data bits minus 5 (3 = 8 data bits)
+    uint8_t StopBits;      // 0 = one, 1 = one and a half, 2 = two stop bits
+    uint8_t Parity;        // 0 none, 1 odd, 2 even, 3 mark, 4 space
+    bool HwHandshake;      // RTS/CTS flow control
+    bool SwHandshake;      // XON/XOFF flow control
+    uint16_t InQueue;      // input queue size in bytes
+    uint16_t OutQueue;     // output queue size in bytes
+    uint32_t ReadTimeout;  // total time-out of one read, in milliseconds
 };
 
 inline constexpr int kBaudRateCount = 13;

@@ -33,9 +33,13 @@ constexpr auto kVanishPause = std::chrono::milliseconds(100);
 constexpr int32_t kIdentifyLength = 5;
 constexpr int32_t kConfigLength = kImageSize;
 
-void SetCloseOnExec(int fd) { ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC); }
+void SetCloseOnExec(int fd) {
+    ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
+}
 
-std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string ErrnoText(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 std::string Hex(const std::vector<uint8_t>& bytes, size_t limit = 16) {
     std::string text;
@@ -60,7 +64,9 @@ const std::vector<uint8_t>& DeviceSim::BusPacket() {
 
 DeviceSim::DeviceSim() = default;
 
-DeviceSim::~DeviceSim() { Stop(); }
+DeviceSim::~DeviceSim() {
+    Stop();
+}
 
 void DeviceSim::SetStateFile(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -426,8 +432,7 @@ void DeviceSim::HandleRequest(const std::vector<uint8_t>& request) {
     } else if (command == CMD_READ_CONFIG) {
         reply.assign(config.begin(), config.end());
     } else {
-        const bool valid =
-            XorChecksum(request.data(), kImageSize - 1) == request[kImageSize - 1];
+        const bool valid = XorChecksum(request.data(), kImageSize - 1) == request[kImageSize - 1];
         if (valid) {
             std::copy(request.begin() + 4, request.end(), config.begin());
             {

@@ -44,7 +44,7 @@ struct SimBehaviour {
 };
 
 class DeviceSim {
-public:
+  public:
     // The bytes of one bus packet passed on to the serial port.
     static const std::vector<uint8_t>& BusPacket();
 
@@ -94,7 +94,7 @@ public:
     // Called with a line of text for every request and reply.
     void SetLogger(std::function<void(const std::string&)> logger);
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
 
     bool OpenTerminal(std::string* error); // under mutex_

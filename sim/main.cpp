@@ -62,7 +62,9 @@ interrupted (Ctrl+C) or terminated.
 
 volatile std::sig_atomic_t gStop = 0;
 
-void OnSignal(int) { gStop = 1; }
+void OnSignal(int) {
+    gStop = 1;
+}
 
 bool ParseNumber(const char* text, long low, long high, long* value) {
     char* end = nullptr;

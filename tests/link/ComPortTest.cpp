@@ -244,7 +244,7 @@ TEST(Exclusive, PermissionRefusalNamesTheDevicesGroup) {
 // --- Reading and writing --------------------------------------------------------
 
 class PortIo : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(pty.ok());
         handle = OpenAt(pty.Path());

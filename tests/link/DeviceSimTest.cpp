@@ -1,7 +1,7 @@
 // The simulated device itself: its answers, its stored configuration and
 // the program that runs it.
-#include "ConfigImage.h"
 #include "DeviceSim.h"
+#include "ConfigImage.h"
 #include "LinkTestSupport.h"
 
 #include <QFile>
@@ -14,8 +14,8 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <poll.h>
 #include <memory>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -25,7 +25,7 @@ using Bytes = std::vector<uint8_t>;
 
 // Talks to the device through the bare terminal, with no unit in between.
 class RawLine {
-public:
+  public:
     explicit RawLine(const std::string& path) {
         fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
         struct termios tio;
@@ -39,7 +39,9 @@ public:
             ::close(fd_);
     }
     bool ok() const { return fd_ >= 0; }
-    void Send(const Bytes& bytes) { ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void Send(const Bytes& bytes) {
+        ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
     Bytes Receive(size_t count, int timeoutMs) {
         Bytes bytes;
         Stopwatch watch;
@@ -56,7 +58,7 @@ public:
         return bytes;
     }
 
-private:
+  private:
     int fd_ = -1;
 };
 
@@ -222,9 +224,9 @@ TEST(DevsimProgram, HelpAndBadOptions) {
     ASSERT_TRUE(help.waitForFinished(5000));
     EXPECT_EQ(help.exitCode(), 0);
     const QString text = QString::fromUtf8(help.readAllStandardOutput());
-    for (const char* option : {"--link", "--state", "--version", "--silent", "--short", "--extra",
-                               "--delay", "--write-status", "--bus-interval", "--vanish-after",
-                               "--reappear-after", "--pace"})
+    for (const char* option :
+         {"--link", "--state", "--version", "--silent", "--short", "--extra", "--delay",
+          "--write-status", "--bus-interval", "--vanish-after", "--reappear-after", "--pace"})
         EXPECT_TRUE(text.contains(QLatin1String(option))) << option;
 
     QProcess bad;

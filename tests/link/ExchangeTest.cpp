@@ -32,7 +32,7 @@ SimConfig Pattern(uint8_t seed) {
 }
 
 class Exchange : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         // Through a link, as a device that comes back keeps its name.

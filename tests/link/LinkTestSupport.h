@@ -14,7 +14,7 @@
 
 // A pseudo-terminal; the test writes and reads its far end directly.
 class TestPty {
-public:
+  public:
     TestPty();
     ~TestPty();
     TestPty(const TestPty&) = delete;
@@ -30,14 +30,14 @@ public:
     // Closes the far end: the device is gone.
     void Hangup();
 
-private:
+  private:
     int master_ = -1;
     int slave_ = -1;
     std::string path_;
 };
 
 class Stopwatch {
-public:
+  public:
     Stopwatch() : start_(std::chrono::steady_clock::now()) {}
     long long Ms() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -45,7 +45,7 @@ public:
             .count();
     }
 
-private:
+  private:
     std::chrono::steady_clock::time_point start_;
 };
 

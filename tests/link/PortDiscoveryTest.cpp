@@ -10,7 +10,9 @@ struct EntryCase {
     QStringList expected;
 };
 
-void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ComRule : public ::testing::TestWithParam<EntryCase> {};
 
@@ -24,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EntryCase{"MixedList", {"COM3", "LPT1", "COM10", "C:"}, {"COM3", "COM10"}},
         EntryCase{"LowerCaseAndTooLong", {"com4", "COM100", "COM4"}, {"COM4"}},
-        EntryCase{"BareComAndLetters", {"COM", "COMX", "COMXY", "COMXYZ"}, {"COM", "COMX", "COMXY"}},
+        EntryCase{
+            "BareComAndLetters", {"COM", "COMX", "COMXY", "COMXYZ"}, {"COM", "COMX", "COMXY"}},
         EntryCase{"OrderNotNumeric", {"COM10", "COM2", "COM1"}, {"COM10", "COM2", "COM1"}},
         EntryCase{"DuplicatesKept", {"COM1", "COM1"}, {"COM1", "COM1"}},
         EntryCase{"PrefixMustLead", {"XCOM1", " COM1", "CO", "Com1"}, {}},
