@@ -37,8 +37,7 @@ int MessageBoxW(QWidget* owner, const QString& text, const QString& caption, uns
         box.setStandardButtons(QMessageBox::Ok);
     }
     box.exec();
-    const QMessageBox::StandardButton answer =
-        box.standardButton(box.clickedButton());
+    const QMessageBox::StandardButton answer = box.standardButton(box.clickedButton());
     if (answer == QMessageBox::Yes)
         return IDYES;
     if (answer == QMessageBox::No)

@@ -33,7 +33,7 @@ void ShowMessage(const QString& text);
 // separated by ";". DefaultExt (without the dot) is added to a name chosen
 // without extension. An empty Title leaves the dialog's own title.
 class TFileDialog {
-public:
+  public:
     explicit TFileDialog(QWidget* owner) : owner_(owner) {}
     virtual ~TFileDialog() = default;
 
@@ -47,30 +47,30 @@ public:
     // in FileName.
     bool Execute();
 
-protected:
+  protected:
     virtual bool IsSave() const = 0;
 
-private:
+  private:
     QWidget* owner_;
 };
 
 // Open dialog: any name may be typed, whether or not the file exists; the
 // caller finds out when it opens the file.
 class TOpenDialog : public TFileDialog {
-public:
+  public:
     using TFileDialog::TFileDialog;
 
-protected:
+  protected:
     bool IsSave() const override { return false; }
 };
 
 // Save dialog: it never asks whether to overwrite an existing file; the
 // caller asks that itself.
 class TSaveDialog : public TFileDialog {
-public:
+  public:
     using TFileDialog::TFileDialog;
 
-protected:
+  protected:
     bool IsSave() const override { return true; }
 };
 

@@ -61,7 +61,9 @@ QFont FormFont() {
     return font;
 }
 
-bool FormFontIsTahoma() { return ChosenFont().tahoma; }
+bool FormFontIsTahoma() {
+    return ChosenFont().tahoma;
+}
 
 // ---------------------------------------------------------------- forms
 
@@ -102,7 +104,9 @@ TForm::~TForm() {
         modalLoop_->exit();
 }
 
-TForm* TForm::MainForm() { return g_mainForm; }
+TForm* TForm::MainForm() {
+    return g_mainForm;
+}
 
 int TForm::ShowModal() {
     if (modalLoop_ || isVisible())
@@ -224,14 +228,14 @@ void TButton::keyPressEvent(QKeyEvent* e) {
     // A focused button takes Enter as a click, like the space bar; it never
     // acts for the form when it has no focus.
     if (!e->isAutoRepeat() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-        animateClick();
+        click();
         return;
     }
     QPushButton::keyPressEvent(e);
 }
 
-TCheckBox::TCheckBox(QWidget* parent, const QString& name, int left, int top, int width,
-                     int height, const QString& caption)
+TCheckBox::TCheckBox(QWidget* parent, const QString& name, int left, int top, int width, int height,
+                     const QString& caption)
     : QCheckBox(caption) {
     PlaceControl(this, parent, name, left, top, width, height);
     connect(this, &QCheckBox::toggled, this, [this] {
@@ -267,8 +271,8 @@ void TRadioButton::SetChecked(bool checked) {
 
 // ---------------------------------------------------------------- spin edit
 
-TSpinEdit::TSpinEdit(QWidget* parent, const QString& name, int left, int top, int width,
-                     int height, int minValue, int maxValue, int value, int increment)
+TSpinEdit::TSpinEdit(QWidget* parent, const QString& name, int left, int top, int width, int height,
+                     int minValue, int maxValue, int value, int increment)
     : QAbstractSpinBox(nullptr), min_(minValue), max_(maxValue), increment_(increment) {
     PlaceControl(this, parent, name, left, top, width, height);
     setKeyboardTracking(true);
@@ -303,7 +307,9 @@ void TSpinEdit::SetLimits(int minValue, int maxValue) {
     max_ = maxValue;
 }
 
-QString TSpinEdit::Text() const { return lineEdit()->text(); }
+QString TSpinEdit::Text() const {
+    return lineEdit()->text();
+}
 
 void TSpinEdit::stepBy(int steps) {
     const qint64 target = qint64(Value()) + qint64(steps) * increment_;
@@ -356,8 +362,8 @@ void TEdit::mousePressEvent(QMouseEvent* e) {
 
 void TEdit::mouseReleaseEvent(QMouseEvent* e) {
     QLineEdit::mouseReleaseEvent(e);
-    const bool click = pressed_ && e->button() == Qt::LeftButton &&
-                       rect().contains(e->position().toPoint());
+    const bool click =
+        pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     pressed_ = false;
     if (click && OnClick)
         OnClick(this);
@@ -369,13 +375,13 @@ namespace {
 
 // Gives every row the same height.
 class FixedRowDelegate : public QStyledItemDelegate {
-public:
+  public:
     FixedRowDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return QSize(QStyledItemDelegate::sizeHint(option, index).width(), height_);
     }
 
-private:
+  private:
     int height_;
 };
 
@@ -483,8 +489,7 @@ void TListBox::mouseDoubleClickEvent(QMouseEvent* e) {
 
 // ---------------------------------------------------------------- combo box
 
-TComboBox::TComboBox(QWidget* parent, const QString& name, int left, int top, int width,
-                     int height)
+TComboBox::TComboBox(QWidget* parent, const QString& name, int left, int top, int width, int height)
     : QComboBox() {
     PlaceControl(this, parent, name, left, top, width, height);
     setEditable(true);
@@ -549,8 +554,8 @@ void TStaticText::SetCaption(const QString& caption) {
         setText(caption);
 }
 
-TGroupBox::TGroupBox(QWidget* parent, const QString& name, int left, int top, int width,
-                     int height, const QString& caption)
+TGroupBox::TGroupBox(QWidget* parent, const QString& name, int left, int top, int width, int height,
+                     const QString& caption)
     : QGroupBox(caption) {
     PlaceControl(this, parent, name, left, top, width, height);
 }

@@ -34,8 +34,7 @@ using TObject = QObject;
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // A notify handler that calls a member function of a form.
-template <class Form>
-TNotifyEvent Handler(Form* form, void (Form::*method)(TObject*)) {
+template <class Form> TNotifyEvent Handler(Form* form, void (Form::*method)(TObject*)) {
     return [form, method](TObject* Sender) { (form->*method)(Sender); };
 }
 
@@ -64,7 +63,7 @@ using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 // the others stay hidden until shown, and closing them only hides them.
 class TForm : public QWidget {
     Q_OBJECT
-public:
+  public:
     // clientWidth x clientHeight is the client area; the frame and title bar
     // come on top of it.
     TForm(const QString& name, const QString& caption, int clientWidth, int clientHeight,
@@ -95,13 +94,13 @@ public:
     // Sets the keyboard tab order to the order of the list.
     static void SetTabOrder(std::initializer_list<QWidget*> order);
 
-protected:
+  protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 
-private:
+  private:
     void PlaceOnShow();
 
     TPosition position_;
@@ -118,14 +117,14 @@ void PlaceControl(QWidget* control, QWidget* parent, const QString& name, int le
 
 class TButton : public QPushButton {
     Q_OBJECT
-public:
+  public:
     TButton(QWidget* parent, const QString& name, int left, int top, int width, int height,
             const QString& caption);
     // Runs OnClick as a user's click would, also when the button is disabled.
     void Click();
     TNotifyEvent OnClick;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override;
 };
 
@@ -133,14 +132,14 @@ protected:
 // user or by SetChecked from code.
 class TCheckBox : public QCheckBox {
     Q_OBJECT
-public:
+  public:
     TCheckBox(QWidget* parent, const QString& name, int left, int top, int width, int height,
               const QString& caption);
     bool Checked() const { return isChecked(); }
     void SetChecked(bool checked) { setChecked(checked); }
     TNotifyEvent OnClick;
 
-protected:
+  protected:
     // A click anywhere in the control's box counts, not only on its caption.
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
@@ -150,14 +149,14 @@ protected:
 // clearing it runs nothing.
 class TRadioButton : public QRadioButton {
     Q_OBJECT
-public:
+  public:
     TRadioButton(QWidget* parent, const QString& name, int left, int top, int width, int height,
                  const QString& caption);
     bool Checked() const { return isChecked(); }
     void SetChecked(bool checked);
     TNotifyEvent OnClick;
 
-protected:
+  protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
@@ -168,7 +167,7 @@ protected:
 // OnChange runs whenever the text changes.
 class TSpinEdit : public QAbstractSpinBox {
     Q_OBJECT
-public:
+  public:
     TSpinEdit(QWidget* parent, const QString& name, int left, int top, int width, int height,
               int minValue, int maxValue, int value, int increment = 1);
 
@@ -184,11 +183,11 @@ public:
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& pos) const override;
 
-protected:
+  protected:
     StepEnabled stepEnabled() const override;
     void focusOutEvent(QFocusEvent* e) override;
 
-private:
+  private:
     int Clamped(int value) const;
 
     int min_;
@@ -200,18 +199,18 @@ private:
 // taking the keyboard focus does not run it.
 class TEdit : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     TEdit(QWidget* parent, const QString& name, int left, int top, int width, int height,
           bool readOnly = true);
     QString Text() const { return text(); }
     void SetText(const QString& text);
     TNotifyEvent OnClick;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
-private:
+  private:
     bool pressed_ = false;
 };
 
@@ -222,7 +221,7 @@ private:
 // double click (after the first click has selected the row under the pointer).
 class TListBox : public QListWidget {
     Q_OBJECT
-public:
+  public:
     enum class TSelectMode { Single, Extended };
 
     TListBox(QWidget* parent, const QString& name, int left, int top, int width, int height,
@@ -240,12 +239,12 @@ public:
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
 
-protected:
+  protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
-private:
+  private:
     int itemHeight_;
     int fromCode_ = 0;
 };
@@ -253,7 +252,7 @@ private:
 // A combo box whose text can also be typed.
 class TComboBox : public QComboBox {
     Q_OBJECT
-public:
+  public:
     TComboBox(QWidget* parent, const QString& name, int left, int top, int width, int height);
     QStringList Items() const;
     void SetItems(const QStringList& items);
@@ -267,13 +266,13 @@ public:
 // creation are the least it takes); otherwise it keeps its size.
 class TLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     TLabel(QWidget* parent, const QString& name, int left, int top, int width, int height,
            const QString& caption, bool autoSize = true);
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption);
 
-private:
+  private:
     void Fit();
 
     bool autoSize_;
@@ -283,7 +282,7 @@ private:
 // Static text with a sunken border, of fixed size.
 class TStaticText : public QLabel {
     Q_OBJECT
-public:
+  public:
     TStaticText(QWidget* parent, const QString& name, int left, int top, int width, int height,
                 const QString& caption);
     QString Caption() const { return text(); }
@@ -293,7 +292,7 @@ public:
 // A group box; its children are placed relative to its top-left corner.
 class TGroupBox : public QGroupBox {
     Q_OBJECT
-public:
+  public:
     TGroupBox(QWidget* parent, const QString& name, int left, int top, int width, int height,
               const QString& caption = QString());
 };
@@ -301,9 +300,9 @@ public:
 // A bevel drawn as an etched line along the top edge of its box.
 class TBevel : public QFrame {
     Q_OBJECT
-public:
+  public:
     TBevel(QWidget* parent, const QString& name, int left, int top, int width, int height);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
 };

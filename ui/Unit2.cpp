@@ -38,12 +38,11 @@ TForm2::TForm2()
     seKeyboard = new TSpinEdit(this, QStringLiteral("seKeyboard"), 16, 407, 97, 22, 0, 255, 0);
     seKeyboard->OnChange = Handler(this, &TForm2::seKeyboardChange);
 
-    seConsumer =
-        new TSpinEdit(this, QStringLiteral("seConsumer"), 248, 407, 97, 22, 0, 65535, 0);
+    seConsumer = new TSpinEdit(this, QStringLiteral("seConsumer"), 248, 407, 97, 22, 0, 65535, 0);
     seConsumer->OnChange = Handler(this, &TForm2::seConsumerChange);
 
-    Label1 = new TLabel(this, QStringLiteral("Label1"), 480, 53, 79, 13,
-                        QStringLiteral("Модификаторы"));
+    Label1 =
+        new TLabel(this, QStringLiteral("Label1"), 480, 53, 79, 13, QStringLiteral("Модификаторы"));
 
     lbModifers = new TListBox(this, QStringLiteral("lbModifers"), 480, 72, 217, 129, 13,
                               TListBox::TSelectMode::Extended);
@@ -51,8 +50,8 @@ TForm2::TForm2()
     lbModifers->setEnabled(false);
     lbModifers->OnClick = Handler(this, &TForm2::lbModifersClick);
 
-    Button1 = new TButton(this, QStringLiteral("Button1"), 622, 407, 75, 25,
-                          QStringLiteral("Применить"));
+    Button1 =
+        new TButton(this, QStringLiteral("Button1"), 622, 407, 75, 25, QStringLiteral("Применить"));
     Button1->OnClick = Handler(this, &TForm2::Button1Click);
 
     lRes = new TLabel(this, QStringLiteral("lRes"), 248, 17, 449, 13, QString(), false);
@@ -160,11 +159,15 @@ void TForm2::lbConsumerClick(TObject*) {
         rbConsumer->SetChecked(true);
 }
 
-void TForm2::lbModifersClick(TObject*) { UpdateResult(); }
+void TForm2::lbModifersClick(TObject*) {
+    UpdateResult();
+}
 
 void TForm2::Button1Click(TObject*) {
     apply = true;
     Close();
 }
 
-void TForm2::lbKeyboardDblClick(TObject*) { Button1->Click(); }
+void TForm2::lbKeyboardDblClick(TObject*) {
+    Button1->Click();
+}

@@ -7,7 +7,7 @@
 
 class TForm2 : public TForm {
     Q_OBJECT
-public:
+  public:
     TForm2();
 
     TListBox* lbKeyboard;
@@ -38,7 +38,7 @@ public:
     void Button1Click(TObject* Sender);
     void lbKeyboardDblClick(TObject* Sender);
 
-private:
+  private:
     // Reads the choice from the controls and shows its text.
     void UpdateResult();
 

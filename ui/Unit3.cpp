@@ -15,8 +15,8 @@ TForm3::TForm3()
     cbInvert = new TCheckBox(this, QStringLiteral("cbInvert"), 8, 216, 146, 17,
                              QStringLiteral("Инвертировать"));
 
-    btApply = new TButton(this, QStringLiteral("btApply"), 8, 239, 146, 25,
-                          QStringLiteral("Применить"));
+    btApply =
+        new TButton(this, QStringLiteral("btApply"), 8, 239, 146, 25, QStringLiteral("Применить"));
     btApply->OnClick = Handler(this, &TForm3::btApplyClick);
 
     SetTabOrder({lbOutputs, btApply, cbInvert});
@@ -35,11 +35,15 @@ QString TForm3::get(int& code, bool& invert) {
     return MakeStr(code, invert);
 }
 
-QString TForm3::MakeStr(int code, bool invert) const { return OutputText(code, invert); }
+QString TForm3::MakeStr(int code, bool invert) const {
+    return OutputText(code, invert);
+}
 
 void TForm3::btApplyClick(TObject*) {
     apply = true;
     Close();
 }
 
-void TForm3::lbOutputsDblClick(TObject*) { btApply->Click(); }
+void TForm3::lbOutputsDblClick(TObject*) {
+    btApply->Click();
+}

@@ -6,7 +6,7 @@
 
 class TForm3 : public TForm {
     Q_OBJECT
-public:
+  public:
     TForm3();
 
     TListBox* lbOutputs;
@@ -23,7 +23,7 @@ public:
     void btApplyClick(TObject* Sender);
     void lbOutputsDblClick(TObject* Sender);
 
-private:
+  private:
     bool apply = false;
 };
 

@@ -11,13 +11,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-template <class Form>
-class PickerTest : public ::testing::Test {
-protected:
+template <class Form> class PickerTest : public ::testing::Test {
+  protected:
     void SetUp() override {
-        main_ = std::make_unique<TForm>(QStringLiteral("Form1"), QStringLiteral("Main"), 654, 511,
-                                        TBorderStyle::Sizeable, biSystemMenu,
-                                        TPosition::ScreenCenter);
+        main_ =
+            std::make_unique<TForm>(QStringLiteral("Form1"), QStringLiteral("Main"), 654, 511,
+                                    TBorderStyle::Sizeable, biSystemMenu, TPosition::ScreenCenter);
         form = std::make_unique<Form>();
     }
     void TearDown() override {
@@ -37,6 +36,6 @@ protected:
 
     std::unique_ptr<Form> form;
 
-private:
+  private:
     std::unique_ptr<TForm> main_;
 };

@@ -1,9 +1,9 @@
 // The toolkit layer's own rules: when handlers run, what the modal form does,
 // and the message boxes and file dialogs.
 
+#include "Toolkit.h"
 #include "AppInit.h"
 #include "Dialogs.h"
-#include "Toolkit.h"
 #include "UiTestSupport.h"
 
 #include <QApplication>
@@ -22,7 +22,7 @@ namespace {
 
 // A shown window holding the controls of one case.
 class Host {
-public:
+  public:
     Host() : window(std::make_unique<QWidget>()) {
         window->resize(400, 300);
         window->show();
@@ -32,7 +32,7 @@ public:
     }
     QWidget* get() { return window.get(); }
 
-private:
+  private:
     std::unique_ptr<QWidget> window;
 };
 
@@ -45,44 +45,56 @@ struct Rule {
 
 TEST(ToolkitRules, HandlersRunOnlyOnWhatTheyAreFor) {
     const Rule rules[] = {
-        {"Click on a disabled button runs OnClick", [](QWidget* h, int& runs) {
+        {"Click on a disabled button runs OnClick",
+         [](QWidget* h, int& runs) {
              auto* b = new TButton(h, "b", 0, 0, 75, 25, "b");
              b->OnClick = [&runs](TObject*) { ++runs; };
              b->setEnabled(false);
              b->Click();
-         }, 1},
-        {"a mouse click on a disabled button runs nothing", [](QWidget* h, int& runs) {
+         },
+         1},
+        {"a mouse click on a disabled button runs nothing",
+         [](QWidget* h, int& runs) {
              auto* b = new TButton(h, "b", 0, 0, 75, 25, "b");
              b->OnClick = [&runs](TObject*) { ++runs; };
              b->setEnabled(false);
              QTest::mouseClick(b, Qt::LeftButton);
-         }, 0},
-        {"Enter on a focused button clicks it", [](QWidget* h, int& runs) {
+         },
+         0},
+        {"Enter on a focused button clicks it",
+         [](QWidget* h, int& runs) {
              auto* b = new TButton(h, "b", 0, 0, 75, 25, "b");
              b->OnClick = [&runs](TObject*) { ++runs; };
              FocusOn(b);
              QTest::keyClick(b, Qt::Key_Return);
-             QTest::qWait(300); // the click is animated
-         }, 1},
-        {"check box: setting the state it has runs nothing", [](QWidget* h, int& runs) {
+         },
+         1},
+        {"check box: setting the state it has runs nothing",
+         [](QWidget* h, int& runs) {
              auto* c = new TCheckBox(h, "c", 0, 0, 100, 17, "c");
              c->OnClick = [&runs](TObject*) { ++runs; };
              c->SetChecked(false);
-         }, 0},
-        {"check box: each change from code runs OnClick", [](QWidget* h, int& runs) {
+         },
+         0},
+        {"check box: each change from code runs OnClick",
+         [](QWidget* h, int& runs) {
              auto* c = new TCheckBox(h, "c", 0, 0, 100, 17, "c");
              c->OnClick = [&runs](TObject*) { ++runs; };
              c->SetChecked(true);
              c->SetChecked(true);
              c->SetChecked(false);
-         }, 2},
-        {"check box: a user's click runs OnClick", [](QWidget* h, int& runs) {
+         },
+         2},
+        {"check box: a user's click runs OnClick",
+         [](QWidget* h, int& runs) {
              auto* c = new TCheckBox(h, "c", 0, 0, 100, 17, "c");
              c->OnClick = [&runs](TObject*) { ++runs; };
              QTest::mouseClick(c, Qt::LeftButton);
              EXPECT_TRUE(c->Checked());
-         }, 1},
-        {"radio: checking from code runs it once, the sibling nothing", [](QWidget* h, int& runs) {
+         },
+         1},
+        {"radio: checking from code runs it once, the sibling nothing",
+         [](QWidget* h, int& runs) {
              auto* a = new TRadioButton(h, "a", 0, 0, 100, 17, "a");
              auto* b = new TRadioButton(h, "b", 0, 20, 100, 17, "b");
              a->SetChecked(true);
@@ -90,8 +102,10 @@ TEST(ToolkitRules, HandlersRunOnlyOnWhatTheyAreFor) {
              b->OnClick = [&runs](TObject*) { ++runs; };
              b->SetChecked(true);
              EXPECT_FALSE(a->Checked());
-         }, 1},
-        {"radio: clearing runs nothing and leaves none checked", [](QWidget* h, int& runs) {
+         },
+         1},
+        {"radio: clearing runs nothing and leaves none checked",
+         [](QWidget* h, int& runs) {
              auto* a = new TRadioButton(h, "a", 0, 0, 100, 17, "a");
              auto* b = new TRadioButton(h, "b", 0, 20, 100, 17, "b");
              a->SetChecked(true);
@@ -99,7 +113,8 @@ TEST(ToolkitRules, HandlersRunOnlyOnWhatTheyAreFor) {
              a->SetChecked(false);
              EXPECT_FALSE(a->Checked());
              EXPECT_FALSE(b->Checked());
-         }, 0},
+         },
+         0},
         {"radio: checking a checked one, by code or mouse, runs nothing",
          [](QWidget* h, int& runs) {
              auto* a = new TRadioButton(h, "a", 0, 0, 100, 17, "a");
@@ -107,28 +122,35 @@ TEST(ToolkitRules, HandlersRunOnlyOnWhatTheyAreFor) {
              a->OnClick = [&runs](TObject*) { ++runs; };
              a->SetChecked(true);
              QTest::mouseClick(a, Qt::LeftButton);
-         }, 0},
-        {"spin edit: a value set from code is limited and shown", [](QWidget* h, int& runs) {
+         },
+         0},
+        {"spin edit: a value set from code is limited and shown",
+         [](QWidget* h, int& runs) {
              auto* s = new TSpinEdit(h, "s", 0, 0, 97, 22, 0, 255, 0);
              s->OnChange = [&runs](TObject*) { ++runs; };
              s->SetValue(300);
              EXPECT_EQ(s->Text(), "255");
              s->SetValue(-4);
              EXPECT_EQ(s->Text(), "0");
-         }, 2},
-        {"spin edit: no limits when they are equal", [](QWidget* h, int& runs) {
+         },
+         2},
+        {"spin edit: no limits when they are equal",
+         [](QWidget* h, int& runs) {
              auto* s = new TSpinEdit(h, "s", 0, 0, 97, 22, 0, 0, 0);
              s->OnChange = [&runs](TObject*) { ++runs; };
              s->SetValue(-70000);
              EXPECT_EQ(s->Value(), -70000);
-         }, 1},
-        {"spin edit: the same text raises no change", [](QWidget* h, int& runs) {
+         },
+         1},
+        {"spin edit: the same text raises no change",
+         [](QWidget* h, int& runs) {
              auto* s = new TSpinEdit(h, "s", 0, 0, 97, 22, 0, 255, 7);
              s->OnChange = [&runs](TObject*) { ++runs; };
              s->SetValue(7);
              s->SetValue(255);
              s->SetValue(256);
-         }, 1},
+         },
+         1},
         {"spin edit: the window losing the activation does not limit",
          [](QWidget* h, int& runs) {
              auto* s = new TSpinEdit(h, "s", 0, 0, 97, 22, 0, 255, 0);
@@ -139,14 +161,18 @@ TEST(ToolkitRules, HandlersRunOnlyOnWhatTheyAreFor) {
              QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
              QApplication::sendEvent(s, &out);
              EXPECT_EQ(s->Text(), "999");
-         }, 0},
-        {"edit box: a mouse click runs OnClick", [](QWidget* h, int& runs) {
+         },
+         0},
+        {"edit box: a mouse click runs OnClick",
+         [](QWidget* h, int& runs) {
              auto* e = new TEdit(h, "e", 0, 0, 209, 21);
              e->OnClick = [&runs](TObject*) { ++runs; };
              QTest::mouseClick(e, Qt::LeftButton);
              EXPECT_TRUE(e->isReadOnly());
-         }, 1},
-        {"edit box: keyboard focus and a right click run nothing", [](QWidget* h, int& runs) {
+         },
+         1},
+        {"edit box: keyboard focus and a right click run nothing",
+         [](QWidget* h, int& runs) {
              auto* first = new TButton(h, "first", 0, 30, 75, 25, "first");
              auto* e = new TEdit(h, "e", 0, 0, 209, 21);
              e->OnClick = [&runs](TObject*) { ++runs; };
@@ -154,8 +180,10 @@ TEST(ToolkitRules, HandlersRunOnlyOnWhatTheyAreFor) {
              QTest::keyClick(first, Qt::Key_Tab);
              EXPECT_TRUE(e->hasFocus());
              QTest::mouseClick(e, Qt::RightButton);
-         }, 0},
-        {"list box: selection from code runs nothing", [](QWidget* h, int& runs) {
+         },
+         0},
+        {"list box: selection from code runs nothing",
+         [](QWidget* h, int& runs) {
              auto* l = new TListBox(h, "l", 0, 0, 100, 100, 13);
              l->SetItems({"a", "b", "c"});
              l->OnClick = [&runs](TObject*) { ++runs; };
@@ -163,8 +191,10 @@ TEST(ToolkitRules, HandlersRunOnlyOnWhatTheyAreFor) {
              l->SetSelected(2, true);
              l->SetItemIndex(-1);
              EXPECT_EQ(l->ItemIndex(), -1);
-         }, 0},
-        {"list box: each user selection runs OnClick", [](QWidget* h, int& runs) {
+         },
+         0},
+        {"list box: each user selection runs OnClick",
+         [](QWidget* h, int& runs) {
              auto* l = new TListBox(h, "l", 0, 0, 100, 100, 13);
              l->SetItems({"a", "b", "c"});
              l->OnClick = [&runs](TObject*) { ++runs; };
@@ -172,7 +202,8 @@ TEST(ToolkitRules, HandlersRunOnlyOnWhatTheyAreFor) {
              FocusOn(l);
              QTest::keyClick(l, Qt::Key_Down);
              EXPECT_EQ(l->ItemIndex(), 1);
-         }, 2},
+         },
+         2},
     };
     for (const Rule& rule : rules) {
         SCOPED_TRACE(rule.what);
@@ -212,7 +243,7 @@ TEST(ToolkitControls, ComboBoxTakesTypedTextAndKeepsItOverNewItems) {
 }
 
 class ToolkitForm : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         main = std::make_unique<TForm>("Form1", "Main", 300, 200, TBorderStyle::Sizeable,
                                        biSystemMenu | biMinimize | biMaximize,
@@ -316,8 +347,7 @@ TEST(ToolkitDialogs, MessageBoxesByFlags) {
         ModalScript script;
         script.Then(AnswerBox(c.press, &seen));
         const int answer = MessageBoxW(nullptr, QStringLiteral("Формат файла не соответсвует"),
-                                       QStringLiteral("Ошибка при загрузке конфигурации"),
-                                       c.flags);
+                                       QStringLiteral("Ошибка при загрузке конфигурации"), c.flags);
         EXPECT_TRUE(script.Finished());
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(seen.icon, c.icon);
@@ -355,22 +385,21 @@ TEST(ToolkitDialogs, ShowMessageIsAPlainBoxWithOk) {
 
 TEST(ToolkitDialogs, FilterTextBecomesNameFilters) {
     EXPECT_EQ(NameFiltersOf(QStringLiteral("Файлы конфигурации|*.tvr|Все файлы|*.*")),
-              QStringList({QStringLiteral("Файлы конфигурации (*.tvr)"),
-                           QStringLiteral("Все файлы (*)")}));
+              QStringList(
+                  {QStringLiteral("Файлы конфигурации (*.tvr)"), QStringLiteral("Все файлы (*)")}));
     EXPECT_EQ(NameFiltersOf("Pictures|*.png;*.bmp"), QStringList({"Pictures (*.png *.bmp)"}));
     EXPECT_TRUE(NameFiltersOf("").isEmpty());
 }
 
 class ToolkitFileDialogs : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         QFile existing(dir.filePath("old.tvr"));
         ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
         existing.write("x");
     }
-    template <class Dialog>
-    void Setup(Dialog& d, const QString& title) {
+    template <class Dialog> void Setup(Dialog& d, const QString& title) {
         d.DefaultExt = "tvr";
         d.Filter = QStringLiteral("Файлы конфигурации|*.tvr|Все файлы|*.*");
         d.Title = title;

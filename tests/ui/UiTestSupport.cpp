@@ -23,7 +23,9 @@ ModalScript::ModalScript() {
     timer_.start();
 }
 
-ModalScript::~ModalScript() { timer_.stop(); }
+ModalScript::~ModalScript() {
+    timer_.stop();
+}
 
 ModalScript& ModalScript::Then(Step step) {
     steps_.push_back(std::move(step));
@@ -77,8 +79,7 @@ Step AnswerBox(QMessageBox::StandardButton button, SeenBox* seen) {
     return [button, seen](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box) {
-            ADD_FAILURE() << "expected a message box, found "
-                          << modal->metaObject()->className();
+            ADD_FAILURE() << "expected a message box, found " << modal->metaObject()->className();
             modal->close();
             return;
         }
@@ -103,8 +104,7 @@ Step ChooseFile(const QString& path, QString* title, QStringList* nameFilters) {
     return [path, title, nameFilters](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog) {
-            ADD_FAILURE() << "expected a file dialog, found "
-                          << modal->metaObject()->className();
+            ADD_FAILURE() << "expected a file dialog, found " << modal->metaObject()->className();
             modal->close();
             return;
         }
@@ -141,7 +141,9 @@ Step CloseWindow() {
     return [](QWidget* modal) { modal->close(); };
 }
 
-Step Inspect(std::function<void(QWidget*)> f) { return f; }
+Step Inspect(std::function<void(QWidget*)> f) {
+    return f;
+}
 
 void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers) {
     list->scrollToItem(list->item(row));

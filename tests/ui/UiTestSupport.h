@@ -24,7 +24,9 @@
 #include <vector>
 
 // Readable texts in test failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 class QListWidget;
 class QWidget;
@@ -34,7 +36,7 @@ namespace uitest {
 using Step = std::function<void(QWidget* modal)>;
 
 class ModalScript {
-public:
+  public:
     ModalScript();
     ~ModalScript();
     ModalScript(const ModalScript&) = delete;
@@ -45,7 +47,7 @@ public:
     int StepsRun() const { return next_; }
     bool Finished() const { return next_ == int(steps_.size()); }
 
-private:
+  private:
     void Poll();
 
     std::vector<Step> steps_;
@@ -68,8 +70,7 @@ struct SeenBox {
 Step AnswerBox(QMessageBox::StandardButton button, SeenBox* seen = nullptr);
 // Chooses a file in a file dialog by typing its name and accepting; records
 // the dialog's title and name filters.
-Step ChooseFile(const QString& path, QString* title = nullptr,
-                QStringList* nameFilters = nullptr);
+Step ChooseFile(const QString& path, QString* title = nullptr, QStringList* nameFilters = nullptr);
 // Cancels a file dialog.
 Step CancelFileDialog();
 // Closes the modal window as its title-bar close box would.

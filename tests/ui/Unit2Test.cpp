@@ -2,8 +2,8 @@
 // buttons and the apply button, typing into the spin edits, moving the focus,
 // double clicks, the title bar's close box.
 
-#include "PickerFixture.h"
 #include "Unit2.h"
+#include "PickerFixture.h"
 #include "UsageLists.h"
 
 #include <QLineEdit>
@@ -23,7 +23,7 @@ void PrintTo(const Action& a, std::ostream* os) {
 }
 
 class ActionPicker : public PickerTest<TForm2> {
-protected:
+  protected:
     // Runs get on a, with inside acting in the dialog while it is shown.
     QString Get(Action& a, std::function<void(TForm2*)> inside) {
         ModalScript script;
@@ -217,14 +217,39 @@ TEST_F(ActionPicker, OpeningStatesForEachPage) {
     };
     const Case cases[] = {
         {"no action", {0, 0, 0}, false, false, -1, -1, {}, ""},
-        {"consumer usage", {2, 0xe9, 0}, false, true, -1, ConsumerRow(0xe9), {}, "Volume Increment"},
-        {"nameless key", {1, 0xfc, 0}, true, false, KeyboardRow(0xfc), ConsumerRow(0xe9), {}, "0xFC"},
+        {"consumer usage",
+         {2, 0xe9, 0},
+         false,
+         true,
+         -1,
+         ConsumerRow(0xe9),
+         {},
+         "Volume Increment"},
+        {"nameless key",
+         {1, 0xfc, 0},
+         true,
+         false,
+         KeyboardRow(0xfc),
+         ConsumerRow(0xe9),
+         {},
+         "0xFC"},
         {"no key", {1, 0, 0}, true, false, -1, ConsumerRow(0xe9), {}, "0x00"},
-        {"all modifiers", {1, 4, 0xff}, true, false, KeyboardRow(4), ConsumerRow(0xe9),
+        {"all modifiers",
+         {1, 4, 0xff},
+         true,
+         false,
+         KeyboardRow(4),
+         ConsumerRow(0xe9),
          {0, 1, 2, 3, 4, 5, 6, 7},
          "Keyboard a and A + Left Control + Left Shift + Left Alt + Left GUI + Right Control + "
          "Right Shift + Right Alt + Right GUI"},
-        {"consumer usage between rows", {2, 0x35, 0x10}, false, true, KeyboardRow(4), -1, {4},
+        {"consumer usage between rows",
+         {2, 0x35, 0x10},
+         false,
+         true,
+         KeyboardRow(4),
+         -1,
+         {4},
          "0x0035"},
     };
     for (const Case& c : cases) {

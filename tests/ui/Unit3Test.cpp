@@ -1,8 +1,8 @@
 // The output picker driven as a user would: mouse on the list, the check box
 // and the apply button, the title bar's close box, the keyboard.
 
-#include "PickerFixture.h"
 #include "Unit3.h"
+#include "PickerFixture.h"
 
 #include <QTest>
 
@@ -11,7 +11,7 @@ using namespace uitest;
 namespace {
 
 class OutputPicker : public PickerTest<TForm3> {
-protected:
+  protected:
     // Runs get(code, invert) with the steps acting inside the dialog.
     QString Get(int& code, bool& invert, std::function<void(TForm3*)> inside) {
         ModalScript script;
