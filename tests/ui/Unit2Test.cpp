@@ -364,6 +364,18 @@ TEST_F(ActionPicker, TypingBeyondTheLimitIsShownUntilTheFocusLeaves) {
     EXPECT_EQ(a, (Action{1, 255, 1}));
 }
 
+TEST_F(ActionPicker, ApplyingRightAfterTypingTakesTheLimitedValue) {
+    Action a{2, 0x30, 0};
+    const QString text = Get(a, [](TForm2* f) {
+        TypeInto(f->seKeyboard, "4000");
+        EXPECT_TRUE(f->rbKeyboard->Checked());
+        EXPECT_EQ(f->lRes->text(), "0xFA0");
+        Apply(f); // the button takes the focus first, which limits the value
+    });
+    EXPECT_EQ(a, (Action{1, 255, 0}));
+    EXPECT_EQ(text, "0xFF");
+}
+
 TEST_F(ActionPicker, TypedTextThatIsNoNumberReadsAsZero) {
     Action a{1, 0x04, 0};
     Get(a, [](TForm2* f) {
