@@ -35,7 +35,15 @@ struct OpenedPort {
     std::unique_ptr<QSerialPort> port;
     uint64_t deviceId = 0;
     uint32_t readTimeout = 0; // as PortSettings gave it at the open
+    // After a read that ended short, the rest of that reply may still come:
+    // until then PurgeInput waits for the line to fall quiet.
+    Clock::time_point lateReplyUntil{};
 };
+
+// How long a reply may come late: one read time-out after its read gave up.
+Millis LateReplyWindow(const OpenedPort& entry) {
+    return Millis(entry.readTimeout > 0 ? entry.readTimeout : kIntervalTimeoutMs);
+}
 
 // Ports open in this program, by handle.
 std::mutex gPortsMutex;
@@ -267,6 +275,8 @@ int32_t ReadBuffer(HANDLE handle, void* buffer, int32_t count) {
         if (n > 0)
             got += static_cast<int32_t>(n);
     }
+    if (got < count)
+        entry->lateReplyUntil = Clock::now() + LateReplyWindow(*entry);
     port.clearError();
     return got;
 }
@@ -276,6 +286,30 @@ void PurgeInput(HANDLE handle) {
     if (!entry)
         return;
     QSerialPort& port = *entry->port;
+    // A read that ended short may leave its reply on the way: wait until it
+    // has come and the line has been quiet for a read time-out, or at most
+    // twice that, so that it is not taken for the start of the next reply.
+    const Millis window = LateReplyWindow(*entry);
+    auto quietUntil = entry->lateReplyUntil;
+    const auto limit = Clock::now() + 2 * window;
+    entry->lateReplyUntil = Clock::time_point{};
+    for (;;) {
+        const auto now = Clock::now();
+        const auto until = std::min(quietUntil, limit);
+        if (now >= until)
+            break;
+        const auto left = std::chrono::duration_cast<Millis>(until - now).count() + 1;
+        if (port.waitForReadyRead(static_cast<int>(left))) {
+            port.readAll();
+            quietUntil = Clock::now() + window;
+            continue;
+        }
+        const QSerialPort::SerialPortError error = port.error();
+        port.clearError();
+        if ((error != QSerialPort::NoError && error != QSerialPort::TimeoutError) ||
+            portplatform::DeviceGone(handle))
+            break;
+    }
     port.clear(QSerialPort::Input);
     // Whatever the system still delivers without waiting goes as well.
     while (port.waitForReadyRead(0))

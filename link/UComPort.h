@@ -78,7 +78,10 @@ void WriteBuffer(HANDLE handle, const void* data, int32_t count);
 // the number of bytes read (0 on failure or when nothing arrived).
 int32_t ReadBuffer(HANDLE handle, void* buffer, int32_t count);
 
-// Discards every byte that has arrived and not been read yet.
+// Discards every byte that has arrived and not been read yet. After a read
+// that ended short it first waits, at most twice the read time-out, until
+// the line has been quiet for a read time-out: the rest of a late reply is
+// discarded with it instead of being read as the start of the next one.
 void PurgeInput(HANDLE handle);
 
 // Closes the port; the variable holds INVALID_HANDLE_VALUE afterwards.
