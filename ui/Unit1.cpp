@@ -9,6 +9,7 @@
 #include "WaitCursor.h"
 
 #include <QFileInfo>
+#include <QStyle>
 
 TForm1* Form1 = nullptr;
 HANDLE PortHandle = INVALID_HANDLE_VALUE;
@@ -23,6 +24,18 @@ const QString kFileFilter = QStringLiteral("Файлы конфигурации|
 const int kPinEditTop[kPinRowCount] = {37,  64,  91,  118, 160, 187, 214, 241,
                                        268, 312, 339, 366, 393, 420, 447};
 const int kBusEditTop[4] = {37, 64, 91, 118};
+
+// Shows a row's text. A text wider than the box is also the box's tooltip,
+// so that the whole of it can still be read.
+void SetRowText(TEdit* edit, const QString& text) {
+    edit->SetText(text);
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    const QMargins margins = edit->textMargins();
+    // A line edit keeps 2 pixels free on either side of its text.
+    const int room = edit->width() - 2 * frame - margins.left() - margins.right() - 4;
+    const bool fits = edit->fontMetrics().horizontalAdvance(text) <= room;
+    edit->setToolTip(fits ? QString() : text);
+}
 
 } // namespace
 
@@ -162,7 +175,7 @@ void TForm1::FormCreate(TObject*) {
         SlotEdits[kRows[r].slot] = edits[r];
     for (int s = 0; s < kSlotCount; ++s)
         if (SlotEdits[s])
-            SlotEdits[s]->SetText(QString());
+            SetRowText(SlotEdits[s], QString());
     for (int r = 0; r < kPinRowCount; ++r)
         SlotChecks[kRows[r].slot] = checks[r];
 }
@@ -189,12 +202,12 @@ void TForm1::Refresh() {
         if (IsActionSlot(img, s)) {
             int32_t page, keycode, modifers;
             ReadAction(img, s, page, keycode, modifers);
-            SlotEdits[s]->SetText(Form2->MakeStr(page, keycode, modifers));
+            SetRowText(SlotEdits[s], Form2->MakeStr(page, keycode, modifers));
         } else {
             int32_t code;
             bool invert;
             ReadOutput(img, s, code, invert);
-            SlotEdits[s]->SetText(Form3->MakeStr(code, invert));
+            SetRowText(SlotEdits[s], Form3->MakeStr(code, invert));
         }
     }
     cbIbus2cdc->SetChecked(img.flags & FLAG_IBUS_TO_CDC);
@@ -234,13 +247,13 @@ void TForm1::Edit1Click(TObject* Sender) {
     if (IsActionSlot(img, s)) {
         int32_t page, keycode, modifers;
         ReadAction(img, s, page, keycode, modifers);
-        edit->SetText(Form2->get(page, keycode, modifers));
+        SetRowText(edit, Form2->get(page, keycode, modifers));
         WriteAction(img, s, page, keycode, modifers);
     } else {
         int32_t code;
         bool invert;
         ReadOutput(img, s, code, invert);
-        edit->SetText(Form3->get(code, invert));
+        SetRowText(edit, Form3->get(code, invert));
         WriteOutput(img, s, code, invert);
     }
 }
