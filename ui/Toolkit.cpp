@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QWindow>
+#include <algorithm>
 
 // ---------------------------------------------------------------- font
 
@@ -196,6 +197,12 @@ void TForm::PlaceOnShow() {
 }
 
 // ---------------------------------------------------------------- controls
+
+void ToolTipWhenClipped(QLabel* label) {
+    const int room = label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
+    const bool clipped = label->fontMetrics().horizontalAdvance(label->text()) > room;
+    label->setToolTip(clipped ? label->text() : QString());
+}
 
 void PlaceControl(QWidget* control, QWidget* parent, const QString& name, int left, int top,
                   int width, int height) {
@@ -417,6 +424,11 @@ void TListBox::SetItems(const QStringList& items) {
     ++fromCode_;
     clear();
     addItems(items);
+    // Rows wider than the list show their whole text when the pointer rests on them.
+    const int room = width() - 2 * frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int i = 0; i < count(); ++i)
+        if (fontMetrics().horizontalAdvance(items.at(i)) > room - 4)
+            item(i)->setToolTip(items.at(i));
     --fromCode_;
 }
 
@@ -531,6 +543,7 @@ void TLabel::SetCaption(const QString& caption) {
         return;
     setText(caption);
     Fit();
+    ToolTipWhenClipped(this);
 }
 
 void TLabel::Fit() {
@@ -550,8 +563,10 @@ TStaticText::TStaticText(QWidget* parent, const QString& name, int left, int top
 }
 
 void TStaticText::SetCaption(const QString& caption) {
-    if (caption != text())
-        setText(caption);
+    if (caption == text())
+        return;
+    setText(caption);
+    ToolTipWhenClipped(this);
 }
 
 TGroupBox::TGroupBox(QWidget* parent, const QString& name, int left, int top, int width, int height,

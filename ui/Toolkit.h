@@ -111,6 +111,10 @@ class TForm : public QWidget {
 
 // ---------------------------------------------------------------- controls
 
+// A fixed-size label whose text does not fit shows the whole text as its
+// tool tip, so nothing is lost.
+void ToolTipWhenClipped(QLabel* label);
+
 // Places a control: parent, objectName, geometry.
 void PlaceControl(QWidget* control, QWidget* parent, const QString& name, int left, int top,
                   int width, int height);

@@ -598,4 +598,22 @@ TEST_F(ActionPicker, MakeStrGivesTheActionText) {
     EXPECT_EQ(form->MakeStr(3, 0x04, 1), "");
 }
 
+// Texts wider than their fixed-size control are not lost: the control's tool
+// tip carries them whole.
+TEST_F(ActionPicker, TextsTooWideForTheirControlHaveToolTips) {
+    Action all{1, 0x04, 0xFF};
+    const QString text = Get(all, [](TForm2* f) { CloseBox(f); });
+    EXPECT_EQ(form->lRes->Caption(), text);
+    EXPECT_EQ(form->lRes->toolTip(), text);
+
+    Action shortOne{1, 0x04, 0};
+    Get(shortOne, [](TForm2* f) { CloseBox(f); });
+    EXPECT_EQ(form->lRes->toolTip(), QString());
+
+    const int wide = ConsumerRow(0x0197);
+    ASSERT_GE(wide, 0);
+    EXPECT_EQ(form->lbConsumer->item(wide)->toolTip(), form->lbConsumer->item(wide)->text());
+    EXPECT_EQ(form->lbConsumer->item(ConsumerRow(0xe9))->toolTip(), QString());
+}
+
 } // namespace
