@@ -1,6 +1,9 @@
 # Per-target build settings shared by every target of the project: warnings,
 # and the optional sanitizer build (TAVREL_SANITIZE=ON).
 option(TAVREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+# A build tree for the fuzz targets (clang only): every target gets libFuzzer's
+# coverage and the two sanitizers; scripts/fuzz.sh makes and runs it.
+option(TAVREL_FUZZ "Build the libFuzzer targets (clang)" OFF)
 
 function(tavrel_target_defaults target)
     target_compile_features(${target} PUBLIC cxx_std_17)
@@ -12,6 +15,12 @@ function(tavrel_target_defaults target)
         if(TAVREL_SANITIZE)
             target_compile_options(${target} PRIVATE
                 -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                -fno-omit-frame-pointer)
+            target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+        endif()
+        if(TAVREL_FUZZ)
+            target_compile_options(${target} PRIVATE
+                -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
                 -fno-omit-frame-pointer)
             target_link_options(${target} PRIVATE -fsanitize=address,undefined)
         endif()

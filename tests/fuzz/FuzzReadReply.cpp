@@ -1,0 +1,31 @@
+// The read reply handling with replies of any content and length: the image
+// changes only with a whole reply, and then only in bytes 4 to 154.
+#include "DeviceProtocol.h"
+#include "FuzzCheck.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 4096)
+        return 0;
+    // An exact copy, so that a read past the reply shows under AddressSanitizer.
+    std::vector<uint8_t> reply(data, data + size);
+    const uint8_t* at = reply.empty() ? nullptr : reply.data();
+    const int32_t length = static_cast<int32_t>(size);
+
+    ConfigImage img;
+    for (int i = 0; i < kImageSize; ++i)
+        ImageBytes(img)[i] = static_cast<uint8_t>(0x3C + 7 * i);
+    PrepareRead(img);
+    const ConfigImage before = img;
+    const bool ok = AcceptReadReply(img, at, length);
+    FUZZ_CHECK(ok == (size == size_t(kReadReplyLength)));
+    FUZZ_CHECK(std::memcmp(ImageBytes(img), ImageBytes(before), 4) == 0);
+    if (ok)
+        FUZZ_CHECK(std::memcmp(ImageBytes(img) + 4, data, kReadReplyLength) == 0);
+    else
+        FUZZ_CHECK(std::memcmp(ImageBytes(img), ImageBytes(before), kImageSize) == 0);
+    return 0;
+}
