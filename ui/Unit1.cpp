@@ -25,10 +25,13 @@ const int kPinEditTop[kPinRowCount] = {37,  64,  91,  118, 160, 187, 214, 241,
                                        268, 312, 339, 366, 393, 420, 447};
 const int kBusEditTop[4] = {37, 64, 91, 118};
 
-// Shows a row's text. A text wider than the box is also the box's tooltip,
-// so that the whole of it can still be read.
+// Shows a row's text from its start. A text wider than the box is also the
+// box's tooltip, so that the whole of it can still be read.
 void SetRowText(TEdit* edit, const QString& text) {
     edit->SetText(text);
+    // The line edit leaves its cursor at the end of a new text and would show
+    // the tail of a long one; the start names the key.
+    edit->setCursorPosition(0);
     const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
     const QMargins margins = edit->textMargins();
     // A line edit keeps 2 pixels free on either side of its text.

@@ -229,6 +229,7 @@ TEST_F(MainWindow, RowTextThatDoesNotFitIsTheToolTip) {
     SetSlot(21, 0x01, 0x04, 0x00); // short
     Form1->Refresh();
     EXPECT_EQ(Form1->Edit6->toolTip(), Form1->Edit6->text());
+    EXPECT_EQ(Form1->Edit6->cursorPosition(), 0) << "the box shows the start of the text";
     EXPECT_EQ(Form1->Edit7->toolTip(), QString()) << "a text that fits needs no tip";
 
     // The tip follows the row when the text changes again, from the image
@@ -249,6 +250,7 @@ TEST_F(MainWindow, RowTextThatDoesNotFitIsTheToolTip) {
     EXPECT_EQ(Form1->Edit6->text(),
               QStringLiteral("Keyboard Return (ENTER) + Left Control + Right Control + Right GUI"));
     EXPECT_EQ(Form1->Edit6->toolTip(), Form1->Edit6->text());
+    EXPECT_EQ(Form1->Edit6->cursorPosition(), 0);
 }
 
 // --- A click on a row ----------------------------------------------------------
