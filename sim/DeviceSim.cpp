@@ -366,11 +366,14 @@ void DeviceSim::SleepUntil(Clock::time_point when) {
 
 void DeviceSim::Send(int fd, const std::vector<uint8_t>& bytes, bool pace) {
     size_t done = 0;
+    // A burst starts on a free line; within it each byte follows the one
+    // before it back to back, however late this thread wakes up for it.
+    txFree_ = std::max(Clock::now(), txFree_);
     while (done < bytes.size() && !stop_) {
         size_t chunk = bytes.size() - done;
         if (pace) {
             // Each byte leaves when the one before it has left the line.
-            const auto when = std::max(Clock::now(), txFree_) + kByteTime;
+            const auto when = txFree_ + kByteTime;
             SleepUntil(when);
             txFree_ = when;
             chunk = 1;

@@ -5,6 +5,7 @@
 // (a simulated device's pseudo-terminal, say).
 
 #include "AppInit.h"
+#include "IdleProbe.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
     Form1->ExtraPorts = extraPorts;
     Form2 = new TForm2;
     Form3 = new TForm3;
+    if (qEnvironmentVariableIsSet("TAVREL_BENCH_IDLE"))
+        new IdleProbe(Form1); // start-up measurement, see bench/README.md
     Form1->show();
     Form1->activateWindow(); // also where no window manager hands out the focus
     const int code = app.exec();

@@ -1,0 +1,101 @@
+// Start-up time and peak memory of the configurator against a bare window,
+// side by side: the two programs are started in turn, ROUNDS times each, with
+// TAVREL_BENCH_IDLE set; each prints the monotonic time at which it is idle
+// (shown, active, port list filled) and ends. The time counts from just
+// before the start of the process; the peak memory is the child's maximum
+// resident set.
+//
+//   bench_startup CONFIGURATOR BARE_WINDOW [ROUNDS]
+#include "BenchStats.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+long long NowNs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+struct Run {
+    double ms = -1;   // start to idle
+    double rssMb = 0; // peak resident set
+};
+
+Run Start(const char* program) {
+    int pipefd[2];
+    if (::pipe(pipefd) != 0)
+        return {};
+    const long long start = NowNs();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipefd[1], 1);
+        ::close(pipefd[0]);
+        ::close(pipefd[1]);
+        ::setenv("TAVREL_BENCH_IDLE", "1", 1);
+        ::execl(program, program, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipefd[1]);
+    std::string out;
+    char buf[256];
+    ssize_t n;
+    while ((n = ::read(pipefd[0], buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<size_t>(n));
+    ::close(pipefd[0]);
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
+    Run run;
+    const size_t at = out.find("idle ");
+    if (at != std::string::npos && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        const long long idle = std::atoll(out.c_str() + at + 5);
+        run.ms = (idle - start) / 1e6;
+    }
+    run.rssMb = usage.ru_maxrss / 1024.0;
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s CONFIGURATOR BARE_WINDOW [ROUNDS]\n", argv[0]);
+        return 2;
+    }
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 11;
+    // One start of each first, not counted: files come into the page cache.
+    Start(argv[1]);
+    Start(argv[2]);
+    std::vector<double> appMs, bareMs, appRss, bareRss, ratio;
+    for (int i = 0; i < rounds; ++i) {
+        const Run app = Start(argv[1]);
+        const Run bare = Start(argv[2]);
+        if (app.ms < 0 || bare.ms < 0) {
+            std::fprintf(stderr, "a program did not report idle\n");
+            return 1;
+        }
+        appMs.push_back(app.ms);
+        bareMs.push_back(bare.ms);
+        appRss.push_back(app.rssMb);
+        bareRss.push_back(bare.rssMb);
+        ratio.push_back(app.ms / bare.ms);
+    }
+    Samples("startup.app_ms", appMs);
+    Samples("startup.bare_ms", bareMs);
+    Samples("startup.app_rss_mb", appRss);
+    Samples("startup.bare_rss_mb", bareRss);
+    Result("startup.app_ms", Median(appMs));
+    Result("startup.bare_ms", Median(bareMs));
+    Result("startup.ratio", Median(ratio));
+    Result("startup.app_rss_mb", Median(appRss));
+    Result("startup.bare_rss_mb", Median(bareRss));
+    Result("startup.rss_ratio", Median(appRss) / Median(bareRss));
+    return 0;
+}
