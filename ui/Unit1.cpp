@@ -52,6 +52,11 @@ TForm1::TForm1()
     FormCreate(this);
 }
 
+TForm1::~TForm1() {
+    delete OpenDialog1;
+    delete SaveDialog1;
+}
+
 void TForm1::CreateControls() {
     TLabel** labels[kPinRowCount] = {&Label1,  &Label2,  &Label3,  &Label4,  &Label5,
                                      &Label6,  &Label7,  &Label8,  &Label9,  &Label10,

@@ -13,6 +13,7 @@ class TForm1 : public TForm {
     Q_OBJECT
   public:
     TForm1();
+    ~TForm1() override;
 
     // Pin rows.
     TLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9,
@@ -44,6 +45,7 @@ class TForm1 : public TForm {
     TBevel* Bevel1;
     TButton* btLoad;
     TButton* btSave;
+    // The file dialogs are no widgets; the window owns them.
     TSaveDialog* SaveDialog1;
     TOpenDialog* OpenDialog1;
 
