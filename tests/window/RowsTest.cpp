@@ -168,6 +168,22 @@ TEST_F(MainWindowStart, AccessibleNamesAndTabOrder) {
     EXPECT_EQ(TabOrder(Form1), expected);
 }
 
+TEST_F(MainWindow, KeyboardFocusOnARowOpensNoPicker) {
+    SetSlot(12, 0x01, 0x04, 0x00);
+    Form1->Refresh();
+    const Bytes before = ImageVector();
+    FocusOn(Form1->Edit1);
+    ModalScript none; // no picker may open
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Form1->Edit4);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Down})
+        QTest::keyClick(Form1->Edit4, key);
+    EXPECT_EQ(ActiveModal(), nullptr);
+    EXPECT_EQ(ImageVector(), before);
+    EXPECT_EQ(Form1->Edit4->text(), QString()) << "read-only: typing changes nothing";
+}
+
 // --- Refresh -------------------------------------------------------------------
 
 TEST_F(MainWindow, RefreshShowsDirectionsTextsAndFlags) {
