@@ -1,0 +1,164 @@
+// The exchanges over a real pseudo-terminal with replies that arrive in
+// pieces at fuzzed times. The first input byte picks the exchange (identify,
+// read or write); the rest is a list of pieces, each a header byte (bits 0-4:
+// length - 1, bits 5-7: pause before it in 2 ms steps) followed by its bytes.
+// A thread plays the device: it waits for the request, checks it, and sends
+// the pieces. Whatever arrives, the exchange may only accept a reply that is
+// exactly what was sent, and a read may change the image only by a whole
+// reply. The port's read time-out is cut to 30 ms to keep runs short.
+#include "DeviceProtocol.h"
+#include "FuzzCheck.h"
+#include "UComPort.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Line {
+    int master = -1;
+    int slave = -1; // held open so the terminal outlives nothing
+    HANDLE port = INVALID_HANDLE_VALUE;
+};
+
+Line& TheLine() {
+    static Line line = [] {
+        static int argc = 1;
+        static char name[] = "fuzz_port_exchange";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication app(argc, argv);
+        Line l;
+        l.master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        FUZZ_CHECK(l.master >= 0);
+        char path[256];
+        FUZZ_CHECK(::grantpt(l.master) == 0 && ::unlockpt(l.master) == 0 &&
+                   ::ptsname_r(l.master, path, sizeof path) == 0);
+        l.slave = ::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
+        struct termios tio;
+        FUZZ_CHECK(l.slave >= 0 && ::tcgetattr(l.slave, &tio) == 0);
+        ::cfmakeraw(&tio);
+        ::tcsetattr(l.slave, TCSANOW, &tio);
+        SetDefaultSettings();
+        PortSettings.PortName = QString::fromLocal8Bit(path);
+        PortSettings.ReadTimeout = 30;
+        l.port = OpenPort();
+        FUZZ_CHECK(l.port != INVALID_HANDLE_VALUE);
+        return l;
+    }();
+    return line;
+}
+
+// Reads count bytes from the master side, waiting at most timeoutMs.
+Bytes Receive(int fd, size_t count, int timeoutMs) {
+    Bytes got;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (got.size() < count) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              end - std::chrono::steady_clock::now())
+                              .count();
+        struct pollfd pfd = {fd, POLLIN, 0};
+        if (left <= 0 || ::poll(&pfd, 1, static_cast<int>(left)) <= 0)
+            break;
+        uint8_t buf[256];
+        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, count - got.size()));
+        if (n <= 0)
+            break;
+        got.insert(got.end(), buf, buf + n);
+    }
+    return got;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1 || size > 1024)
+        return 0;
+    Line& line = TheLine();
+    const int exchange = data[0] % 3;
+
+    // The pieces of the reply.
+    struct Piece {
+        int pauseMs;
+        Bytes bytes;
+    };
+    std::vector<Piece> pieces;
+    Bytes sent;
+    for (size_t i = 1; i < size;) {
+        const uint8_t h = data[i++];
+        const size_t len = std::min<size_t>((h & 0x1F) + 1, size - i);
+        Piece p{(h >> 5) * 2, Bytes(data + i, data + i + len)};
+        i += len;
+        sent.insert(sent.end(), p.bytes.begin(), p.bytes.end());
+        pieces.push_back(std::move(p));
+    }
+
+    ConfigImage img;
+    for (int i = 0; i < kImageSize; ++i)
+        ImageBytes(img)[i] = static_cast<uint8_t>(0x5B + 11 * i);
+    img.sync = 0xFFFF;
+    img.format = 1;
+    const ConfigImage start = img;
+    const size_t requestLength = exchange == 0 ? kIdentifyRequestLength : kConfigRequestLength;
+
+    Bytes request;
+    std::thread device([&] {
+        request = Receive(line.master, requestLength, 2000);
+        for (const Piece& p : pieces) {
+            if (p.pauseMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(p.pauseMs));
+            size_t done = 0;
+            while (done < p.bytes.size()) {
+                const ssize_t n =
+                    ::write(line.master, p.bytes.data() + done, p.bytes.size() - done);
+                if (n <= 0)
+                    break;
+                done += static_cast<size_t>(n);
+            }
+        }
+    });
+
+    if (exchange == 0) {
+        const IdentifyResult r = IdentifyDevice(img, line.port);
+        device.join();
+        FUZZ_CHECK(request == Bytes({0xFF, 0xFF, 0x01, 0x01, 0x00}));
+        if (r.ok) {
+            FUZZ_CHECK(!sent.empty() && r.version == sent[0] && r.version >= 1 && r.version <= 254);
+        }
+        FUZZ_CHECK(img.command == CMD_IDENTIFY);
+    } else if (exchange == 1) {
+        const bool ok = ReadDeviceConfig(img, line.port);
+        device.join();
+        Bytes expected(ImageBytes(start), ImageBytes(start) + kImageSize);
+        expected[3] = CMD_READ_CONFIG;
+        expected[kImageSize - 1] = 0;
+        FUZZ_CHECK(request == expected);
+        if (ok) {
+            FUZZ_CHECK(sent.size() >= size_t(kReadReplyLength));
+            FUZZ_CHECK(std::memcmp(ImageBytes(img) + 4, sent.data(), kReadReplyLength) == 0);
+            FUZZ_CHECK(std::memcmp(ImageBytes(img), expected.data(), 4) == 0);
+        } else {
+            FUZZ_CHECK(std::memcmp(ImageBytes(img), expected.data(), kImageSize) == 0);
+        }
+    } else {
+        const bool ok = WriteDeviceConfig(img, line.port);
+        device.join();
+        Bytes expected(ImageBytes(start), ImageBytes(start) + kImageSize);
+        expected[3] = CMD_WRITE_CONFIG;
+        expected[kImageSize - 1] = XorChecksum(expected.data(), kImageSize - 1);
+        FUZZ_CHECK(request == expected);
+        FUZZ_CHECK(std::memcmp(ImageBytes(img), expected.data(), kImageSize) == 0);
+        if (ok)
+            FUZZ_CHECK(!sent.empty() && sent[0] == 0x00);
+    }
+    return 0;
+}
