@@ -297,6 +297,8 @@ TEST_P(RowClick, StoresThePickersChoice) {
     Form1->Refresh();
     Bytes others = ImageVector();
     const int calls = SourceCalls();
+    const QStringList ports = Form1->cbComPorts->Items();
+    const int portIndex = Form1->cbComPorts->ItemIndex();
 
     ModalScript script;
     if (c.output)
@@ -312,6 +314,8 @@ TEST_P(RowClick, StoresThePickersChoice) {
         others[size_t(10 + 3 * s + i)] = now[size_t(10 + 3 * s + i)];
     EXPECT_EQ(now, others) << "only the row's slot changes";
     EXPECT_EQ(SourceCalls(), calls) << "closing a picker does not search the ports again";
+    EXPECT_EQ(Form1->cbComPorts->Items(), ports);
+    EXPECT_EQ(Form1->cbComPorts->ItemIndex(), portIndex);
 }
 
 void ApplyKey(TForm2* f, int key, std::initializer_list<int> modifierRows) {
