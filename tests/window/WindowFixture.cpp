@@ -217,6 +217,9 @@ void MainWindow::SetUp() {
         g_testRan = true;
         return;
     }
+    // Nothing here may open a modal window; one that does fails the test
+    // instead of waiting for an answer.
+    uitest::ModalScript none;
     if (Form1->btDisconnect->isEnabled())
         Form1->btDisconnect->Click();
     if (PortHandle != INVALID_HANDLE_VALUE)
