@@ -212,14 +212,12 @@ void ShowMainWindow() {
 void MainWindow::SetUp() {
     ASSERT_NE(Form1, nullptr);
     EXPECT_EQ(uitest::ActiveModal(), nullptr) << "a modal window is left open";
+    strayGuard_ = std::make_unique<uitest::ModalScript>();
     if (!g_testRan) {
         // The first test of a run sees the window as the program started it.
         g_testRan = true;
         return;
     }
-    // Nothing here may open a modal window; one that does fails the test
-    // instead of waiting for an answer.
-    uitest::ModalScript none;
     if (Form1->btDisconnect->isEnabled())
         Form1->btDisconnect->Click();
     if (PortHandle != INVALID_HANDLE_VALUE)
@@ -239,6 +237,7 @@ void MainWindow::SetUp() {
 }
 
 void MainWindow::TearDown() {
+    strayGuard_.reset();
     // A test that failed half-way may leave a picker up; end it.
     for (TForm* f : {static_cast<TForm*>(Form2), static_cast<TForm*>(Form3)})
         if (f->isVisible())

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TCheckBox;
@@ -101,6 +102,11 @@ class MainWindow : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
+
+  private:
+    // Closes, as a failure, any modal window that no step of a test answers,
+    // so that a window opened where none should be never stops the run.
+    std::unique_ptr<uitest::ModalScript> strayGuard_;
 };
 
 } // namespace wintest
