@@ -199,7 +199,8 @@ void TForm::PlaceOnShow() {
 // ---------------------------------------------------------------- controls
 
 void ToolTipWhenClipped(QLabel* label) {
-    const int room = label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
+    const int room =
+        label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
     const bool clipped = label->fontMetrics().horizontalAdvance(label->text()) > room;
     label->setToolTip(clipped ? label->text() : QString());
 }
