@@ -48,6 +48,9 @@ Millis LateReplyWindow(const OpenedPort& entry) {
 // Ports open in this program, by handle.
 std::mutex gPortsMutex;
 std::map<HANDLE, OpenedPort> gPorts;
+// A late reply outlives the handle whose read gave up on it: closing and
+// opening the same device again must not make it the next reply. By device.
+std::map<uint64_t, Clock::time_point> gLateReplies;
 
 OpenedPort* Find(HANDLE handle) {
     std::lock_guard<std::mutex> lock(gPortsMutex);
@@ -182,6 +185,11 @@ HANDLE OpenPort() {
         entry.port = std::move(port);
         entry.deviceId = info.deviceId;
         entry.readTimeout = PortSettings.ReadTimeout;
+        auto late = gLateReplies.find(info.deviceId);
+        if (late != gLateReplies.end()) {
+            entry.lateReplyUntil = late->second;
+            gLateReplies.erase(late);
+        }
     }
     ConfigurePort(handle);
     std::this_thread::sleep_for(Millis(kSettleMs));
@@ -324,6 +332,8 @@ void ClosePort(HANDLE& handle) {
         std::lock_guard<std::mutex> lock(gPortsMutex);
         auto it = gPorts.find(handle);
         if (it != gPorts.end()) {
+            if (it->second.lateReplyUntil > Clock::now())
+                gLateReplies[it->second.deviceId] = it->second.lateReplyUntil;
             port = std::move(it->second.port);
             gPorts.erase(it);
         }

@@ -464,11 +464,13 @@ void DeviceSim::HandleRequest(const std::vector<uint8_t>& request) {
         return;
     }
     Log("reply: " + Hex(reply) + " (" + std::to_string(reply.size()) + " bytes)");
-    Send(fd, reply, b.pace);
+    // Extra bytes follow the reply back to back, in the same burst, as they
+    // would on the line.
     if (!b.extra.empty()) {
         Log("extra: " + Hex(b.extra));
-        Send(fd, b.extra, b.pace);
+        reply.insert(reply.end(), b.extra.begin(), b.extra.end());
     }
+    Send(fd, reply, b.pace);
     if (config[0] & FLAG_IBUS_TO_CDC)
         SendBusPacket(fd, b.pace);
 }
