@@ -44,7 +44,7 @@ void SetPortNameSource(PortNameSource source) {
 
 QStringList AvailablePortEntries() {
     const PortNameSource& source = Source();
-    return PortEntries(source ? source() : SystemPortNames(), kWindows);
+    return PortEntries(source ? source() : SystemPortNames(), kPlatformComRule);
 }
 
 QString DevicePathFor(const QString& name, bool windows) {

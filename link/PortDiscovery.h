@@ -16,6 +16,13 @@ bool IsComPortName(const QString& name);
 // pass IsComPortName are kept; otherwise every name is.
 QStringList PortEntries(const QStringList& systemNames, bool comRule);
 
+// Whether this platform's port list keeps only COM names.
+#ifdef _WIN32
+inline constexpr bool kPlatformComRule = true;
+#else
+inline constexpr bool kPlatformComRule = false;
+#endif
+
 // The names of the serial ports the system lists, in its order.
 QStringList SystemPortNames();
 

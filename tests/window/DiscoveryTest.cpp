@@ -11,11 +11,7 @@ using namespace wintest;
 
 namespace {
 
-#ifdef _WIN32
-constexpr bool kComRule = true;
-#else
-constexpr bool kComRule = false;
-#endif
+constexpr bool kComRule = kPlatformComRule;
 
 struct SearchCase {
     const char* name;

@@ -17,11 +17,7 @@ using namespace wintest;
 
 namespace {
 
-#ifdef _WIN32
-constexpr bool kComRule = true;
-#else
-constexpr bool kComRule = false;
-#endif
+constexpr bool kComRule = kPlatformComRule;
 
 Bytes SlotBytes(int s) {
     const Slot& sl = ProgramImage().slots[s];
