@@ -1,75 +1,116 @@
 #include "ConfigFile.h"
 
+#include "FilePlatform.h"
 #include "SystemText.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <cstdio>
 #include <cstring>
 
-bool IsAcceptedFile(const QByteArray& delivered) {
-    return delivered.size() == kImageSize && uint8_t(delivered[0]) == 0xFF &&
-           uint8_t(delivered[1]) == 0xFF && uint8_t(delivered[2]) == 0x01;
-}
+namespace {
 
-bool ReadFileHead(const QString& path, QByteArray& delivered, QString& error) {
-    delivered.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = TrimSystemText(file.errorString());
-        return false;
-    }
-    // A single read may deliver less than asked for on pipes and special files.
-    while (delivered.size() < kImageSize) {
-        const QByteArray part = file.read(kImageSize - delivered.size());
-        if (part.isEmpty()) {
-            if (file.error() != QFileDevice::NoError) {
-                error = TrimSystemText(file.errorString());
-                return false;
-            }
-            break;
-        }
-        delivered += part;
-    }
-    return true;
-}
-
-LoadStatus LoadConfigFile(const QString& path, ConfigImage& img, QString& error) {
-    QByteArray delivered;
-    if (!ReadFileHead(path, delivered, error))
-        return LoadStatus::Failed;
+LoadStatus Take(const QByteArray& delivered, ConfigImage& img) {
     if (!IsAcceptedFile(delivered))
         return LoadStatus::NotAccepted;
     std::memcpy(ImageBytes(img), delivered.constData(), kImageSize);
     return LoadStatus::Loaded;
 }
 
-bool SaveConfigFile(const QString& path, const ConfigImage& img, QString& error) {
-    QSaveFile file(path);
-    // Unbuffered, so that a write the system cuts short shows here and not as
-    // a silent short file after the commit.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        error = TrimSystemText(file.errorString());
-        return false;
+QByteArray Content(const ConfigImage& img) {
+    return QByteArray(reinterpret_cast<const char*>(ImageBytes(img)), kImageSize);
+}
+
+bool NameOf(const QString& text, QByteArray& name, QString& error) {
+    if (fileplatform::NameFromText(text, name))
+        return true;
+    error = fileplatform::UnrepresentableNameText();
+    return false;
+}
+
+bool Save(const QByteArray& name, const ConfigImage& img, bool keepTail, QString& error) {
+    const bool ok = fileplatform::ReplaceRegularFile(name, Content(img), keepTail, error);
+    if (!ok)
+        error = TrimSystemText(error);
+    return ok;
+}
+
+} // namespace
+
+bool IsAcceptedFile(const QByteArray& delivered) {
+    return delivered.size() == kImageSize && uint8_t(delivered[0]) == 0xFF &&
+           uint8_t(delivered[1]) == 0xFF && uint8_t(delivered[2]) == 0x01;
+}
+
+bool ReadFileHead(const QByteArray& name, QByteArray& delivered, QString& error) {
+    if (fileplatform::ReadRegularFile(name, kImageSize, delivered, error))
+        return true;
+    error = TrimSystemText(error);
+    return false;
+}
+
+bool ReadFileHead(const QString& name, QByteArray& delivered, QString& error) {
+    delivered.clear();
+    QByteArray native;
+    return NameOf(name, native, error) && ReadFileHead(native, delivered, error);
+}
+
+LoadStatus LoadConfigFile(const QByteArray& name, ConfigImage& img, QString& error) {
+    QByteArray delivered;
+    if (!ReadFileHead(name, delivered, error))
+        return LoadStatus::Failed;
+    return Take(delivered, img);
+}
+
+LoadStatus LoadConfigFile(const QString& name, ConfigImage& img, QString& error) {
+    QByteArray native;
+    if (!NameOf(name, native, error))
+        return LoadStatus::Failed;
+    return LoadConfigFile(native, img, error);
+}
+
+LoadStatus LoadConfigStandardInput(ConfigImage& img, QString& error) {
+    QFile in;
+    if (!in.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        error = TrimSystemText(in.errorString());
+        return LoadStatus::Failed;
     }
-    const char* data = reinterpret_cast<const char*>(ImageBytes(img));
-    qint64 written = 0;
-    while (written < kImageSize) {
-        const qint64 n = file.write(data + written, kImageSize - written);
-        if (n <= 0)
+    // A pipe delivers in pieces: read until 155 bytes or the end.
+    QByteArray delivered;
+    while (delivered.size() < kImageSize) {
+        const QByteArray part = in.read(kImageSize - delivered.size());
+        if (part.isEmpty()) {
+            if (in.error() != QFileDevice::NoError) {
+                error = TrimSystemText(in.errorString());
+                return LoadStatus::Failed;
+            }
             break;
-        written += n;
+        }
+        delivered += part;
     }
-    if (written != kImageSize) {
-        error =
-            file.error() != QFileDevice::NoError ? TrimSystemText(file.errorString()) : QString();
-        if (error.isEmpty())
-            error = QStringLiteral("Записано %1 байт из %2").arg(written).arg(kImageSize);
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = TrimSystemText(file.errorString());
-        return false;
-    }
-    return true;
+    return Take(delivered, img);
+}
+
+QString SaveRefusal(const QByteArray& name) {
+    return TrimSystemText(fileplatform::ReplaceRefusal(name));
+}
+
+QString SaveRefusal(const QString& name) {
+    QByteArray native;
+    QString error;
+    if (!NameOf(name, native, error))
+        return error;
+    return SaveRefusal(native);
+}
+
+bool SaveConfigFile(const QByteArray& name, const ConfigImage& img, QString& error) {
+    return Save(name, img, false, error);
+}
+
+bool SaveConfigFile(const QString& name, const ConfigImage& img, QString& error) {
+    QByteArray native;
+    return NameOf(name, native, error) && Save(native, img, false, error);
+}
+
+bool UpdateConfigFile(const QByteArray& name, const ConfigImage& img, QString& error) {
+    return Save(name, img, true, error);
 }

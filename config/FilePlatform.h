@@ -1,0 +1,57 @@
+#pragma once
+// What configuration files and the programs' start need from the operating
+// system beyond Qt: file names exactly as the system takes them, reading and
+// replacing regular files only, and the standard descriptors. One
+// implementation per platform (FilePlatform_unix.cpp, FilePlatform_win.cpp).
+
+#include <QByteArray>
+#include <QString>
+
+namespace fileplatform {
+
+// A file name is kept as the bytes the system takes: on POSIX systems
+// exactly as given (they need not be text in any encoding), on Windows the
+// UTF-8 form of the name.
+
+// The name of a file chosen or typed as text. False when the text cannot be
+// handed to the system unchanged (a byte that was no text, shown as U+FFFD,
+// or a NUL): such a name is refused, never replaced by a similar one.
+bool NameFromText(const QString& text, QByteArray& name);
+
+// The name as text, for messages only.
+QString NameText(const QByteArray& name);
+
+// A command-line argument as a file name, byte for byte where the system
+// allows it.
+QByteArray NameFromArgument(const char* argument);
+
+// Reads up to maxBytes from the start of a regular file (or a link to one)
+// into data. Anything else (a pipe, a device, a folder, a socket) is refused
+// at once: a device is never opened, and nothing waits for a writer.
+bool ReadRegularFile(const QByteArray& name, qint64 maxBytes, QByteArray& data, QString& error);
+
+// Why name cannot be replaced, or an empty text when it can: it is missing,
+// a regular file, or a link to a regular file.
+QString ReplaceRefusal(const QByteArray& name);
+
+// Replaces the content of the regular file name (or of the file a link
+// leads to) with head, followed when keepTail is set by whatever the file
+// held after its first head.size() bytes. The content goes to a temporary
+// file beside it that takes the name only once it is complete; a replaced
+// file keeps its owner, group and mode. A name that is not a regular file is
+// refused and nothing is replaced.
+bool ReplaceRegularFile(const QByteArray& name, const QByteArray& head, bool keepTail,
+                        QString& error);
+
+// Makes sure that the descriptors of standard input, output and error are
+// open (to the null device where they were closed), so that nothing the
+// program opens later takes their numbers. Called first thing in main.
+void EnsureStandardDescriptors();
+
+// Texts of the refusals, shared by every platform.
+QString NotRegularText(const QString& kind);
+QString DanglingLinkText();
+QString UnrepresentableNameText();
+QString OwnerNotKeptText(const QString& systemText);
+
+} // namespace fileplatform

@@ -1,0 +1,354 @@
+// File names, regular files and standard descriptors on POSIX systems.
+#include "FilePlatform.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fileplatform {
+namespace {
+
+QString ErrnoText(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+QString KindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("каталог");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("канал");
+    if (S_ISCHR(mode))
+        return QStringLiteral("символьное устройство");
+    if (S_ISBLK(mode))
+        return QStringLiteral("блочное устройство");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("сокет");
+    return QStringLiteral("особый файл");
+}
+
+// Closes a descriptor when it goes.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now and reports the system's verdict (a delayed write error).
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+// Opens a regular file for reading. The name is looked at first, so that a
+// device is never opened and nothing waits for a pipe's writer; the name may
+// change in between, so the open does not block either, and what it opened
+// is looked at again.
+int OpenRegular(const QByteArray& name, QString& error) {
+    struct stat st;
+    if (name.isEmpty() || ::stat(name.constData(), &st) != 0) {
+        error = ErrnoText(name.isEmpty() ? ENOENT : errno);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = NotRegularText(KindOf(st.st_mode));
+        return -1;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = ErrnoText(errno);
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0) {
+        error = ErrnoText(errno);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = NotRegularText(KindOf(st.st_mode));
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool WriteAll(int fd, const char* data, qint64 size, QString& error) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = ErrnoText(n < 0 ? errno : EIO);
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// Copies whatever the file `from` holds after its first `skip` bytes.
+bool CopyTail(const QByteArray& from, qint64 skip, int to, QString& error) {
+    Descriptor in(OpenRegular(from, error));
+    if (in.get() < 0)
+        return false;
+    if (::lseek(in.get(), skip, SEEK_SET) < 0) {
+        error = ErrnoText(errno);
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = ErrnoText(errno);
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (!WriteAll(to, buffer, n, error))
+            return false;
+    }
+}
+
+// Where a replacement goes: the name itself, or the regular file its links
+// lead to, so that the links stay links.
+struct Target {
+    QByteArray path;
+    bool exists = false;
+    struct stat st {};
+};
+
+bool Resolve(const QByteArray& name, Target& target, QString& error) {
+    if (name.isEmpty()) {
+        error = ErrnoText(ENOENT);
+        return false;
+    }
+    struct stat own;
+    if (::lstat(name.constData(), &own) != 0) {
+        if (errno != ENOENT) {
+            error = ErrnoText(errno);
+            return false;
+        }
+        target.path = name;
+        return true;
+    }
+    if (S_ISLNK(own.st_mode)) {
+        // A link that leads nowhere is refused: following it would create a
+        // file in a place the name does not show.
+        if (::stat(name.constData(), &target.st) != 0) {
+            error = errno == ENOENT ? DanglingLinkText() : ErrnoText(errno);
+            return false;
+        }
+        if (!S_ISREG(target.st.st_mode)) {
+            error = NotRegularText(KindOf(target.st.st_mode));
+            return false;
+        }
+        char* real = ::realpath(name.constData(), nullptr);
+        if (!real) {
+            error = ErrnoText(errno);
+            return false;
+        }
+        target.path = QByteArray(real);
+        std::free(real);
+        target.exists = true;
+        return true;
+    }
+    if (!S_ISREG(own.st_mode)) {
+        error = NotRegularText(KindOf(own.st_mode));
+        return false;
+    }
+    target.path = name;
+    target.st = own;
+    target.exists = true;
+    return true;
+}
+
+// Creates a temporary file beside path, named after it and hidden.
+int CreateBeside(const QByteArray& path, mode_t mode, QByteArray& tempPath, QString& error) {
+    const int slash = path.lastIndexOf('/');
+    const QByteArray dir = path.left(slash + 1);
+    // Room for the suffix within the usual limit of 255 bytes a name.
+    const QByteArray base = path.mid(slash + 1).left(200);
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray suffix(8, 'x');
+        for (char& c : suffix)
+            c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+        tempPath = dir + '.' + base + '.' + suffix;
+        const int fd = ::open(tempPath.constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST) {
+            error = ErrnoText(errno);
+            return -1;
+        }
+    }
+    error = ErrnoText(EEXIST);
+    return -1;
+}
+
+// Gives the temporary file the replaced file's owner, group and mode. The
+// owner first: changing it may clear the set-id bits of the mode.
+bool KeepOwnerAndMode(int fd, const struct stat& old, QString& error) {
+    struct stat now;
+    if (::fstat(fd, &now) != 0) {
+        error = ErrnoText(errno);
+        return false;
+    }
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        error = OwnerNotKeptText(ErrnoText(errno));
+        return false;
+    }
+    if (::fchmod(fd, old.st_mode & 07777) != 0) {
+        error = ErrnoText(errno);
+        return false;
+    }
+    return true;
+}
+
+// Gives the finished temporary file its name. A new file must not replace
+// something that appeared under its name meanwhile.
+bool Commit(const QByteArray& tempPath, const Target& target, QString& error) {
+    if (!target.exists) {
+        if (::renameat2(AT_FDCWD, tempPath.constData(), AT_FDCWD, target.path.constData(),
+                        RENAME_NOREPLACE) == 0)
+            return true;
+        // Only file systems that cannot refuse to replace go on to a plain
+        // rename.
+        if (errno != EINVAL && errno != ENOSYS) {
+            error = ErrnoText(errno);
+            return false;
+        }
+    }
+    if (::rename(tempPath.constData(), target.path.constData()) != 0) {
+        error = ErrnoText(errno);
+        return false;
+    }
+    return true;
+}
+
+// Makes the new name last across a crash; a failure here loses nothing.
+void SyncFolderOf(const QByteArray& path) {
+    const int slash = path.lastIndexOf('/');
+    const QByteArray dir = slash < 0 ? QByteArray(".") : path.left(slash + 1);
+    Descriptor folder(::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0)
+        ::fsync(folder.get());
+}
+
+} // namespace
+
+bool NameFromText(const QString& text, QByteArray& name) {
+    if (text.contains(QChar::ReplacementCharacter) || text.contains(QChar(0)))
+        return false;
+    name = QFile::encodeName(text);
+    return QFile::decodeName(name) == text;
+}
+
+QString NameText(const QByteArray& name) {
+    return QFile::decodeName(name);
+}
+
+QByteArray NameFromArgument(const char* argument) {
+    return QByteArray(argument);
+}
+
+bool ReadRegularFile(const QByteArray& name, qint64 maxBytes, QByteArray& data, QString& error) {
+    data.clear();
+    Descriptor fd(OpenRegular(name, error));
+    if (fd.get() < 0)
+        return false;
+    data.resize(maxBytes);
+    qint64 got = 0;
+    while (got < maxBytes) {
+        const ssize_t n = ::read(fd.get(), data.data() + got, static_cast<size_t>(maxBytes - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = ErrnoText(errno);
+            data.clear();
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    data.resize(got);
+    return true;
+}
+
+QString ReplaceRefusal(const QByteArray& name) {
+    Target target;
+    QString error;
+    return Resolve(name, target, error) ? QString() : error;
+}
+
+bool ReplaceRegularFile(const QByteArray& name, const QByteArray& head, bool keepTail,
+                        QString& error) {
+    Target target;
+    if (!Resolve(name, target, error))
+        return false;
+    QByteArray tempPath;
+    // A new file gets the usual mode less the umask; a replaced file's mode
+    // is set below, and nobody else may open the file before that.
+    Descriptor fd(CreateBeside(target.path, target.exists ? 0600 : 0666, tempPath, error));
+    if (fd.get() < 0)
+        return false;
+    const bool written =
+        (!target.exists || KeepOwnerAndMode(fd.get(), target.st, error)) &&
+        WriteAll(fd.get(), head.constData(), head.size(), error) &&
+        (!keepTail || !target.exists || CopyTail(target.path, head.size(), fd.get(), error));
+    bool ok = written;
+    if (ok && ::fsync(fd.get()) != 0) {
+        error = ErrnoText(errno);
+        ok = false;
+    }
+    if (!fd.Close() && ok) {
+        error = ErrnoText(errno);
+        ok = false;
+    }
+    if (ok)
+        ok = Commit(tempPath, target, error);
+    if (!ok) {
+        ::unlink(tempPath.constData());
+        return false;
+    }
+    SyncFolderOf(target.path);
+    return true;
+}
+
+void EnsureStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free number is taken, and every lower one is open.
+        const int opened = ::open("/dev/null", O_RDWR);
+        if (opened < 0)
+            ::_exit(127); // nothing can be told; going on would risk worse
+        if (opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
+
+} // namespace fileplatform

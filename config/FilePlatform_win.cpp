@@ -1,0 +1,114 @@
+// File names, regular files and standard descriptors on Windows, through Qt:
+// there are no pipes or devices among ordinary names to guard against.
+#include "FilePlatform.h"
+
+#include "SystemText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace fileplatform {
+namespace {
+
+QString KindOf(const QFileInfo& info) {
+    return info.isDir() ? QStringLiteral("каталог") : QStringLiteral("особый файл");
+}
+
+// Why an existing name is not a regular file, or an empty text (a missing
+// one is left to the open's own error).
+QString Refusal(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return NotRegularText(KindOf(info));
+    return QString();
+}
+
+} // namespace
+
+bool NameFromText(const QString& text, QByteArray& name) {
+    if (text.contains(QChar::ReplacementCharacter) || text.contains(QChar(0)))
+        return false;
+    name = text.toUtf8();
+    return QString::fromUtf8(name) == text;
+}
+
+QString NameText(const QByteArray& name) {
+    return QString::fromUtf8(name);
+}
+
+QByteArray NameFromArgument(const char* argument) {
+    return QString::fromLocal8Bit(argument).toUtf8();
+}
+
+bool ReadRegularFile(const QByteArray& name, qint64 maxBytes, QByteArray& data, QString& error) {
+    data.clear();
+    const QString path = NameText(name);
+    error = Refusal(path);
+    if (!error.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = TrimSystemText(file.errorString());
+        return false;
+    }
+    while (data.size() < maxBytes) {
+        const QByteArray part = file.read(maxBytes - data.size());
+        if (part.isEmpty()) {
+            if (file.error() != QFileDevice::NoError) {
+                error = TrimSystemText(file.errorString());
+                data.clear();
+                return false;
+            }
+            break;
+        }
+        data += part;
+    }
+    return true;
+}
+
+QString ReplaceRefusal(const QByteArray& name) {
+    return Refusal(NameText(name));
+}
+
+bool ReplaceRegularFile(const QByteArray& name, const QByteArray& head, bool keepTail,
+                        QString& error) {
+    const QString path = NameText(name);
+    error = Refusal(path);
+    if (!error.isEmpty())
+        return false;
+    QByteArray content = head;
+    if (keepTail && QFileInfo::exists(path)) {
+        QFile old(path);
+        if (!old.open(QIODevice::ReadOnly) || !old.seek(head.size())) {
+            error = TrimSystemText(old.errorString());
+            return false;
+        }
+        content += old.readAll();
+        if (old.error() != QFileDevice::NoError) {
+            error = TrimSystemText(old.errorString());
+            return false;
+        }
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        error = TrimSystemText(file.errorString());
+        return false;
+    }
+    if (file.write(content) != content.size()) {
+        error = TrimSystemText(file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = TrimSystemText(file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// A Windows program's ports and files are handles, not the C runtime's
+// descriptor numbers: nothing can end up where standard output goes.
+void EnsureStandardDescriptors() {}
+
+} // namespace fileplatform
