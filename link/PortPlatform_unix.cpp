@@ -10,12 +10,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -69,6 +71,46 @@ QStringList LockFileCandidates(const QString& openPath) {
     return paths;
 }
 
+// Whether the kernel's list of terminal drivers holds a device number.
+// Pseudo-terminals have no entry in sysfs, but they are listed here.
+bool ListedTerminalDriver(unsigned maj, unsigned min) {
+    std::FILE* drivers = std::fopen("/proc/tty/drivers", "re");
+    if (!drivers)
+        return maj >= 136 && maj <= 143; // the fixed numbers of Unix98 pty slaves
+    bool listed = false;
+    char line[512];
+    while (!listed && std::fgets(line, sizeof line, drivers)) {
+        // driver name, node name, major, minor or minor range, type
+        unsigned major = 0, first = 0, last = 0;
+        const int n = std::sscanf(line, "%*s %*s %u %u-%u", &major, &first, &last);
+        if (n < 2)
+            continue;
+        if (n == 2)
+            last = first;
+        listed = major == maj && min >= first && min <= last;
+    }
+    std::fclose(drivers);
+    return listed;
+}
+
+// Whether a character device is a terminal, found out without opening it:
+// the open call of some devices acts by itself (a watchdog arms).
+bool IsTerminalDevice(dev_t device) {
+    const unsigned maj = major(device), min = minor(device);
+    const QByteArray entry =
+        "/sys/dev/char/" + QByteArray::number(maj) + ':' + QByteArray::number(min);
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink((entry + "/subsystem").constData(), target, sizeof target - 1);
+    if (n > 0) {
+        target[n] = '\0';
+        return QByteArray(target).endsWith("/tty");
+    }
+    struct stat st;
+    if (::lstat(entry.constData(), &st) == 0)
+        return false; // known to sysfs, without a class
+    return ListedTerminalDriver(maj, min);
+}
+
 bool ProcessAlive(qint64 pid) {
     if (pid <= 0 || pid > INT_MAX)
         return false;
@@ -80,12 +122,22 @@ bool ProcessAlive(qint64 pid) {
 PathInfo InspectPath(const QString& devicePath) {
     PathInfo info;
     const QByteArray path = QFile::encodeName(devicePath);
-    struct stat st;
     if (path.isEmpty()) {
         info.reason = ErrnoText(ENOENT);
         return info;
     }
-    if (::stat(path.constData(), &st) != 0) {
+    // Links are resolved first and the device they lead to is what is
+    // looked at and opened, so that a link changed meanwhile cannot lead
+    // the open somewhere else.
+    char* resolved = ::realpath(path.constData(), nullptr);
+    if (!resolved) {
+        info.reason = ErrnoText(errno);
+        return info;
+    }
+    const QByteArray target(resolved);
+    std::free(resolved);
+    struct stat st;
+    if (::stat(target.constData(), &st) != 0) {
         info.reason = ErrnoText(errno);
         return info;
     }
@@ -93,11 +145,11 @@ PathInfo InspectPath(const QString& devicePath) {
         info.reason = NotSerialText(devicePath, KindOf(st.st_mode));
         return info;
     }
-    char resolved[PATH_MAX];
-    if (::realpath(path.constData(), resolved))
-        info.openPath = QFile::decodeName(resolved);
-    else
-        info.openPath = devicePath;
+    if (!IsTerminalDevice(st.st_rdev)) {
+        info.reason = NotSerialText(devicePath, QString());
+        return info;
+    }
+    info.openPath = QFile::decodeName(target);
     info.deviceId = static_cast<uint64_t>(st.st_rdev);
     info.ok = true;
     return info;

@@ -17,7 +17,9 @@
 #include <cstring>
 #include <grp.h>
 #include <memory>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -110,6 +112,28 @@ TEST(OpenPort, DirectoryIsRefused) {
 TEST(OpenPort, DeviceThatIsNotATerminalIsRefused) {
     EXPECT_EQ(OpenAt(QStringLiteral("/dev/null")), INVALID_HANDLE_VALUE);
     EXPECT_TRUE(LastPortError.contains(kNotSerial)) << LastPortError.toStdString();
+}
+
+// Merely opening some devices acts (a watchdog arms): a device must be known
+// as a terminal before it is opened. The devices get names of their own, so
+// that no other program's opens are seen.
+TEST(OpenPort, OnlyTerminalsAreOpened) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making device nodes needs root";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray null = QFile::encodeName(dir.filePath("null"));
+    ASSERT_EQ(::mknod(null.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, null.constData(), IN_OPEN), 0);
+    EXPECT_EQ(OpenAt(QFile::decodeName(null)), INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(LastPortError.contains(kNotSerial)) << LastPortError.toStdString();
+    alignas(inotify_event) char events[1024];
+    EXPECT_LT(::read(watch, events, sizeof events), 0) << "the device was opened";
+    ::close(watch);
+    // Pseudo-terminals, which have no entry among the system's devices, are
+    // terminals all the same: every test on a TestPty opens one.
 }
 
 TEST(OpenPort, SuccessAfterFailureClearsTheError) {
