@@ -2,6 +2,7 @@
 // configurator can be tried, tested and measured without hardware.
 
 #include "DeviceSim.h"
+#include "FilePlatform.h"
 
 #include <cctype>
 #include <cerrno>
@@ -100,6 +101,7 @@ int Usage(const std::string& problem) {
 } // namespace
 
 int main(int argc, char** argv) {
+    fileplatform::EnsureStandardDescriptors();
     DeviceSim sim;
     SimBehaviour behaviour;
     behaviour.busIntervalMs = 250;

@@ -5,6 +5,7 @@
 // (a simulated device's pseudo-terminal, say).
 
 #include "AppInit.h"
+#include "FilePlatform.h"
 #include "IdleProbe.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    fileplatform::EnsureStandardDescriptors();
     QApplication app(argc, argv);
     InitializeApplication(app);
 
