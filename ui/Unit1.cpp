@@ -417,6 +417,13 @@ void TForm1::btSaveClick(TObject*) {
     if (!SaveDialog1->Execute())
         return;
     const QString name = SaveDialog1->FileName;
+    // What is not a regular file is refused before the overwrite question.
+    const QString refusal = SaveRefusal(name);
+    if (!refusal.isEmpty()) {
+        MessageBoxW(this, refusal, QStringLiteral("Ошибка при сохранении конфигурации"),
+                    MB_ICONERROR);
+        return;
+    }
     const QFileInfo info(name);
     if (info.exists() && !info.isDir() &&
         MessageBoxW(this, QStringLiteral("Перезаписать имеющийся файл ") + name + "?",

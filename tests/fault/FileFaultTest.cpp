@@ -1,6 +1,7 @@
 // Files and folders that refuse, met through the main window's load and save
 // buttons: a clear error box, the image unchanged, an existing file untouched.
 #include "FaultSupport.h"
+#include "FilePlatform.h"
 #include "Unit1.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace fault;
@@ -206,6 +208,66 @@ TEST_F(FileWindow, SaveIntoAFolderWithoutWritePermission) {
     }
     EXPECT_EQ(FileBytes(existing), old);
     EXPECT_FALSE(QFile::exists(dir.filePath("new.tvr")));
+}
+
+TEST_F(FileWindow, PipesAndDevicesAreRefusedAtOnceAndKept) {
+    struct Node {
+        const char* name;
+        const char* kind;
+        int (*make)(const char* path);
+    };
+    const Node nodes[] = {
+        // Nobody writes to the pipe: a load that opened it would wait forever.
+        {"pipe.tvr", "канал", [](const char* p) { return ::mkfifo(p, 0666); }},
+        {"device.tvr", "символьное устройство",
+         [](const char* p) { return ::mknod(p, S_IFCHR | 0666, makedev(1, 3)); }},
+    };
+    for (const Node& node : nodes) {
+        SCOPED_TRACE(node.name);
+        const QString path = dir.filePath(QString::fromLatin1(node.name));
+        const QByteArray native = QFile::encodeName(path);
+        if (node.make(native.constData()) != 0) {
+            ASSERT_EQ(errno, EPERM);
+            continue; // making device nodes needs root
+        }
+        struct stat before;
+        ASSERT_EQ(::lstat(native.constData(), &before), 0);
+        const QString refusal = fileplatform::NotRegularText(QString::fromUtf8(node.kind));
+
+        const SeenBox loaded = Load(path);
+        EXPECT_EQ(loaded.caption, kLoadCaption);
+        EXPECT_EQ(loaded.icon, QMessageBox::Critical);
+        EXPECT_EQ(loaded.text, refusal);
+        ExpectUntouched();
+
+        // Refused before the overwrite question: the only box is the error.
+        const SeenBox saved = Save(path, false);
+        EXPECT_EQ(saved.caption, kSaveCaption);
+        EXPECT_EQ(saved.icon, QMessageBox::Critical);
+        EXPECT_EQ(saved.text, refusal);
+        ExpectUntouched();
+
+        struct stat after;
+        ASSERT_EQ(::lstat(native.constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+}
+
+TEST_F(FileWindow, SaveUnderANameTheSystemWouldGetDifferentlyIsRefused) {
+    // The dialogs show a byte that is no text as U+FFFD; the system would
+    // get that character's bytes instead, a different name.
+    const QByteArray real = QFile::encodeName(dir.path()) + "/out\xff.tvr";
+    const QString shown = QFile::decodeName(real);
+    const SeenBox seen = Save(shown, false);
+    EXPECT_EQ(seen.caption, kSaveCaption);
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.text, fileplatform::UnrepresentableNameText());
+    ExpectUntouched();
+    EXPECT_TRUE(
+        QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+            .isEmpty());
 }
 
 // The save that the system cuts short runs in a second copy of this program

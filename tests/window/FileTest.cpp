@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace uitest;
 using namespace wintest;
 
@@ -252,22 +254,40 @@ TEST_F(Files, FailedSaveShowsTheErrorBox) {
     EXPECT_FALSE(QFileInfo::exists(Path("missing")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()) << "nothing saved elsewhere";
 
-    // Over an existing file whose name leaves no room for the file the save
-    // is written to first: the existing file stays whole.
-    const QString longName = Path(QString(250, QLatin1Char('n')) + ".tvr");
-    const QByteArray old("kept as it was");
-    ASSERT_TRUE(WriteFile(longName, old));
-    SeenBox failed;
+    // Over a file that is no regular file: refused before the overwrite
+    // question, and the pipe stays a pipe.
+    const QString pipe = Path("pipe.tvr");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    SeenBox refused;
     ModalScript over;
-    over.Then(TypeFileName(longName)).Then(AnswerBox(QMessageBox::Yes)).Then(AnswerOk(&failed));
+    over.Then(TypeFileName(pipe)).Then(AnswerOk(&refused));
     Click(Form1->btSave);
     EXPECT_TRUE(over.Finished());
-    EXPECT_EQ(failed.caption, kSaveCaption);
-    EXPECT_EQ(failed.icon, QMessageBox::Critical);
-    EXPECT_EQ(ReadFile(longName), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no file is left behind";
+    EXPECT_EQ(refused.caption, kSaveCaption);
+    EXPECT_EQ(refused.icon, QMessageBox::Critical);
+    EXPECT_TRUE(LooksLikeSystemText(refused.text)) << refused.text.toStdString();
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList())
+        << "no file is left behind";
     EXPECT_EQ(ImageVector(), image);
     EXPECT_TRUE(RowsStale());
+}
+
+TEST_F(Files, SaveOverAFileWithTheLongestNameKeepsItsName) {
+    // The file written first is named after the saved one and must fit too.
+    const QString longName = Path(QString(251, QLatin1Char('n')) + ".tvr");
+    ASSERT_TRUE(WriteFile(longName, "an older configuration"));
+    const Bytes image = PatternImage(15);
+    PrepareWindow(image);
+    SeenBox done;
+    ModalScript over;
+    over.Then(TypeFileName(longName)).Then(AnswerBox(QMessageBox::Yes)).Then(AnswerOk(&done));
+    Click(Form1->btSave);
+    EXPECT_TRUE(over.Finished());
+    EXPECT_EQ(done.text, QStringLiteral("Конфигурация успешно сохранена"));
+    EXPECT_EQ(ReadFile(longName), AsBytes(image));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
+        << "no file is left behind";
 }
 
 // --- With a device connected ---------------------------------------------------
