@@ -4,6 +4,7 @@
 #include "ConfigFile.h"
 #include "ConfigImage.h"
 #include "DeviceProtocol.h"
+#include "FilePlatform.h"
 #include "PortDiscovery.h"
 #include "RowEdit.h"
 #include "SlotTexts.h"
@@ -14,48 +15,121 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 enum Exit { kOk = 0, kFailed = 1, kUsage = 2 };
 
+// The first failed write to standard output (its error code) and whether one
+// to standard error failed: either makes the exit status 1.
+int gStdoutError = 0;
+bool gStderrFailed = false;
+
+void Put(std::FILE* stream, const QByteArray& bytes) {
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size()))
+        return;
+    if (stream == stdout && gStdoutError == 0)
+        gStdoutError = errno != 0 ? errno : EIO;
+    if (stream == stderr)
+        gStderrFailed = true;
+}
+
+void Out(const QByteArray& bytes) {
+    Put(stdout, bytes);
+}
+
 void Out(const QString& text) {
-    std::fputs(text.toUtf8().constData(), stdout);
+    Out(text.toUtf8());
+}
+
+int Fail(const QByteArray& text) {
+    Put(stderr, "tavrel: " + text + "\n");
+    return kFailed;
 }
 
 int Fail(const QString& text) {
-    std::fputs(("tavrel: " + text + "\n").toUtf8().constData(), stderr);
-    return kFailed;
+    return Fail(text.toUtf8());
 }
 
 int UsageError(const QString& command, const QString& reason = QString()) {
     if (!reason.isEmpty())
-        std::fputs(("tavrel: " + reason + "\n").toUtf8().constData(), stderr);
-    std::fputs(UsageText(command).toUtf8().constData(), stderr);
+        Put(stderr, ("tavrel: " + reason + "\n").toUtf8());
+    Put(stderr, UsageText(command).toUtf8());
     return kUsage;
 }
 
-// Loads FILE with the window's acceptance rule.
-bool Load(const QString& path, ConfigImage& img, QString& error) {
+// Everything written reaches its place or the status says otherwise.
+int Finish(int code) {
+    if (std::fflush(stdout) != 0 && gStdoutError == 0)
+        gStdoutError = errno != 0 ? errno : EIO;
+    if (gStdoutError == 0 && std::ferror(stdout))
+        gStdoutError = EIO;
+    if (gStdoutError != 0) {
+        Put(stderr, QByteArray("tavrel: standard output: ") + std::strerror(gStdoutError) + "\n");
+        code = kFailed;
+    }
+    if (std::fflush(stderr) != 0 || std::ferror(stderr) || gStderrFailed)
+        code = kFailed;
+    return code;
+}
+
+// The command line: each word as text, and as the file name it may be,
+// byte for byte (a file name need not be text).
+struct Words {
+    QStringList text;
+    QList<QByteArray> names;
+
+    qsizetype size() const { return text.size(); }
+    // Removes every occurrence of a switch; true when there was one.
+    bool Take(const QString& word) {
+        bool found = false;
+        for (qsizetype i = size() - 1; i >= 0; --i) {
+            if (text[i] == word) {
+                text.removeAt(i);
+                names.removeAt(i);
+                found = true;
+            }
+        }
+        return found;
+    }
+};
+
+// "-" names standard input or output.
+bool IsStandardStream(const QByteArray& name) {
+    return name == "-";
+}
+
+QByteArray FileError(const char* caption, const QByteArray& name, const QString& reason) {
+    return QByteArray(caption) + ": " + name + ": " + reason.toUtf8();
+}
+
+// Loads FILE (or standard input) with the window's acceptance rule.
+bool Load(const QByteArray& name, ConfigImage& img, QByteArray& error) {
     InitImage(img);
-    switch (LoadConfigFile(path, img, error)) {
+    QString reason;
+    const LoadStatus status = IsStandardStream(name) ? LoadConfigStandardInput(img, reason)
+                                                     : LoadConfigFile(name, img, reason);
+    switch (status) {
     case LoadStatus::Loaded:
         return true;
     case LoadStatus::NotAccepted:
-        error = path + QStringLiteral(": Формат файла не соответсвует");
+        error = name + QStringLiteral(": Формат файла не соответсвует").toUtf8();
         return false;
     case LoadStatus::Failed:
-        error = QStringLiteral("Ошибка при загрузке конфигурации: ") + path + ": " + error;
+        error = FileError("Ошибка при загрузке конфигурации", name, reason);
         return false;
     }
     return false;
 }
 
-bool Save(const QString& path, const ConfigImage& img, QString& error) {
-    if (SaveConfigFile(path, img, error))
+bool Save(const QByteArray& name, const ConfigImage& img, bool keepTail, QByteArray& error) {
+    QString reason;
+    if (keepTail ? UpdateConfigFile(name, img, reason) : SaveConfigFile(name, img, reason))
         return true;
-    error = QStringLiteral("Ошибка при сохранении конфигурации: ") + path + ": " + error;
+    error = FileError("Ошибка при сохранении конфигурации", name, reason);
     return false;
 }
 
@@ -148,33 +222,44 @@ int CmdIdentify(const QStringList& args) {
     return kOk;
 }
 
-int CmdRead(const QStringList& args) {
+int CmdRead(const Words& args) {
     if (args.size() != 2)
         return UsageError("read", "read needs PORT and FILE");
+    const QByteArray& file = args.names[1];
+    // Refused at once, before the device is asked.
+    const QString refusal = IsStandardStream(file) ? QString() : SaveRefusal(file);
+    if (!refusal.isEmpty())
+        return Fail(FileError("Ошибка при сохранении конфигурации", file, refusal));
     ConfigImage img;
     InitImage(img);
     Connection c;
     QString error;
-    if (!c.Open(args[0], img, error))
+    if (!c.Open(args.text[0], img, error))
         return Fail(error);
     if (!ReadDeviceConfig(img, c.handle()))
         return Fail(QStringLiteral("Ошибка при считывании конфигурации"));
-    if (!Save(args[1], img, error))
-        return Fail(error);
-    Out(QStringLiteral("saved %1\n").arg(args[1]));
+    if (IsStandardStream(file)) {
+        Out(QByteArray(reinterpret_cast<const char*>(ImageBytes(img)), kImageSize));
+        return kOk;
+    }
+    QByteArray failure;
+    if (!Save(file, img, false, failure))
+        return Fail(failure);
+    Out("saved " + file + "\n");
     return kOk;
 }
 
-int CmdWrite(QStringList args) {
-    const bool verify = args.removeAll(QStringLiteral("--verify")) > 0;
+int CmdWrite(Words args) {
+    const bool verify = args.Take(QStringLiteral("--verify"));
     if (args.size() != 2)
         return UsageError("write", "write needs PORT and FILE");
     ConfigImage img;
-    QString error;
-    if (!Load(args[1], img, error))
-        return Fail(error);
+    QByteArray failure;
+    if (!Load(args.names[1], img, failure))
+        return Fail(failure);
     Connection c;
-    if (!c.Open(args[0], img, error))
+    QString error;
+    if (!c.Open(args.text[0], img, error))
         return Fail(error);
     if (!WriteDeviceConfig(img, c.handle()))
         return Fail(QStringLiteral("Ошибка во время записи конфигурации"));
@@ -231,14 +316,14 @@ QJsonObject RowJson(const ConfigImage& img, int row) {
     return o;
 }
 
-int CmdShow(QStringList args) {
-    const bool json = args.removeAll(QStringLiteral("--json")) > 0;
+int CmdShow(Words args) {
+    const bool json = args.Take(QStringLiteral("--json"));
     if (args.size() != 1)
         return UsageError("show", "show needs FILE");
     ConfigImage img;
-    QString error;
-    if (!Load(args[0], img, error))
-        return Fail(error);
+    QByteArray failure;
+    if (!Load(args.names[0], img, failure))
+        return Fail(failure);
     const bool ibus2cdc = img.flags & FLAG_IBUS_TO_CDC;
     const bool cdc2ibus = img.flags & FLAG_CDC_TO_IBUS;
     if (json) {
@@ -261,18 +346,22 @@ int CmdShow(QStringList args) {
     return kOk;
 }
 
-int CmdSet(const QStringList& args) {
+int CmdSet(const Words& args) {
     if (args.size() < 3)
         return UsageError("set", "set needs FILE, a row or switch, and a value");
+    const QByteArray& file = args.names[0];
+    if (IsStandardStream(file))
+        return UsageError("set", "set changes a file; a file named - is ./-");
     ConfigImage img;
+    QByteArray failure;
+    if (!Load(file, img, failure))
+        return Fail(failure);
     QString error;
-    if (!Load(args[0], img, error))
-        return Fail(error);
-    if (!ApplySet(img, args.mid(1), error))
+    if (!ApplySet(img, args.text.mid(1), error))
         return UsageError("set", error);
-    if (!Save(args[0], img, error))
-        return Fail(error);
-    const int r = FindRow(args[1]);
+    if (!Save(file, img, true, failure))
+        return Fail(failure);
+    const int r = FindRow(args.text[1]);
     if (r >= 0)
         Out(RowLine(img, r));
     else
@@ -280,31 +369,32 @@ int CmdSet(const QStringList& args) {
     return kOk;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty())
+int Run(int argc, char** argv) {
+    Words args;
+    for (int i = 2; i < argc; ++i) {
+        args.text << QString::fromLocal8Bit(argv[i]);
+        args.names << fileplatform::NameFromArgument(argv[i]);
+    }
+    if (argc < 2)
         return UsageError(QString(), "no command given");
-    const QString command = args.takeFirst();
+    const QString command = QString::fromLocal8Bit(argv[1]);
     if (command == "--help" || command == "-h" || command == "help") {
-        const QString text = UsageText(args.value(0));
+        const QString text = UsageText(args.text.value(0));
         if (text.isEmpty())
-            return UsageError(QString(), "unknown command \"" + args.value(0) + "\"");
+            return UsageError(QString(), "unknown command \"" + args.text.value(0) + "\"");
         Out(text);
         return kOk;
     }
     if (UsageText(command).isEmpty() || command.startsWith('-'))
         return UsageError(QString(), "unknown command \"" + command + "\"");
-    if (args.contains("--help") || args.contains("-h")) {
+    if (args.text.contains("--help") || args.text.contains("-h")) {
         Out(UsageText(command));
         return kOk;
     }
     if (command == "ports")
-        return CmdPorts(args);
+        return CmdPorts(args.text);
     if (command == "identify")
-        return CmdIdentify(args);
+        return CmdIdentify(args.text);
     if (command == "read")
         return CmdRead(args);
     if (command == "write")
@@ -312,4 +402,12 @@ int main(int argc, char** argv) {
     if (command == "show")
         return CmdShow(args);
     return CmdSet(args);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    fileplatform::EnsureStandardDescriptors();
+    QCoreApplication app(argc, argv);
+    return Finish(Run(argc, argv));
 }

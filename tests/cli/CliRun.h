@@ -8,16 +8,28 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct CliResult {
     int code = -1;
     QString out;
     QString err;
 };
 
-inline CliResult RunCli(const QStringList& args) {
+// Runs tavrel with args; prepare may redirect or close its standard
+// streams first. A run that does not end by itself is killed and fails.
+inline CliResult RunCli(const QStringList& args,
+                        const std::function<void(QProcess&)>& prepare = {}) {
     QProcess p;
-    p.start(QStringLiteral(TAVREL_EXE), args);
-    p.waitForFinished(20000);
+    p.setProgram(QStringLiteral(TAVREL_EXE));
+    p.setArguments(args);
+    if (prepare)
+        prepare(p);
+    p.start();
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished();
+    }
     CliResult r;
     r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
