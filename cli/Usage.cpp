@@ -17,7 +17,9 @@ const char* const kTool =
     "\n"
     "PORT is a port name as listed by `tavrel ports` (ttyACM0, COM3) or an\n"
     "absolute device path (/dev/ttyACM0). FILE is a configuration file of\n"
-    "155 bytes (.tvr). `tavrel help COMMAND` or `tavrel COMMAND --help` tells more.\n"
+    "155 bytes (.tvr), a regular file or a link to one: pipes, devices and\n"
+    "folders are refused. `-` is standard input for show and write and standard\n"
+    "output for read. `tavrel help COMMAND` or `tavrel COMMAND --help` tells more.\n"
     "\n"
     "Exit status: 0 success, 1 the port, the device or a file failed,\n"
     "2 the command line is wrong.\n";
@@ -41,14 +43,15 @@ const char* const kRead =
     "Connects to the device on PORT, reads its configuration into a fresh\n"
     "start image and saves it as FILE (155 bytes). FILE is replaced only when\n"
     "the whole configuration arrived; it is written through a temporary file,\n"
-    "so an existing FILE is never left half-written.\n";
+    "so an existing FILE is never left half-written, and it keeps its owner,\n"
+    "group and mode. FILE - writes the 155 bytes to standard output instead.\n";
 
 const char* const kWrite =
     "Usage: tavrel write PORT FILE [--verify]\n"
     "\n"
-    "Loads FILE (it must be 155 bytes or more, starting FF FF 01), connects to\n"
-    "the device on PORT and writes the configuration. Succeeds only when the\n"
-    "device answers with status 00.\n"
+    "Loads FILE (it must be 155 bytes or more, starting FF FF 01; - reads\n"
+    "standard input), connects to the device on PORT and writes the\n"
+    "configuration. Succeeds only when the device answers with status 00.\n"
     "\n"
     "  --verify   read the configuration back and compare it; a difference is\n"
     "             reported with the first slot that differs (exit status 1).\n";
@@ -56,10 +59,10 @@ const char* const kWrite =
 const char* const kShow =
     "Usage: tavrel show FILE [--json]\n"
     "\n"
-    "Prints one line per row in the window's order (B4 ... D7, then the bus\n"
-    "buttons + - > <): the row name, a tab, `in`, `out` or `bus`, a tab, and the\n"
-    "row's text exactly as the window shows it; then the lines `ibus2cdc` and\n"
-    "`cdc2ibus`, each with a tab and `on` or `off`.\n"
+    "Prints one line per row of FILE (- reads standard input) in the window's\n"
+    "order (B4 ... D7, then the bus buttons + - > <): the row name, a tab, `in`,\n"
+    "`out` or `bus`, a tab, and the row's text exactly as the window shows it;\n"
+    "then the lines `ibus2cdc` and `cdc2ibus`, each with a tab and `on` or `off`.\n"
     "\n"
     "  --json     the same as one JSON object, with the decoded values of each\n"
     "             row and the whole image in hexadecimal.\n";
@@ -69,7 +72,8 @@ const char* const kSet =
     "       tavrel set FILE SWITCH on|off\n"
     "\n"
     "Changes one row or switch of FILE and saves it. Every byte the change does\n"
-    "not concern stays as it was.\n"
+    "not concern stays as it was, those after the 155th included, and the file\n"
+    "keeps its owner, group and mode.\n"
     "\n"
     "ROW is a pin B4 B5 B6 B7 C2 C4 C5 C6 C7 D0 D1 D4 D5 D6 D7 or a bus button\n"
     "+ - > < (also spelled plus minus next prev). SWITCH is ibus2cdc or cdc2ibus.\n"
