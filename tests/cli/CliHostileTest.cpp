@@ -6,7 +6,9 @@
 #include "FilePlatform.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -211,6 +213,27 @@ TEST_F(CliHostile, ClosedStandardStreamsNeverLeadToTheDevice) {
     EXPECT_EQ(r.code, 0);
     ExpectOnlyRequests(2); // identify, read
     EXPECT_EQ(ReadFile(backup).size(), kImageSize);
+}
+
+TEST_F(CliHostile, SimulatedDeviceWithClosedStreamsKeepsItsTalkOffTheLine) {
+    // Its log goes to standard error: were that its terminal, the log would
+    // reach the port as the device's replies.
+    const QString link = dir.filePath("device");
+    QProcess device;
+    CloseStandardStreams(device);
+    device.start(QStringLiteral(DEVSIM_EXE), {"--link", link, "--verbose"});
+    ASSERT_TRUE(device.waitForStarted());
+    // It can tell nobody its path; the link shows when it is ready.
+    for (int i = 0; i < 1000 && !QFileInfo::exists(link); ++i)
+        QThread::msleep(10);
+    ASSERT_TRUE(QFileInfo::exists(link));
+    for (int i = 0; i < 3; ++i) {
+        const CliResult r = RunCli({"identify", link});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out.toStdString(), "version 1\n");
+    }
+    device.terminate();
+    EXPECT_TRUE(device.waitForFinished(10000));
 }
 
 TEST_F(CliHostile, OutputThatCannotBeWrittenIsAFailure) {
