@@ -29,6 +29,7 @@ int gStdoutError = 0;
 bool gStderrFailed = false;
 
 void Put(std::FILE* stream, const QByteArray& bytes) {
+    errno = 0;
     if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size()))
         return;
     if (stream == stdout && gStdoutError == 0)
@@ -63,6 +64,7 @@ int UsageError(const QString& command, const QString& reason = QString()) {
 
 // Everything written reaches its place or the status says otherwise.
 int Finish(int code) {
+    errno = 0;
     if (std::fflush(stdout) != 0 && gStdoutError == 0)
         gStdoutError = errno != 0 ? errno : EIO;
     if (gStdoutError == 0 && std::ferror(stdout))
