@@ -218,7 +218,7 @@ TEST_F(MainWindow, RefreshShowsDirectionsTextsAndFlags) {
     EXPECT_EQ(Form1->Edit8->text(), QString());
     EXPECT_EQ(Form1->Edit15->text(), QStringLiteral("Invert Мигание"));
     EXPECT_EQ(Form1->Edit16->text(), QStringLiteral("AL Consumer Control Config."));
-    EXPECT_EQ(Form1->Edit17->text(), QStringLiteral("0xff"))
+    EXPECT_EQ(Form1->Edit17->text(), QStringLiteral("0xFF"))
         << "a key without a name shows its number";
     EXPECT_FALSE(Form1->cbIbus2cdc->isChecked());
     EXPECT_TRUE(Form1->cbCdc2ibus->isChecked());
