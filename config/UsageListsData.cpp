@@ -1,5 +1,5 @@
 // Row texts of the keyboard and consumer usage lists, key "=" name, in list order.
-// Generated once from the usage tables; the rows never change at run time.
+// Kept as data in list order; the rows never change at run time.
 
 #include "UsageListsData.h"
 

@@ -2,9 +2,9 @@
 // The serial port unit: the line settings, opening and configuring a port by
 // its device path, writing bytes, reading with a time-out, and closing.
 //
-// The unit owns no port: OpenPort hands the handle to the caller, which
-// passes it back to every other routine and closes it with ClosePort. Every
-// call blocks until it is done. A failed open is reported only through an
+// OpenPort keeps the open port inside the unit and hands the caller its
+// handle, which the caller passes back to every other routine and gives up
+// with ClosePort. Every call blocks until it is done. A failed open is reported only through an
 // invalid handle and the text in LastPortError.
 //
 // Underneath is Qt Serial Port. Programs that use the unit need a
@@ -36,7 +36,8 @@ struct TPortSettings {
     bool HwHandshake;      // RTS/CTS flow control
     bool SwHandshake;      // XON/XOFF flow control
     uint16_t InQueue;      // input queue size in bytes
-    uint16_t OutQueue;     // output queue size in bytes
+    uint16_t OutQueue;     // output queue size in bytes; kept with the line settings,
+                           // though Qt's port has no output queue to size
     uint32_t ReadTimeout;  // total time-out of one read, in milliseconds
 };
 

@@ -82,7 +82,7 @@ bool TFileDialog::Execute() {
     const QStringList filters = NameFiltersOf(Filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
-        dialog.selectNameFilter(filters.value(qBound(1, FilterIndex, int(filters.size())) - 1));
+        dialog.selectNameFilter(filters.first()); // the first entry is preselected
     }
     dialog.setDefaultSuffix(DefaultExt);
     if (!FileName.isEmpty()) {

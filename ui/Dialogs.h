@@ -41,7 +41,6 @@ class TFileDialog {
     QString DefaultExt;
     QString Filter;
     QString Title;
-    int FilterIndex = 1; // the entry selected first, counted from 1
 
     // Shows the dialog; true when a file was chosen, its full name then being
     // in FileName.

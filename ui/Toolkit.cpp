@@ -2,14 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QFile>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QWindow>
 #include <algorithm>
@@ -75,7 +73,7 @@ QPointer<TForm> g_lastActive;
 
 TForm::TForm(const QString& name, const QString& caption, int clientWidth, int clientHeight,
              TBorderStyle border, unsigned borderIcons, TPosition position)
-    : QWidget(nullptr), position_(position) {
+    : QDialog(nullptr), position_(position) {
     if (!g_mainForm)
         g_mainForm = this;
     setObjectName(name);
@@ -100,31 +98,24 @@ TForm::TForm(const QString& name, const QString& caption, int clientWidth, int c
     setWindowFlags(flags);
 }
 
-TForm::~TForm() {
-    if (modalLoop_)
-        modalLoop_->exit();
-}
-
 TForm* TForm::MainForm() {
     return g_mainForm;
 }
 
 int TForm::ShowModal() {
-    if (modalLoop_ || isVisible())
+    if (modalShowing_ || isVisible())
         return 0;
-    setWindowModality(Qt::ApplicationModal);
+    // A form placed over the main form is its transient: Qt centres it there.
+    // Without one it is centred on the screen.
     TForm* main = MainForm();
-    if (main && main != this && main->isVisible()) {
+    if (position_ == TPosition::MainFormCenter && main && main != this && main->isVisible()) {
         winId();
         if (windowHandle() && main->windowHandle())
             windowHandle()->setTransientParent(main->windowHandle());
     }
-    show();
-    activateWindow();
-    QEventLoop loop;
-    modalLoop_ = &loop;
-    loop.exec(QEventLoop::DialogExec);
-    modalLoop_ = nullptr;
+    modalShowing_ = true;
+    exec();
+    modalShowing_ = false;
     return 0;
 }
 
@@ -149,7 +140,7 @@ bool TForm::event(QEvent* e) {
         if ((first || fromOtherShownForm) && OnActivate)
             OnActivate(this);
     }
-    return QWidget::event(e);
+    return QDialog::event(e);
 }
 
 void TForm::closeEvent(QCloseEvent* e) {
@@ -162,38 +153,13 @@ void TForm::closeEvent(QCloseEvent* e) {
         e->accept();
 }
 
-void TForm::showEvent(QShowEvent* e) {
-    if (!e->spontaneous())
-        PlaceOnShow();
-    shownBefore_ = true;
-    QWidget::showEvent(e);
-}
-
-void TForm::hideEvent(QHideEvent* e) {
-    QWidget::hideEvent(e);
-    // A minimised window is not hidden in this sense and keeps its loop.
-    if (modalLoop_ && isHidden())
-        modalLoop_->exit();
-}
-
-void TForm::PlaceOnShow() {
-    QRect area;
-    if (position_ == TPosition::MainFormCenter) {
-        TForm* main = MainForm();
-        if (main && main != this && main->isVisible())
-            area = main->frameGeometry();
-    }
-    if (area.isNull() && position_ != TPosition::Designed) {
-        if (position_ == TPosition::ScreenCenter && shownBefore_)
-            return;
-        QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen)
-            area = screen->availableGeometry();
-    }
-    if (area.isNull())
+void TForm::keyPressEvent(QKeyEvent* e) {
+    // Escape closes no form; every other key is the dialog's as usual.
+    if (e->key() == Qt::Key_Escape) {
+        e->ignore();
         return;
-    const QSize frame = frameGeometry().size();
-    move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    }
+    QDialog::keyPressEvent(e);
 }
 
 // ---------------------------------------------------------------- controls
@@ -310,11 +276,6 @@ void TSpinEdit::SetValue(int value) {
         lineEdit()->setText(text);
 }
 
-void TSpinEdit::SetLimits(int minValue, int maxValue) {
-    min_ = minValue;
-    max_ = maxValue;
-}
-
 QString TSpinEdit::Text() const {
     return lineEdit()->text();
 }
@@ -397,7 +358,7 @@ class FixedRowDelegate : public QStyledItemDelegate {
 
 TListBox::TListBox(QWidget* parent, const QString& name, int left, int top, int width, int height,
                    int itemHeight, TSelectMode mode)
-    : QListWidget(), itemHeight_(itemHeight) {
+    : QListWidget() {
     PlaceControl(this, parent, name, left, top, width, height);
     setItemDelegate(new FixedRowDelegate(itemHeight, this));
     setUniformItemSizes(true);

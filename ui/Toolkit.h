@@ -16,6 +16,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,8 +28,6 @@
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
-
-class QEventLoop;
 
 using TObject = QObject;
 using TNotifyEvent = std::function<void(TObject* Sender)>;
@@ -47,8 +46,12 @@ bool FormFontIsTahoma();
 // ---------------------------------------------------------------- forms
 
 enum class TBorderStyle { Sizeable, Single };
-enum class TPosition { Designed, ScreenCenter, MainFormCenter };
-enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+// ScreenCenter: centred on the screen at the first show; MainFormCenter:
+// centred over the main form at every show.
+enum class TPosition { ScreenCenter, MainFormCenter };
+// What closing a form does: caHide hides it, caNone keeps it shown. Forms are
+// never freed or minimised by closing.
+enum class TCloseAction { caNone, caHide };
 
 // Title-bar buttons besides the caption.
 enum TBorderIcon : unsigned {
@@ -61,14 +64,16 @@ using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 
 // A top-level window. The first form constructed is the program's main form;
 // the others stay hidden until shown, and closing them only hides them.
-class TForm : public QWidget {
+// Forms are dialogs underneath, so that showing one modally is QDialog::exec
+// and its placement is Qt's own; on top of that a form ignores Escape (no
+// form closes by it) and lets OnClose refuse or allow a close.
+class TForm : public QDialog {
     Q_OBJECT
   public:
     // clientWidth x clientHeight is the client area; the frame and title bar
     // come on top of it.
     TForm(const QString& name, const QString& caption, int clientWidth, int clientHeight,
           TBorderStyle border, unsigned borderIcons, TPosition position);
-    ~TForm() override;
 
     // The first form constructed and still alive, or nullptr.
     static TForm* MainForm();
@@ -82,7 +87,7 @@ class TForm : public QWidget {
     // Closes the form: runs OnClose; unless it sets caNone the form hides,
     // which ends a ShowModal.
     void Close() { close(); }
-    bool IsModalShowing() const { return modalLoop_ != nullptr; }
+    bool IsModalShowing() const { return modalShowing_; }
 
     // Runs when the form becomes the program's active form coming from another
     // of its forms that is still shown, or the first time it becomes active.
@@ -97,16 +102,12 @@ class TForm : public QWidget {
   protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
   private:
-    void PlaceOnShow();
-
     TPosition position_;
-    bool shownBefore_ = false;
     bool activatedBefore_ = false;
-    QEventLoop* modalLoop_ = nullptr;
+    bool modalShowing_ = false;
 };
 
 // ---------------------------------------------------------------- controls
@@ -179,7 +180,6 @@ class TSpinEdit : public QAbstractSpinBox {
     void SetValue(int value);
     int MinValue() const { return min_; }
     int MaxValue() const { return max_; }
-    void SetLimits(int minValue, int maxValue);
     QString Text() const;
 
     TNotifyEvent OnChange;
@@ -238,7 +238,6 @@ class TListBox : public QListWidget {
     void SetItemIndex(int index);
     bool Selected(int index) const;
     void SetSelected(int index, bool selected);
-    int ItemHeight() const { return itemHeight_; }
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -249,7 +248,6 @@ class TListBox : public QListWidget {
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
   private:
-    int itemHeight_;
     int fromCode_ = 0;
 };
 

@@ -69,6 +69,8 @@ class TForm1 : public TForm {
     void Refresh();
     void connected();
     void disconnected();
+    // Called at the end of every direction handler: a hook the window
+    // definitions name, kept without behaviour.
     void iochange();
 
     void Edit1Click(TObject* Sender);

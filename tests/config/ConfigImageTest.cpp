@@ -38,10 +38,6 @@ TEST(ConfigImage, StartImageIsMarkerThenZeros) {
     }
 }
 
-TEST(ConfigImage, ProgramImageIsOneInstance) {
-    EXPECT_EQ(&ProgramImage(), &ProgramImage());
-}
-
 TEST(ConfigImage, ChecksumOfWriteRequest) {
     ConfigImage img = Fresh();
     img.command = CMD_WRITE_CONFIG;

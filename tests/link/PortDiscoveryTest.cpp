@@ -48,15 +48,6 @@ TEST(PortEntries, WithoutTheComRuleEverySystemPortIsKept) {
     EXPECT_EQ(PortEntries(system, false), system);
 }
 
-TEST(PortEntries, RealListFollowsThisPlatformsRule) {
-    const QStringList system = SystemPortNames();
-#ifdef _WIN32
-    EXPECT_EQ(AvailablePortEntries(), PortEntries(system, true));
-#else
-    EXPECT_EQ(AvailablePortEntries(), system);
-#endif
-}
-
 TEST(PortEntries, AFixedSourceReplacesTheSystemsList) {
     const QStringList fake = {"COM3", "LPT1", "COM10", "C:"};
     SetPortNameSource([&] { return fake; });

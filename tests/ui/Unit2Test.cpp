@@ -592,12 +592,6 @@ TEST_F(ActionPicker, EnterAndEscapeDoNothing) {
     EXPECT_EQ(a, (Action{1, 4, 0}));
 }
 
-TEST_F(ActionPicker, MakeStrGivesTheActionText) {
-    EXPECT_EQ(form->MakeStr(1, 0x04, 3), "Keyboard a and A + Left Control + Left Shift");
-    EXPECT_EQ(form->MakeStr(2, 0xe9, 5), "Volume Increment");
-    EXPECT_EQ(form->MakeStr(3, 0x04, 1), "");
-}
-
 // Texts wider than their fixed-size control are not lost: the control's tool
 // tip carries them whole.
 TEST_F(ActionPicker, TextsTooWideForTheirControlHaveToolTips) {

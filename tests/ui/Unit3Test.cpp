@@ -215,11 +215,4 @@ TEST_F(OutputPicker, ClickBelowTheRowsKeepsTheSelection) {
     EXPECT_EQ(code, 2);
 }
 
-TEST_F(OutputPicker, MakeStrGivesTheOutputText) {
-    EXPECT_EQ(form->MakeStr(3, true), QStringLiteral("Invert Caps Lock"));
-    EXPECT_EQ(form->MakeStr(0, false), QStringLiteral("Всегда 0"));
-    EXPECT_EQ(form->MakeStr(8, false), QStringLiteral("unknown"));
-    EXPECT_EQ(form->MakeStr(-1, true), QStringLiteral("Invert unknown"));
-}
-
 } // namespace

@@ -3,7 +3,6 @@
 // answer does to the slot, and the pass-through switches.
 
 #include "PortDiscovery.h"
-#include "SlotTexts.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "UsageLists.h"
@@ -215,11 +214,12 @@ TEST_F(MainWindow, RefreshShowsDirectionsTextsAndFlags) {
     EXPECT_EQ(Form1->Edit5->text(), QStringLiteral("Всегда 0"));
     EXPECT_EQ(Form1->Edit6->text(),
               QStringLiteral("Keyboard Return (ENTER) + Left Control + Right Control"));
-    EXPECT_EQ(Form1->Edit7->text(), ActionText(2, 0xE9, 0));
+    EXPECT_EQ(Form1->Edit7->text(), QStringLiteral("Volume Increment"));
     EXPECT_EQ(Form1->Edit8->text(), QString());
     EXPECT_EQ(Form1->Edit15->text(), QStringLiteral("Invert Мигание"));
     EXPECT_EQ(Form1->Edit16->text(), QStringLiteral("AL Consumer Control Config."));
-    EXPECT_EQ(Form1->Edit17->text(), ActionText(1, 0xFF, 0));
+    EXPECT_EQ(Form1->Edit17->text(), QStringLiteral("0xFF"))
+        << "a key without a name shows its number";
     EXPECT_FALSE(Form1->cbIbus2cdc->isChecked());
     EXPECT_TRUE(Form1->cbCdc2ibus->isChecked());
     EXPECT_EQ(img.flags, 0x02);
@@ -453,6 +453,7 @@ struct DirectionCase {
     uint8_t b2;         // modifier byte of the keyboard action held before
     uint8_t outputB2;   // b2 once the output picker is closed without applying
     QString outputText; // and the row's text then
+    QString actionText; // the row's text once the pin is an input again
 };
 
 void PrintTo(const DirectionCase& c, std::ostream* os) {
@@ -493,14 +494,17 @@ TEST_P(DirectionBox, TickingOpensTheOutputPickerUntickingTheActionPicker) {
     EXPECT_FALSE(Form1->CheckBox1->isChecked());
     EXPECT_EQ(ProgramImage().dirMask[1], 0x00);
     EXPECT_EQ(SlotBytes(12), (Bytes{0x01, 0x28, c.outputB2}));
-    EXPECT_EQ(Form1->Edit1->text(), ActionText(1, 0x28, c.outputB2));
+    EXPECT_EQ(Form1->Edit1->text(), c.actionText);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modifiers, DirectionBox,
-    ::testing::Values(DirectionCase{"WithRightGui", 0x81, 0x80, QStringLiteral("Invert unknown")},
-                      DirectionCase{"WithoutRightGui", 0x01, 0x00, QStringLiteral("unknown")},
-                      DirectionCase{"NoModifiers", 0x00, 0x00, QStringLiteral("unknown")}),
+    ::testing::Values(DirectionCase{"WithRightGui", 0x81, 0x80, QStringLiteral("Invert unknown"),
+                                    QStringLiteral("Keyboard Return (ENTER) + Right GUI")},
+                      DirectionCase{"WithoutRightGui", 0x01, 0x00, QStringLiteral("unknown"),
+                                    QStringLiteral("Keyboard Return (ENTER)")},
+                      DirectionCase{"NoModifiers", 0x00, 0x00, QStringLiteral("unknown"),
+                                    QStringLiteral("Keyboard Return (ENTER)")}),
     [](const ::testing::TestParamInfo<DirectionCase>& info) { return info.param.name; });
 
 TEST_F(MainWindow, EveryPinRowSwitchesItsOwnBitAndItsOwnRow) {
@@ -515,13 +519,13 @@ TEST_F(MainWindow, EveryPinRowSwitchesItsOwnBitAndItsOwnRow) {
         ClickWith(RowCheck(r), script);
         EXPECT_EQ(DirectionWord(ProgramImage()), 1u << s) << "row " << r;
         EXPECT_EQ(SlotBytes(s), (Bytes{0x01, 0x04, 0x00})) << "row " << r;
-        EXPECT_EQ(RowEdit(r)->text(), OutputText(4, false)) << "row " << r;
+        EXPECT_EQ(RowEdit(r)->text(), QStringLiteral("Scroll Lock")) << "row " << r;
 
         ModalScript back;
         back.Then(OnForm<TForm2>([](TForm2* f) { f->close(); }));
         ClickWith(RowCheck(r), back);
         EXPECT_EQ(DirectionWord(ProgramImage()), 0u) << "row " << r;
-        EXPECT_EQ(RowEdit(r)->text(), ActionText(1, 0x04, 0)) << "row " << r;
+        EXPECT_EQ(RowEdit(r)->text(), QStringLiteral("Keyboard a and A")) << "row " << r;
     }
 }
 
