@@ -2,20 +2,17 @@
 #include "PortPlatform.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QLockFile>
 #include <QSerialPort>
 #include <QStringList>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <grp.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -54,21 +51,41 @@ QString GroupName(gid_t gid) {
     return QString::number(gid);
 }
 
-// The lock file that Qt Serial Port and other serial programs keep for a
-// port: LCK.. followed by the device's name under /dev with every slash
-// made an underscore, in the first of the usual lock directories.
-QStringList LockFileCandidates(const QString& openPath) {
-    QString name = openPath;
-    if (name.startsWith(QLatin1String("/dev/")))
-        name = name.mid(5);
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    static const char* const dirs[] = {"/var/lock",         "/etc/locks", "/var/spool/locks",
-                                       "/var/spool/uucp",   "/tmp",       "/var/tmp",
-                                       "/var/lock/lockdev", "/run/lock"};
-    QStringList paths;
-    for (const char* dir : dirs)
-        paths << QString::fromLatin1(dir) + QLatin1String("/LCK..") + name;
-    return paths;
+// The process that has the device open, found through the descriptors that
+// /proc shows: every process's as root, the user's own otherwise. Another
+// program is preferred to this one; 0 when none is seen.
+qint64 HolderOf(const QByteArray& path, QString* program) {
+    struct stat device;
+    if (::stat(path.constData(), &device) != 0 || !S_ISCHR(device.st_mode))
+        return 0;
+    const qint64 self = ::getpid();
+    qint64 found = 0;
+    const QStringList pids =
+        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : pids) {
+        bool numeric = false;
+        const qint64 pid = name.toLongLong(&numeric);
+        if (!numeric || (found && pid == self))
+            continue;
+        const QString fdDir = QStringLiteral("/proc/") + name + QStringLiteral("/fd/");
+        const QStringList fds = QDir(fdDir).entryList(QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& fd : fds) {
+            struct stat st;
+            if (::stat(QFile::encodeName(fdDir + fd).constData(), &st) == 0 &&
+                S_ISCHR(st.st_mode) && st.st_rdev == device.st_rdev) {
+                found = pid;
+                break;
+            }
+        }
+        if (found && found != self)
+            break;
+    }
+    if (found && found != self) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(found));
+        if (comm.open(QIODevice::ReadOnly))
+            *program = QString::fromLocal8Bit(comm.readAll()).trimmed();
+    }
+    return found;
 }
 
 // Whether the kernel's list of terminal drivers holds a device number.
@@ -109,12 +126,6 @@ bool IsTerminalDevice(dev_t device) {
     if (::lstat(entry.constData(), &st) == 0)
         return false; // known to sysfs, without a class
     return ListedTerminalDriver(maj, min);
-}
-
-bool ProcessAlive(qint64 pid) {
-    if (pid <= 0 || pid > INT_MAX)
-        return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 } // namespace
@@ -183,19 +194,13 @@ QString OpenFailureReason(const QString& openPath, const QSerialPort& port) {
                 group = GroupName(st.st_gid);
             return PermissionText(ErrnoText(EACCES), group);
         }
-        // Held by a program that keeps a lock file (this one included).
-        for (const QString& lockPath : LockFileCandidates(openPath)) {
-            if (!QFileInfo::exists(lockPath))
-                continue;
-            QLockFile lock(lockPath);
-            qint64 pid = 0;
-            QString host, program;
-            if (lock.getLockInfo(&pid, &host, &program) && ProcessAlive(pid)) {
-                if (pid == ::getpid())
-                    return HeldByThisProgramText();
-                return HeldByProcessText(pid, program);
-            }
-        }
+        // Held by another program, or by this one.
+        QString program;
+        const qint64 pid = HolderOf(path, &program);
+        if (pid == ::getpid())
+            return HeldByThisProgramText();
+        if (pid > 0)
+            return HeldByProcessText(pid, program);
     }
     // A character device that is not a terminal (tcgetattr refuses it).
     if (port.errorString() == ErrnoText(ENOTTY))
