@@ -1,8 +1,10 @@
 // tavrel: the configurator on the command line, for scripts and for devices
 // reached without a screen.
 
+#include "ConfigCompare.h"
 #include "ConfigFile.h"
 #include "ConfigImage.h"
+#include "ConfigJson.h"
 #include "DeviceProtocol.h"
 #include "PortDiscovery.h"
 #include "RowEdit.h"
@@ -11,9 +13,8 @@
 #include "Usage.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
+#include <QFile>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <cstdio>
 
 namespace {
@@ -148,17 +149,27 @@ int CmdIdentify(const QStringList& args) {
     return kOk;
 }
 
+// Connects to the device on port and reads its configuration into a fresh
+// start image.
+bool ReadFromDevice(const QString& port, ConfigImage& img, QString& error) {
+    InitImage(img);
+    Connection c;
+    if (!c.Open(port, img, error))
+        return false;
+    if (!ReadDeviceConfig(img, c.handle())) {
+        error = QStringLiteral("Ошибка при считывании конфигурации");
+        return false;
+    }
+    return true;
+}
+
 int CmdRead(const QStringList& args) {
     if (args.size() != 2)
         return UsageError("read", "read needs PORT and FILE");
     ConfigImage img;
-    InitImage(img);
-    Connection c;
     QString error;
-    if (!c.Open(args[0], img, error))
+    if (!ReadFromDevice(args[0], img, error))
         return Fail(error);
-    if (!ReadDeviceConfig(img, c.handle()))
-        return Fail(QStringLiteral("Ошибка при считывании конфигурации"));
     if (!Save(args[1], img, error))
         return Fail(error);
     Out(QStringLiteral("saved %1\n").arg(args[1]));
@@ -191,44 +202,15 @@ int CmdWrite(QStringList args) {
     return kOk;
 }
 
-const char* KindOf(const ConfigImage& img, int row) {
-    if (kRows[row].dirBit < 0)
-        return "bus";
-    return IsActionSlot(img, kRows[row].slot) ? "in" : "out";
-}
-
 // One line of `show`: name, kind and the text the window shows.
 QString RowLine(const ConfigImage& img, int row) {
-    return RowName(row) + '\t' + KindOf(img, row) + '\t' + SlotText(img, kRows[row].slot) + '\n';
+    return RowName(row) + '\t' + RowKind(img, row) + '\t' + SlotText(img, kRows[row].slot) + '\n';
 }
 
 QString SwitchLines(const ConfigImage& img) {
     return QStringLiteral("ibus2cdc\t%1\ncdc2ibus\t%2\n")
         .arg(img.flags & FLAG_IBUS_TO_CDC ? "on" : "off",
              img.flags & FLAG_CDC_TO_IBUS ? "on" : "off");
-}
-
-QJsonObject RowJson(const ConfigImage& img, int row) {
-    const int s = kRows[row].slot;
-    QJsonObject o{{"row", RowName(row)},
-                  {"slot", s},
-                  {"kind", QLatin1String(KindOf(img, row))},
-                  {"text", SlotText(img, s)},
-                  {"bytes", Hex(reinterpret_cast<const uint8_t*>(&img.slots[s]), 3)}};
-    if (IsActionSlot(img, s)) {
-        int32_t page, keycode, modifers;
-        ReadAction(img, s, page, keycode, modifers);
-        o["page"] = page;
-        o["key"] = keycode;
-        o["modifiers"] = modifers;
-    } else {
-        int32_t code;
-        bool invert;
-        ReadOutput(img, s, code, invert);
-        o["function"] = code;
-        o["invert"] = invert;
-    }
-    return o;
 }
 
 int CmdShow(QStringList args) {
@@ -239,20 +221,8 @@ int CmdShow(QStringList args) {
     QString error;
     if (!Load(args[0], img, error))
         return Fail(error);
-    const bool ibus2cdc = img.flags & FLAG_IBUS_TO_CDC;
-    const bool cdc2ibus = img.flags & FLAG_CDC_TO_IBUS;
     if (json) {
-        QJsonArray rows;
-        for (int r = 0; r < kRowCount; ++r)
-            rows.append(RowJson(img, r));
-        const QJsonObject o{
-            {"rows", rows},
-            {"ibus2cdc", ibus2cdc},
-            {"cdc2ibus", cdc2ibus},
-            {"image",
-             QString::fromLatin1(
-                 QByteArray(reinterpret_cast<const char*>(ImageBytes(img)), kImageSize).toHex())}};
-        Out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));
+        Out(QString::fromUtf8(QJsonDocument(ConfigToJson(img)).toJson(QJsonDocument::Indented)));
         return kOk;
     }
     for (int r = 0; r < kRowCount; ++r)
@@ -277,6 +247,59 @@ int CmdSet(const QStringList& args) {
         Out(RowLine(img, r));
     else
         Out(SwitchLines(img));
+    return kOk;
+}
+
+const QString kPortPrefix = QStringLiteral("port:");
+
+int CmdDiff(const QStringList& args) {
+    if (args.size() != 2)
+        return UsageError("diff", "diff needs two configurations: FILE or port:PORT each");
+    ConfigImage img[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString& source = args[i];
+        QString error;
+        if (source.startsWith(kPortPrefix)) {
+            const QString port = source.mid(kPortPrefix.size());
+            if (port.isEmpty())
+                return UsageError("diff", "port: needs a port name");
+            if (!ReadFromDevice(port, img[i], error))
+                return Fail(source + ": " + error);
+        } else if (!Load(source, img[i], error)) {
+            return Fail(error);
+        }
+    }
+    const std::vector<ConfigChange> changes = ConfigChanges(img[0], img[1]);
+    for (const ConfigChange& c : changes) {
+        const QString name = c.kind == ConfigChange::Row ? RowName(c.index) : SwitchName(c.index);
+        Out(name + '\t' + c.a + '\t' + c.b + '\n');
+    }
+    return changes.empty() ? kOk : kFailed;
+}
+
+int CmdImport(const QStringList& args) {
+    if (args.size() != 2)
+        return UsageError("import", "import needs JSON and FILE");
+    const bool standardInput = args[0] == QLatin1String("-");
+    QFile in(standardInput ? QString() : args[0]);
+    const bool opened = standardInput ? in.open(stdin, QIODevice::ReadOnly)
+                                      : in.open(QIODevice::ReadOnly);
+    if (!opened)
+        return Fail(args[0] + ": " + in.errorString());
+    const QByteArray json = in.readAll();
+    ConfigImage img;
+    QString error;
+    if (!ConfigFromJson(json, img, error)) {
+        std::fputs(("tavrel: " + (standardInput ? QStringLiteral("standard input") : args[0]) +
+                    ": " + error + "\n")
+                       .toUtf8()
+                       .constData(),
+                   stderr);
+        return kUsage;
+    }
+    if (!Save(args[1], img, error))
+        return Fail(error);
+    Out(QStringLiteral("saved %1\n").arg(args[1]));
     return kOk;
 }
 
@@ -311,5 +334,9 @@ int main(int argc, char** argv) {
         return CmdWrite(args);
     if (command == "show")
         return CmdShow(args);
+    if (command == "diff")
+        return CmdDiff(args);
+    if (command == "import")
+        return CmdImport(args);
     return CmdSet(args);
 }
