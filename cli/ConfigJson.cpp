@@ -129,30 +129,43 @@ bool ApplyRow(const QJsonValue& value, bool haveImage, ConfigImage& img, QSet<in
         error = QStringLiteral("%1: \"slot\" is %2 for this row").arg(where).arg(s);
         return false;
     }
+    Slot bytes{};
     if (o.contains(QLatin1String("bytes"))) {
-        Slot bytes;
         if (!HexBytes(o.value(QLatin1String("bytes")).toString(),
                       reinterpret_cast<uint8_t*>(&bytes), 3)) {
             error = where + QStringLiteral(": \"bytes\" must be three hexadecimal bytes");
             return false;
         }
-        // The whole image, when given, holds these bytes already.
-        if (!haveImage)
-            img.slots[s] = bytes;
     }
 
     const bool pin = kRows[row].dirBit >= 0;
     QString kind = o.value(QLatin1String("kind")).toString();
     if (kind.isEmpty())
-        kind = !pin ? QStringLiteral("bus")
+        kind = !pin                                    ? QStringLiteral("bus")
                : o.contains(QLatin1String("function")) ? QStringLiteral("out")
-                                                        : QStringLiteral("in");
+                                                       : QStringLiteral("in");
     const QStringList kinds = pin ? QStringList{"in", "out"} : QStringList{"bus"};
     if (!kinds.contains(kind)) {
         error = QStringLiteral("%1: unknown kind \"%2\" (%3)")
                     .arg(where, o.value(QLatin1String("kind")).toVariant().toString(),
                          kinds.join(QStringLiteral(" or ")));
         return false;
+    }
+
+    const QStringList foreign = kind == QLatin1String("out")
+                                    ? QStringList{"page", "key", "modifiers"}
+                                    : QStringList{"function", "invert"};
+    for (const QString& key : foreign)
+        if (o.contains(key)) {
+            error = QStringLiteral("%1: \"%2\" does not go with kind \"%3\"").arg(where, key, kind);
+            return false;
+        }
+
+    // Without the whole image, a row's bytes and kind are its raw layer.
+    if (!haveImage && o.contains(QLatin1String("bytes"))) {
+        img.slots[s] = bytes;
+        if (pin)
+            SetMaskBit(img.dirMask[s / 8], uint8_t(s % 8), kind == QLatin1String("out"));
     }
 
     // A row that changes its kind takes its values from the object alone.
@@ -206,8 +219,11 @@ QJsonObject ConfigToJson(const ConfigImage& img) {
     QJsonArray rows;
     for (int r = 0; r < kRowCount; ++r)
         rows.append(RowJson(img, r));
-    QJsonObject o{{"rows", rows},
-                  {"image", QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(ImageBytes(img)), kImageSize).toHex())}};
+    QJsonObject o{
+        {"rows", rows},
+        {"image",
+         QString::fromLatin1(
+             QByteArray(reinterpret_cast<const char*>(ImageBytes(img)), kImageSize).toHex())}};
     for (int n = 0; n < 2; ++n)
         o[QLatin1String(kSwitchKeys[n])] = bool(img.flags & kSwitchBits[n]);
     return o;

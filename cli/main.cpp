@@ -282,8 +282,8 @@ int CmdImport(const QStringList& args) {
         return UsageError("import", "import needs JSON and FILE");
     const bool standardInput = args[0] == QLatin1String("-");
     QFile in(standardInput ? QString() : args[0]);
-    const bool opened = standardInput ? in.open(stdin, QIODevice::ReadOnly)
-                                      : in.open(QIODevice::ReadOnly);
+    const bool opened =
+        standardInput ? in.open(stdin, QIODevice::ReadOnly) : in.open(QIODevice::ReadOnly);
     if (!opened)
         return Fail(args[0] + ": " + in.errorString());
     const QByteArray json = in.readAll();

@@ -22,7 +22,7 @@ QString ShownText(const ConfigImage& img, int row) {
 QString WithBytes(const ConfigImage& img, int row, const QString& text) {
     const Slot& sl = img.slots[kRows[row].slot];
     const char raw[3] = {char(sl.b0), char(sl.b1), char(sl.b2)};
-    const QString kind = kRows[row].dirBit < 0    ? QStringLiteral("bus")
+    const QString kind = kRows[row].dirBit < 0   ? QStringLiteral("bus")
                          : IsOutputPin(img, row) ? QStringLiteral("out")
                                                  : QStringLiteral("in");
     return QStringLiteral("%1 [%2 %3]")

@@ -474,9 +474,9 @@ void TForm1::InstallEditHistory() {
 bool TForm1::MayLoseEdits() {
     if (!History->Modified())
         return true;
-    switch (MessageBoxW(this,
-                        QStringLiteral("Конфигурация изменена и не сохранена. Сохранить её в файл?"),
-                        Caption(), MB_ICONQUESTION | MB_YESNOCANCEL)) {
+    switch (MessageBoxW(
+        this, QStringLiteral("Конфигурация изменена и не сохранена. Сохранить её в файл?"),
+        Caption(), MB_ICONQUESTION | MB_YESNOCANCEL)) {
     case IDYES:
         btSaveClick(btSave);
         return !History->Modified(); // a cancelled or failed save keeps the edits

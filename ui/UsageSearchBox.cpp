@@ -10,8 +10,8 @@ constexpr int kFieldHeight = 21;
 constexpr int kGap = 3;
 } // namespace
 
-TUsageSearchBox::TUsageSearchBox(QWidget* parent, const QString& name, int left, int top,
-                                 int width, int height)
+TUsageSearchBox::TUsageSearchBox(QWidget* parent, const QString& name, int left, int top, int width,
+                                 int height)
     : QWidget() {
     PlaceControl(this, parent, name, left, top, width, height);
     Caption = new TLabel(this, QString(), 0, 0, 0, kCaptionHeight,

@@ -15,8 +15,7 @@
 class TUsageSearchBox : public QWidget {
     Q_OBJECT
   public:
-    TUsageSearchBox(QWidget* parent, const QString& name, int left, int top, int width,
-                    int height);
+    TUsageSearchBox(QWidget* parent, const QString& name, int left, int top, int width, int height);
 
     TLabel* Caption;
     QLineEdit* Field;

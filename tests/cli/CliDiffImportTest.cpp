@@ -69,7 +69,7 @@ struct NamedImage {
 };
 
 const NamedImage kImages[] = {
-    {"start", Start()},          {"crafted", Crafted()},        {"pattern1", Pattern(1)},
+    {"start", Start()},          {"crafted", Crafted()},      {"pattern1", Pattern(1)},
     {"pattern2", Pattern(0x9c)}, {"pattern3", Pattern(0xf0)}, {"allOnes", AllOnes()},
 };
 
@@ -112,6 +112,16 @@ void SetRowField(QJsonObject& o, const QString& row, const QString& key, const Q
     o["rows"] = rows;
 }
 
+// Replaces the row named `row` by r.
+void SetRow(QJsonObject& o, const QString& row, QJsonObject r) {
+    QJsonArray rows = o["rows"].toArray();
+    r["row"] = row;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].toObject()["row"].toString() == row)
+            rows[i] = r;
+    o["rows"] = rows;
+}
+
 } // namespace
 
 // --- import --------------------------------------------------------------------
@@ -129,7 +139,8 @@ TEST_F(CliJson, ShowThenImportGivesBackEveryByte) {
 TEST_F(CliJson, WithoutTheImageTheRowsAndSwitchesComeBack) {
     for (const NamedImage& c : kImages) {
         SCOPED_TRACE(c.name);
-        const QByteArray json = Edited(ShowJson(c.image), [](QJsonObject& o) { o.remove("image"); });
+        const QByteArray json =
+            Edited(ShowJson(c.image), [](QJsonObject& o) { o.remove("image"); });
         const QString original = Path("original.tvr"), out = Path("rows.tvr");
         WriteFile(original, ImageData(c.image));
         ASSERT_EQ(Import(json, out).code, 0);
@@ -151,13 +162,11 @@ TEST_F(CliJson, WithoutTheImageTheRowsAndSwitchesComeBack) {
 
 TEST_F(CliJson, EditedValuesTakeEffectOverTheImage) {
     const QByteArray json = Edited(ShowJson(Crafted()), [](QJsonObject& o) {
-        SetRowField(o, "B4", "key", 5);                   // Keyboard b and B
-        SetRowField(o, "+", "key", 0xE9);                 // Volume Increment
-        SetRowField(o, "C2", "kind", "in");               // an output becomes an input
-        SetRowField(o, "C2", "page", 1);
-        SetRowField(o, "C2", "key", 4);
-        SetRowField(o, "C2", "modifiers", 0);
-        SetRowField(o, "C6", "function", 2);              // an input becomes an output
+        SetRowField(o, "B4", "key", 5);   // Keyboard b and B
+        SetRowField(o, "+", "key", 0xE9); // Volume Increment
+        // An output becomes an input, and an input an output.
+        SetRow(o, "C2", {{"kind", "in"}, {"page", 1}, {"key", 4}, {"modifiers", 0}});
+        SetRow(o, "C6", {{"kind", "out"}, {"function", 2}});
         o["cdc2ibus"] = true;
     });
     const QString out = Path("edited.tvr");
@@ -232,6 +241,9 @@ TEST_F(CliJson, BadJsonIsRefusedAndTheFileStays) {
         {"key not a number",
          Edited(good, [](QJsonObject& o) { SetRowField(o, "B4", "key", "F1"); }),
          "\"key\" must be a whole number"},
+        {"a value of the other kind",
+         Edited(good, [](QJsonObject& o) { SetRowField(o, "C6", "function", 2); }),
+         "\"function\" does not go with kind \"in\""},
         {"invert not a flag",
          Edited(good, [](QJsonObject& o) { SetRowField(o, "C2", "invert", 1); }),
          "\"invert\" must be true or false"},
@@ -266,9 +278,9 @@ TEST_F(CliJson, DiffPrintsTheRowsAndSwitchesThatDiffer) {
     ConfigImage a = Start(), b = Start();
     a.slots[12] = {1, 0x04, 0x00}; // B4 Keyboard a and A in A only
     b.flags = FLAG_CDC_TO_IBUS;
-    b.dirMask[2] = 1 << 2;          // C2 an output in B
-    a.slots[34] = {0, 0x12, 0x00};  // > no action in both, other bytes
-    a.slots[3] = {1, 1, 1};         // no row: not compared
+    b.dirMask[2] = 1 << 2;         // C2 an output in B
+    a.slots[34] = {0, 0x12, 0x00}; // > no action in both, other bytes
+    a.slots[3] = {1, 1, 1};        // no row: not compared
     a.reserved = 9;
     a.command = 3;
     a.checksum = 0x55;
@@ -313,8 +325,8 @@ TEST_F(CliJson, DiffAgainstTheDevice) {
     SimConfig config{};
     config[2 + 1] = 1 << 5; // B5 an output
     const int b4 = 6 + 3 * 12, b5 = 6 + 3 * 13;
-    config[b4] = 2, config[b4 + 1] = 0xE9;   // B4 Volume Increment
-    config[b5] = 0, config[b5 + 1] = 3;      // B5 Caps Lock
+    config[b4] = 2, config[b4 + 1] = 0xE9; // B4 Volume Increment
+    config[b5] = 0, config[b5 + 1] = 3;    // B5 Caps Lock
     sim.SetConfig(config);
 
     ConfigImage file = Start();

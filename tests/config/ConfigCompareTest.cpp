@@ -2,8 +2,8 @@
 // at, and the rows and switches that `diff` lists.
 
 #include "ConfigCompare.h"
-#include "UsageSearch.h"
 #include "UsageLists.h"
+#include "UsageSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -48,14 +48,23 @@ TEST(ConfigChanges, RowsAndSwitchesWithBothTexts) {
              b.flags = 0x80;
          },
          {}},
-        {"a key", [](ConfigImage& b) { b.slots[12] = {1, 4, 0}; }, {"0 0|none|Keyboard a and A"}},
-        {"a bus button", [](ConfigImage& b) { b.slots[35] = {2, 0xE9, 0}; },
+        {"a key",
+         [](ConfigImage& b) {
+             b.slots[12] = {1, 4, 0};
+         },
+         {"0 0|none|Keyboard a and A"}},
+        {"a bus button",
+         [](ConfigImage& b) {
+             b.slots[35] = {2, 0xE9, 0};
+         },
          {"0 18|none|Volume Increment"}},
         {"a direction",
          [](ConfigImage& b) { b.dirMask[1] = 1 << 4; },
          {QStringLiteral("0 0|none|Всегда 0")}},
         {"hidden bytes",
-         [](ConfigImage& b) { b.slots[13] = {0, 7, 7}; },
+         [](ConfigImage& b) {
+             b.slots[13] = {0, 7, 7};
+         },
          {"0 1|none [in 00 00 00]|none [in 00 07 07]"}},
         {"both switches",
          [](ConfigImage& b) { b.flags = FLAG_IBUS_TO_CDC | FLAG_CDC_TO_IBUS; },
@@ -88,8 +97,7 @@ TEST(FindUsages, ByNamePartAndByNumber) {
         vol.push_back(RowText(h));
     EXPECT_EQ(vol, (std::vector<QString>{"0x80=Keyboard Volume Up", "0x81=Keyboard Volume Down",
                                          "0xed=KEY_VOLUMEUP", "0xee=KEY_VOLUMEDOWN",
-                                         "0x00e9=Volume Increment",
-                                         "0x00ea=Volume Decrement"}));
+                                         "0x00e9=Volume Increment", "0x00ea=Volume Decrement"}));
 
     const std::vector<UsageHit> byNumber = FindUsages("0x4");
     ASSERT_FALSE(byNumber.empty());

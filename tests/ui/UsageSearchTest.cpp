@@ -32,9 +32,9 @@ void PrintTo(const Choice& c, std::ostream* os) {
 }
 
 Choice StateOf(TForm2* f) {
-    return {f->rbNone->Checked(),     f->rbKeyboard->Checked(),  f->rbConsumer->Checked(),
+    return {f->rbNone->Checked(),       f->rbKeyboard->Checked(),   f->rbConsumer->Checked(),
             f->lbModifers->isEnabled(), f->lbKeyboard->ItemIndex(), f->lbConsumer->ItemIndex(),
-            f->seKeyboard->Value(),   f->seConsumer->Value(),    f->lRes->text()};
+            f->seKeyboard->Value(),     f->seConsumer->Value(),     f->lRes->text()};
 }
 
 // The rows of both lists whose name holds part, ignoring case, as the hits
@@ -77,8 +77,9 @@ TEST_F(Search, APartOfANameFindsEveryUsageHoldingIt) {
     Get(pg, kc, md, [](TForm2* f) {
         EXPECT_TRUE(f->Search->Field->text().isEmpty());
         EXPECT_EQ(f->Search->Hits->Count(), 0);
-        for (const QString& part : {QStringLiteral("vol"), QStringLiteral("VOLUME INC"),
-                                    QStringLiteral("a and a"), QStringLiteral("Consumer Control")}) {
+        for (const QString& part :
+             {QStringLiteral("vol"), QStringLiteral("VOLUME INC"), QStringLiteral("a and a"),
+              QStringLiteral("Consumer Control")}) {
             SCOPED_TRACE(part.toStdString());
             Type(f, part);
             EXPECT_EQ(f->Search->Hits->Items(), RowsNaming(part));
@@ -216,8 +217,8 @@ TEST_F(Search, PlacedBesideTheGivenControlsInTheTabOrder) {
     // Its caption fits, and the field and the list lie inside it.
     const TLabel* caption = form->Search->Caption;
     EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width());
-    for (QWidget* part : {static_cast<QWidget*>(form->Search->Field),
-                          static_cast<QWidget*>(form->Search->Hits)})
+    for (QWidget* part :
+         {static_cast<QWidget*>(form->Search->Field), static_cast<QWidget*>(form->Search->Hits)})
         EXPECT_TRUE(form->Search->rect().contains(part->geometry()));
 
     // Tab goes from the modifier list to the field, the hits, then the apply

@@ -5,9 +5,9 @@
 #ifdef TAVREL_WITH_DEVICE_SIM
 #include "DeviceSim.h"
 #endif
-#include "UsageLists.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "UsageLists.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
@@ -156,9 +156,8 @@ TEST_P(Guard, QuestionBeforeEditsAreLost) {
     const Bytes edited = ImageVector();
     ASSERT_TRUE(edited[4] & FLAG_IBUS_TO_CDC);
 
-    const QMessageBox::StandardButton buttons[] = {QMessageBox::Yes, QMessageBox::Yes,
-                                                   QMessageBox::Yes, QMessageBox::No,
-                                                   QMessageBox::Cancel};
+    const QMessageBox::StandardButton buttons[] = {
+        QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
     SeenBox question, saveBox;
     ModalScript script;
     script.Then(AnswerBox(buttons[int(c.answer)], &question));
