@@ -382,9 +382,10 @@ void TForm1::btReadConfClick(TObject*) {
         History->Kept();
         MessageBoxW(this, QStringLiteral("Конфигурация считана успешно"), QStringLiteral("Успех"),
                     MB_ICONINFORMATION);
-    } else
+    } else {
         MessageBoxW(this, QStringLiteral("Ошибка при считывании конфигурации"),
                     QStringLiteral("Ошибка"), MB_ICONERROR);
+    }
     Refresh();
 }
 
@@ -396,9 +397,10 @@ void TForm1::btWriteConfClick(TObject*) {
         History->Kept();
         MessageBoxW(this, QStringLiteral("Конфигурация записана успешно"), QStringLiteral("Успех"),
                     MB_ICONINFORMATION);
-    } else
+    } else {
         MessageBoxW(this, QStringLiteral("Ошибка во время записи конфигурации"),
                     QStringLiteral("Ошибка"), MB_ICONERROR);
+    }
 }
 
 void TForm1::btLoadClick(TObject*) {
@@ -436,9 +438,10 @@ void TForm1::btSaveClick(TObject*) {
     if (SaveConfigFile(name, ProgramImage(), error)) {
         History->Kept();
         ShowMessage(QStringLiteral("Конфигурация успешно сохранена"));
-    } else
+    } else {
         MessageBoxW(this, error, QStringLiteral("Ошибка при сохранении конфигурации"),
                     MB_ICONERROR);
+    }
 }
 
 void TForm1::InstallEditHistory() {
@@ -455,10 +458,10 @@ void TForm1::InstallEditHistory() {
     // Loading and reading ask about unsaved edits first; what they replace
     // can be undone.
     for (TButton* button : {btLoad, btReadConf}) {
-        const TNotifyEvent load = History->Recorded(button->text(), button->OnClick);
-        button->OnClick = [this, load](TObject* Sender) {
+        const TNotifyEvent replace = History->Recorded(button->text(), button->OnClick);
+        button->OnClick = [this, replace](TObject* Sender) {
             if (MayLoseEdits())
-                load(Sender);
+                replace(Sender);
         };
     }
 
