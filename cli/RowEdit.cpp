@@ -1,6 +1,7 @@
 #include "RowEdit.h"
 
 #include "UsageLists.h"
+#include "UsageSearch.h"
 
 #include <QHash>
 #include <optional>
@@ -244,15 +245,6 @@ bool SetOutput(ConfigImage& img, int row, QStringList args, QString& error) {
 
 } // namespace
 
-bool ParseNumber(const QString& text, qint64& value) {
-    bool ok = false;
-    if (text.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive) && text.size() > 2)
-        value = text.mid(2).toLongLong(&ok, 16);
-    else if (!text.isEmpty() && text.at(0).isDigit())
-        value = text.toLongLong(&ok, 10);
-    return ok;
-}
-
 int FindRow(const QString& name) {
     static const QHash<QString, QString> spelled = {
         {"plus", "+"}, {"minus", "-"}, {"next", ">"}, {"prev", "<"}, {"previous", "<"}};
@@ -266,6 +258,12 @@ int FindRow(const QString& name) {
 
 QString RowName(int row) {
     return QString::fromLatin1(kRows[row].caption).remove(QLatin1Char(' '));
+}
+
+QString RowKind(const ConfigImage& img, int row) {
+    if (!IsPin(row))
+        return QStringLiteral("bus");
+    return IsActionSlot(img, kRows[row].slot) ? QStringLiteral("in") : QStringLiteral("out");
 }
 
 bool ApplySet(ConfigImage& img, const QStringList& words, QString& error) {

@@ -14,9 +14,9 @@ int FindRow(const QString& name);
 // The row caption without blanks, as the command line names rows.
 QString RowName(int row);
 
+// What a row holds in img: "in" or "out" for a pin, "bus" for a bus button.
+QString RowKind(const ConfigImage& img, int row);
+
 // Applies `ROW VALUE...` (or `SWITCH on|off`) to img. Returns false with a
 // one-line reason when the words do not form a change; img is then untouched.
 bool ApplySet(ConfigImage& img, const QStringList& words, QString& error);
-
-// Parses a number written in decimal or with a 0x prefix in hexadecimal.
-bool ParseNumber(const QString& text, qint64& value);

@@ -14,6 +14,8 @@ const char* const kTool =
     "  write PORT FILE [--verify]   write FILE to the device (and read it back)\n"
     "  show FILE [--json]           print the rows of FILE as the window shows them\n"
     "  set FILE ROW VALUE...        change one row or switch of FILE\n"
+    "  diff A B                     print the rows and switches in which A and B differ\n"
+    "  import JSON FILE             build FILE from what `show --json` prints\n"
     "\n"
     "PORT is a port name as listed by `tavrel ports` (ttyACM0, COM3) or an\n"
     "absolute device path (/dev/ttyACM0). FILE is a configuration file of\n"
@@ -101,6 +103,42 @@ const char* const kSet =
     "  tavrel set car.tvr C2 out capslock invert\n"
     "  tavrel set car.tvr ibus2cdc on\n";
 
+const char* const kDiff =
+    "Usage: tavrel diff A B\n"
+    "\n"
+    "Compares two configurations, each a FILE or port:PORT (read from the\n"
+    "device on PORT, as `read` does). Prints one line for every row and switch\n"
+    "that differs: its name, a tab, what A holds, a tab, what B holds; a row by\n"
+    "the text the window shows (`none` for an empty one), a switch by `on` or\n"
+    "`off`. Where two texts are the same but the bytes behind them differ, each\n"
+    "side adds its kind and slot bytes in brackets. Bytes that no row or switch\n"
+    "shows are not compared.\n"
+    "\n"
+    "  tavrel diff car.tvr port:ttyACM0\n"
+    "  B4\tKeyboard a and A\tnone\n"
+    "\n"
+    "Exit status: 0 the two are the same, 1 they differ or one could not be\n"
+    "read, 2 the command line is wrong.\n";
+
+const char* const kImport =
+    "Usage: tavrel import JSON FILE\n"
+    "\n"
+    "Builds the configuration file FILE from JSON, an object as `tavrel show\n"
+    "--json` prints it (JSON `-` reads standard input). The bytes come from\n"
+    "\"image\" when it is present, otherwise from the start image with each\n"
+    "row's \"bytes\" and \"kind\". Then every row and switch whose values differ\n"
+    "from those bytes is written from its values: \"kind\" (in, out or bus),\n"
+    "\"page\", \"key\" and \"modifiers\" for an action, \"function\" and \"invert\"\n"
+    "for an output, and \"ibus2cdc\", \"cdc2ibus\" (true or false). So an\n"
+    "unchanged object gives back the file byte for byte, and an edited value\n"
+    "takes effect. \"slot\" must be the row's own; \"text\" is not read.\n"
+    "\n"
+    "JSON that is not such an object, unknown fields, rows or kinds, and values\n"
+    "out of range are reported with exit status 2; FILE then stays as it was.\n"
+    "\n"
+    "  tavrel show car.tvr --json > car.json\n"
+    "  tavrel import car.json copy.tvr\n";
+
 } // namespace
 
 QString UsageText(const QString& command) {
@@ -119,5 +157,9 @@ QString UsageText(const QString& command) {
         text = kShow;
     else if (command == QLatin1String("set"))
         text = kSet;
+    else if (command == QLatin1String("diff"))
+        text = kDiff;
+    else if (command == QLatin1String("import"))
+        text = kImport;
     return text ? QString::fromUtf8(text) : QString();
 }

@@ -1,8 +1,10 @@
 // tavrel: the configurator on the command line, for scripts and for devices
 // reached without a screen.
 
+#include "ConfigCompare.h"
 #include "ConfigFile.h"
 #include "ConfigImage.h"
+#include "ConfigJson.h"
 #include "DeviceProtocol.h"
 #include "FilePlatform.h"
 #include "PortDiscovery.h"
@@ -12,9 +14,8 @@
 #include "Usage.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
+#include <QFile>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -224,6 +225,20 @@ int CmdIdentify(const QStringList& args) {
     return kOk;
 }
 
+// Connects to the device on port and reads its configuration into a fresh
+// start image.
+bool ReadFromDevice(const QString& port, ConfigImage& img, QString& error) {
+    InitImage(img);
+    Connection c;
+    if (!c.Open(port, img, error))
+        return false;
+    if (!ReadDeviceConfig(img, c.handle())) {
+        error = QStringLiteral("Ошибка при считывании конфигурации");
+        return false;
+    }
+    return true;
+}
+
 int CmdRead(const Words& args) {
     if (args.size() != 2)
         return UsageError("read", "read needs PORT and FILE");
@@ -233,13 +248,9 @@ int CmdRead(const Words& args) {
     if (!refusal.isEmpty())
         return Fail(FileError("Ошибка при сохранении конфигурации", file, refusal));
     ConfigImage img;
-    InitImage(img);
-    Connection c;
     QString error;
-    if (!c.Open(args.text[0], img, error))
+    if (!ReadFromDevice(args.text[0], img, error))
         return Fail(error);
-    if (!ReadDeviceConfig(img, c.handle()))
-        return Fail(QStringLiteral("Ошибка при считывании конфигурации"));
     if (IsStandardStream(file)) {
         Out(QByteArray(reinterpret_cast<const char*>(ImageBytes(img)), kImageSize));
         return kOk;
@@ -278,44 +289,15 @@ int CmdWrite(Words args) {
     return kOk;
 }
 
-const char* KindOf(const ConfigImage& img, int row) {
-    if (kRows[row].dirBit < 0)
-        return "bus";
-    return IsActionSlot(img, kRows[row].slot) ? "in" : "out";
-}
-
 // One line of `show`: name, kind and the text the window shows.
 QString RowLine(const ConfigImage& img, int row) {
-    return RowName(row) + '\t' + KindOf(img, row) + '\t' + SlotText(img, kRows[row].slot) + '\n';
+    return RowName(row) + '\t' + RowKind(img, row) + '\t' + SlotText(img, kRows[row].slot) + '\n';
 }
 
 QString SwitchLines(const ConfigImage& img) {
     return QStringLiteral("ibus2cdc\t%1\ncdc2ibus\t%2\n")
         .arg(img.flags & FLAG_IBUS_TO_CDC ? "on" : "off",
              img.flags & FLAG_CDC_TO_IBUS ? "on" : "off");
-}
-
-QJsonObject RowJson(const ConfigImage& img, int row) {
-    const int s = kRows[row].slot;
-    QJsonObject o{{"row", RowName(row)},
-                  {"slot", s},
-                  {"kind", QLatin1String(KindOf(img, row))},
-                  {"text", SlotText(img, s)},
-                  {"bytes", Hex(reinterpret_cast<const uint8_t*>(&img.slots[s]), 3)}};
-    if (IsActionSlot(img, s)) {
-        int32_t page, keycode, modifers;
-        ReadAction(img, s, page, keycode, modifers);
-        o["page"] = page;
-        o["key"] = keycode;
-        o["modifiers"] = modifers;
-    } else {
-        int32_t code;
-        bool invert;
-        ReadOutput(img, s, code, invert);
-        o["function"] = code;
-        o["invert"] = invert;
-    }
-    return o;
 }
 
 int CmdShow(Words args) {
@@ -326,20 +308,8 @@ int CmdShow(Words args) {
     QByteArray failure;
     if (!Load(args.names[0], img, failure))
         return Fail(failure);
-    const bool ibus2cdc = img.flags & FLAG_IBUS_TO_CDC;
-    const bool cdc2ibus = img.flags & FLAG_CDC_TO_IBUS;
     if (json) {
-        QJsonArray rows;
-        for (int r = 0; r < kRowCount; ++r)
-            rows.append(RowJson(img, r));
-        const QJsonObject o{
-            {"rows", rows},
-            {"ibus2cdc", ibus2cdc},
-            {"cdc2ibus", cdc2ibus},
-            {"image",
-             QString::fromLatin1(
-                 QByteArray(reinterpret_cast<const char*>(ImageBytes(img)), kImageSize).toHex())}};
-        Out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));
+        Out(QString::fromUtf8(QJsonDocument(ConfigToJson(img)).toJson(QJsonDocument::Indented)));
         return kOk;
     }
     for (int r = 0; r < kRowCount; ++r)
@@ -368,6 +338,70 @@ int CmdSet(const Words& args) {
         Out(RowLine(img, r));
     else
         Out(SwitchLines(img));
+    return kOk;
+}
+
+const QString kPortPrefix = QStringLiteral("port:");
+
+int CmdDiff(const Words& args) {
+    if (args.size() != 2)
+        return UsageError("diff", "diff needs two configurations: FILE or port:PORT each");
+    ConfigImage img[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString& source = args.text[i];
+        if (source.startsWith(kPortPrefix)) {
+            const QString port = source.mid(kPortPrefix.size());
+            if (port.isEmpty())
+                return UsageError("diff", "port: needs a port name");
+            QString error;
+            if (!ReadFromDevice(port, img[i], error))
+                return Fail(source + ": " + error);
+        } else {
+            QByteArray failure;
+            if (!Load(args.names[i], img[i], failure))
+                return Fail(failure);
+        }
+    }
+    const std::vector<ConfigChange> changes = ConfigChanges(img[0], img[1]);
+    for (const ConfigChange& c : changes) {
+        const QString name = c.kind == ConfigChange::Row ? RowName(c.index) : SwitchName(c.index);
+        Out(name + '\t' + c.a + '\t' + c.b + '\n');
+    }
+    return changes.empty() ? kOk : kFailed;
+}
+
+// A description as show --json prints it is a few kilobytes; reading stops
+// well beyond that.
+constexpr qint64 kMaxImportSize = 1 << 20;
+
+int CmdImport(const Words& args) {
+    if (args.size() != 2)
+        return UsageError("import", "import needs JSON and FILE");
+    const bool standardInput = IsStandardStream(args.names[0]);
+    QByteArray json;
+    if (standardInput) {
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly))
+            return Fail("standard input: " + in.errorString());
+        json = in.readAll();
+    } else {
+        QString reason;
+        if (!fileplatform::ReadRegularFile(args.names[0], kMaxImportSize, json, reason))
+            return Fail(args.names[0] + ": " + reason.toUtf8());
+    }
+    ConfigImage img;
+    QString error;
+    if (!ConfigFromJson(json, img, error)) {
+        Put(stderr, "tavrel: " + (standardInput ? QByteArray("standard input") : args.names[0]) +
+                        ": " + error.toUtf8() + "\n");
+        return kUsage;
+    }
+    if (IsStandardStream(args.names[1]))
+        return UsageError("import", "import writes a FILE, not standard output");
+    QByteArray failure;
+    if (!Save(args.names[1], img, false, failure))
+        return Fail(failure);
+    Out("saved " + args.names[1] + "\n");
     return kOk;
 }
 
@@ -403,6 +437,10 @@ int Run(int argc, char** argv) {
         return CmdWrite(args);
     if (command == "show")
         return CmdShow(args);
+    if (command == "diff")
+        return CmdDiff(args);
+    if (command == "import")
+        return CmdImport(args);
     return CmdSet(args);
 }
 

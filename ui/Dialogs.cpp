@@ -33,6 +33,10 @@ int MessageBoxW(QWidget* owner, const QString& text, const QString& caption, uns
     if ((flags & 0x0Fu) == MB_YESNO) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
+    } else if ((flags & 0x0Fu) == MB_YESNOCANCEL) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
@@ -42,6 +46,8 @@ int MessageBoxW(QWidget* owner, const QString& text, const QString& caption, uns
         return IDYES;
     if (answer == QMessageBox::No)
         return IDNO;
+    if (answer == QMessageBox::Cancel)
+        return IDCANCEL;
     return IDOK;
 }
 

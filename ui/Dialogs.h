@@ -9,19 +9,22 @@ class QWidget;
 
 // Flags and answers of MessageBoxW.
 inline constexpr unsigned MB_OK = 0x00000000u;
+inline constexpr unsigned MB_YESNOCANCEL = 0x00000003u;
 inline constexpr unsigned MB_YESNO = 0x00000004u;
 inline constexpr unsigned MB_ICONERROR = 0x00000010u;
 inline constexpr unsigned MB_ICONQUESTION = 0x00000020u;
 inline constexpr unsigned MB_ICONINFORMATION = 0x00000040u;
 inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
 // A message box owned by owner (the main window; nullptr: the program's main
 // form) with the text, the caption, an icon (MB_ICONERROR,
-// MB_ICONINFORMATION, MB_ICONQUESTION or none) and the buttons OK or Yes and
-// No (MB_YESNO). Returns IDOK, IDYES or IDNO; a Yes/No box left by Escape or
-// its close box answers IDNO.
+// MB_ICONINFORMATION, MB_ICONQUESTION or none) and the buttons OK, Yes and
+// No (MB_YESNO), or Yes, No and Cancel (MB_YESNOCANCEL). Returns IDOK, IDYES,
+// IDNO or IDCANCEL; a Yes/No box left by Escape or its close box answers
+// IDNO, a Yes/No/Cancel box IDCANCEL.
 int MessageBoxW(QWidget* owner, const QString& text, const QString& caption, unsigned flags);
 
 // A plain message with an OK button, owned by the active form, under the

@@ -50,6 +50,7 @@ TForm1::TForm1()
     OnActivate = Handler(this, &TForm1::FormActivate);
     OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
     FormCreate(this);
+    InstallEditHistory();
 }
 
 TForm1::~TForm1() {
@@ -192,7 +193,11 @@ void TForm1::FormActivate(TObject*) {
     btFindDev->Click();
 }
 
-void TForm1::FormClose(TObject*, TCloseAction&) {
+void TForm1::FormClose(TObject*, TCloseAction& Action) {
+    if (!MayLoseEdits()) {
+        Action = TCloseAction::caNone;
+        return;
+    }
     if (btDisconnect->isEnabled())
         btDisconnect->Click();
 }
@@ -221,6 +226,8 @@ void TForm1::Refresh() {
     cbIbus2cdc->SetChecked(img.flags & FLAG_IBUS_TO_CDC);
     cbCdc2ibus->SetChecked(img.flags & FLAG_CDC_TO_IBUS);
     Updating = false;
+    if (History)
+        History->Shown();
 }
 
 void TForm1::connected() {
@@ -371,12 +378,14 @@ void TForm1::btReadConfClick(TObject*) {
     WaitCursor wait;
     const bool ok = ReadDeviceConfig(ProgramImage(), PortHandle);
     wait.Restore();
-    if (ok)
+    if (ok) {
+        History->Kept();
         MessageBoxW(this, QStringLiteral("Конфигурация считана успешно"), QStringLiteral("Успех"),
                     MB_ICONINFORMATION);
-    else
+    } else {
         MessageBoxW(this, QStringLiteral("Ошибка при считывании конфигурации"),
                     QStringLiteral("Ошибка"), MB_ICONERROR);
+    }
     Refresh();
 }
 
@@ -384,12 +393,14 @@ void TForm1::btWriteConfClick(TObject*) {
     WaitCursor wait;
     const bool ok = WriteDeviceConfig(ProgramImage(), PortHandle);
     wait.Restore();
-    if (ok)
+    if (ok) {
+        History->Kept();
         MessageBoxW(this, QStringLiteral("Конфигурация записана успешно"), QStringLiteral("Успех"),
                     MB_ICONINFORMATION);
-    else
+    } else {
         MessageBoxW(this, QStringLiteral("Ошибка во время записи конфигурации"),
                     QStringLiteral("Ошибка"), MB_ICONERROR);
+    }
 }
 
 void TForm1::btLoadClick(TObject*) {
@@ -398,6 +409,7 @@ void TForm1::btLoadClick(TObject*) {
     QString error;
     switch (LoadConfigFile(OpenDialog1->FileName, ProgramImage(), error)) {
     case LoadStatus::Loaded:
+        History->Kept();
         ShowMessage(QStringLiteral("Конфигурация загружена успешно"));
         Refresh();
         break;
@@ -430,9 +442,57 @@ void TForm1::btSaveClick(TObject*) {
                     QStringLiteral("Файл уже существует"), MB_ICONQUESTION | MB_YESNO) != IDYES)
         return;
     QString error;
-    if (SaveConfigFile(name, ProgramImage(), error))
+    if (SaveConfigFile(name, ProgramImage(), error)) {
+        History->Kept();
         ShowMessage(QStringLiteral("Конфигурация успешно сохранена"));
-    else
+    } else {
         MessageBoxW(this, error, QStringLiteral("Ошибка при сохранении конфигурации"),
                     MB_ICONERROR);
+    }
+}
+
+void TForm1::InstallEditHistory() {
+    History = new EditHistory(
+        ProgramImage(), [this] { Refresh(); }, this);
+    for (int r = 0; r < kRowCount; ++r) {
+        TEdit* edit = SlotEdits[kRows[r].slot];
+        edit->OnClick = History->Recorded(edit->accessibleName(), edit->OnClick);
+        if (TCheckBox* check = SlotChecks[kRows[r].slot])
+            check->OnClick = History->Recorded(check->accessibleName(), check->OnClick);
+    }
+    for (TCheckBox* box : {cbIbus2cdc, cbCdc2ibus})
+        box->OnClick = History->Recorded(box->objectName(), box->OnClick);
+    // Loading and reading ask about unsaved edits first; what they replace
+    // can be undone.
+    for (TButton* button : {btLoad, btReadConf}) {
+        const TNotifyEvent replace = History->Recorded(button->text(), button->OnClick);
+        button->OnClick = [this, replace](TObject* Sender) {
+            if (MayLoseEdits())
+                replace(Sender);
+        };
+    }
+
+    QAction* undo = History->Stack()->createUndoAction(this);
+    undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    QAction* redo = History->Stack()->createRedoAction(this);
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    addAction(undo);
+    addAction(redo);
+}
+
+bool TForm1::MayLoseEdits() {
+    if (!History->Modified())
+        return true;
+    switch (MessageBoxW(
+        this, QStringLiteral("Конфигурация изменена и не сохранена. Сохранить её в файл?"),
+        Caption(), MB_ICONQUESTION | MB_YESNOCANCEL)) {
+    case IDYES:
+        btSaveClick(btSave);
+        return !History->Modified(); // a cancelled or failed save keeps the edits
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
 }

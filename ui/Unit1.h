@@ -4,6 +4,7 @@
 // buttons. It owns the program's configuration image and port handle.
 
 #include "Dialogs.h"
+#include "EditHistory.h"
 #include "Toolkit.h"
 #include "UComPort.h"
 
@@ -61,6 +62,10 @@ class TForm1 : public TForm {
     // pseudo-terminal given on the command line. Empty normally.
     QStringList ExtraPorts;
 
+    // Undo and redo of the image's changes (Ctrl+Z; Ctrl+Y, Ctrl+Shift+Z)
+    // and whether it holds edits kept neither in a file nor on the device.
+    EditHistory* History = nullptr;
+
     void FormCreate(TObject* Sender);
     void FormActivate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
@@ -105,6 +110,12 @@ class TForm1 : public TForm {
     // Direction change of pin row `row` (0 for B4 ... 14 for D7).
     void DirectionChange(int row);
     void CreateControls();
+    // Records the user's changes of the image for undo, and puts the
+    // unsaved-edits question before loading, reading and closing.
+    void InstallEditHistory();
+    // With edits that would be lost, asks whether to save them first. True
+    // when the action may go on: no edits, saved, or the user lets them go.
+    bool MayLoseEdits();
 };
 
 extern TForm1* Form1;

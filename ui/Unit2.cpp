@@ -60,11 +60,17 @@ TForm2::TForm2()
     lRes->setFont(bold);
     lRes->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
+    // In the free space under the modifier list.
+    Search = new TUsageSearchBox(this, QStringLiteral("Search"), 480, 213, 217, 188);
+    Search->OnChoose = [this](const UsageHit& hit) { SearchChoose(hit); };
+    Search->OnDblClick = Handler(this, &TForm2::lbKeyboardDblClick);
+
     SetTabOrder({lbKeyboard, lbConsumer, rbNone, rbKeyboard, rbConsumer, seKeyboard, seConsumer,
-                 lbModifers, Button1});
+                 lbModifers, Search->Field, Search->Hits, Button1});
 }
 
 QString TForm2::get(int& pg, int& kc, int& md) {
+    Search->Clear();
     for (int n = 0; n < kModifierBits; ++n)
         lbModifers->SetSelected(n, (md >> n) & 1);
     switch (pg) {
@@ -157,6 +163,15 @@ void TForm2::lbConsumerClick(TObject*) {
         seConsumer->SetValue(v);
     if (!rbConsumer->Checked())
         rbConsumer->SetChecked(true);
+}
+
+void TForm2::SearchChoose(const UsageHit& hit) {
+    TListBox* list = hit.page == 1 ? lbKeyboard : lbConsumer;
+    list->SetItemIndex(hit.row);
+    if (hit.page == 1)
+        lbKeyboardClick(list);
+    else
+        lbConsumerClick(list);
 }
 
 void TForm2::lbModifersClick(TObject*) {

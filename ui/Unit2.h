@@ -4,6 +4,7 @@
 // or a consumer-control usage.
 
 #include "Toolkit.h"
+#include "UsageSearchBox.h"
 
 class TForm2 : public TForm {
     Q_OBJECT
@@ -21,6 +22,9 @@ class TForm2 : public TForm {
     TListBox* lbModifers;
     TButton* Button1;
     TLabel* lRes;
+    // Finds a keyboard or consumer usage by name or number; a hit chosen
+    // there is taken up as a click on its row would.
+    TUsageSearchBox* Search;
 
     // Shows the dialog for page pg, key kc and modifier bits md; hands the
     // choice back in them only when the user applied it, and returns the
@@ -41,6 +45,8 @@ class TForm2 : public TForm {
   private:
     // Reads the choice from the controls and shows its text.
     void UpdateResult();
+    // Selects a hit's row in its list and runs that list's click handler.
+    void SearchChoose(const UsageHit& hit);
 
     int page = 0;
     int keycode = 0;

@@ -1,0 +1,281 @@
+#include "ConfigJson.h"
+
+#include "RowEdit.h"
+#include "SlotTexts.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+#include <cstring>
+
+namespace {
+
+const uint8_t kSwitchBits[2] = {FLAG_IBUS_TO_CDC, FLAG_CDC_TO_IBUS};
+const char* const kSwitchKeys[2] = {"ibus2cdc", "cdc2ibus"};
+
+QString Hex(const uint8_t* bytes, int count, char separator) {
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(bytes), count).toHex(separator).toUpper());
+}
+
+QJsonObject RowJson(const ConfigImage& img, int row) {
+    const int s = kRows[row].slot;
+    QJsonObject o{{"row", RowName(row)},
+                  {"slot", s},
+                  {"kind", RowKind(img, row)},
+                  {"text", SlotText(img, s)},
+                  {"bytes", Hex(reinterpret_cast<const uint8_t*>(&img.slots[s]), 3, ' ')}};
+    if (IsActionSlot(img, s)) {
+        int32_t page, keycode, modifers;
+        ReadAction(img, s, page, keycode, modifers);
+        o["page"] = page;
+        o["key"] = keycode;
+        o["modifiers"] = modifers;
+    } else {
+        int32_t code;
+        bool invert;
+        ReadOutput(img, s, code, invert);
+        o["function"] = code;
+        o["invert"] = invert;
+    }
+    return o;
+}
+
+// Reads the hexadecimal bytes of text (blanks allowed between them) into
+// out, which must be filled exactly.
+bool HexBytes(const QString& text, uint8_t* out, int count) {
+    QString digits = text;
+    digits.remove(QLatin1Char(' '));
+    if (digits.size() != 2 * count)
+        return false;
+    for (QChar c : digits)
+        if (!isxdigit(c.toLatin1()))
+            return false;
+    const QByteArray bytes = QByteArray::fromHex(digits.toLatin1());
+    std::memcpy(out, bytes.constData(), size_t(count));
+    return true;
+}
+
+// Reads field `key` of o as a whole number from 0 to max into value; a
+// missing field leaves value as it is.
+bool NumberField(const QJsonObject& o, const char* key, int max, int& value, const QString& where,
+                 QString& error) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isUndefined())
+        return true;
+    const double d = v.toDouble(-1);
+    if (!v.isDouble() || d != double(qint64(d)) || d < 0 || d > max) {
+        error = QStringLiteral("%1: \"%2\" must be a whole number from 0 to %3")
+                    .arg(where, QLatin1String(key))
+                    .arg(max);
+        return false;
+    }
+    value = int(d);
+    return true;
+}
+
+bool BoolField(const QJsonObject& o, const char* key, bool& value, const QString& where,
+               QString& error) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isUndefined())
+        return true;
+    if (!v.isBool()) {
+        error = QStringLiteral("%1: \"%2\" must be true or false").arg(where, QLatin1String(key));
+        return false;
+    }
+    value = v.toBool();
+    return true;
+}
+
+bool OnlyKnownFields(const QJsonObject& o, const QStringList& known, const QString& where,
+                     QString& error) {
+    for (const QString& key : o.keys())
+        if (!known.contains(key)) {
+            error = QStringLiteral("%1: unknown field \"%2\"").arg(where, key);
+            return false;
+        }
+    return true;
+}
+
+// One element of "rows": its bytes first, then its decoded values where they
+// differ from what the bytes hold.
+bool ApplyRow(const QJsonValue& value, bool haveImage, ConfigImage& img, QSet<int>& seen,
+              QString& error) {
+    if (!value.isObject()) {
+        error = QStringLiteral("each element of \"rows\" must be an object");
+        return false;
+    }
+    const QJsonObject o = value.toObject();
+    const QJsonValue name = o.value(QLatin1String("row"));
+    const int row = name.isString() ? FindRow(name.toString()) : -1;
+    if (row < 0) {
+        error = name.isString() ? QStringLiteral("unknown row \"%1\"").arg(name.toString())
+                                : QStringLiteral("a row without its \"row\" name");
+        return false;
+    }
+    const QString where = QStringLiteral("row ") + RowName(row);
+    if (seen.contains(row)) {
+        error = where + QStringLiteral(" is given twice");
+        return false;
+    }
+    seen.insert(row);
+    if (!OnlyKnownFields(o,
+                         {"row", "slot", "kind", "text", "bytes", "page", "key", "modifiers",
+                          "function", "invert"},
+                         where, error))
+        return false;
+    const int s = kRows[row].slot;
+    if (o.contains(QLatin1String("slot")) && o.value(QLatin1String("slot")).toInt(-1) != s) {
+        error = QStringLiteral("%1: \"slot\" is %2 for this row").arg(where).arg(s);
+        return false;
+    }
+    Slot bytes{};
+    if (o.contains(QLatin1String("bytes"))) {
+        if (!HexBytes(o.value(QLatin1String("bytes")).toString(),
+                      reinterpret_cast<uint8_t*>(&bytes), 3)) {
+            error = where + QStringLiteral(": \"bytes\" must be three hexadecimal bytes");
+            return false;
+        }
+    }
+
+    const bool pin = kRows[row].dirBit >= 0;
+    QString kind = o.value(QLatin1String("kind")).toString();
+    if (kind.isEmpty())
+        kind = !pin                                    ? QStringLiteral("bus")
+               : o.contains(QLatin1String("function")) ? QStringLiteral("out")
+                                                       : QStringLiteral("in");
+    const QStringList kinds = pin ? QStringList{"in", "out"} : QStringList{"bus"};
+    if (!kinds.contains(kind)) {
+        error = QStringLiteral("%1: unknown kind \"%2\" (%3)")
+                    .arg(where, o.value(QLatin1String("kind")).toVariant().toString(),
+                         kinds.join(QStringLiteral(" or ")));
+        return false;
+    }
+
+    const QStringList foreign = kind == QLatin1String("out")
+                                    ? QStringList{"page", "key", "modifiers"}
+                                    : QStringList{"function", "invert"};
+    for (const QString& key : foreign)
+        if (o.contains(key)) {
+            error = QStringLiteral("%1: \"%2\" does not go with kind \"%3\"").arg(where, key, kind);
+            return false;
+        }
+
+    // Without the whole image, a row's bytes and kind are its raw layer.
+    if (!haveImage && o.contains(QLatin1String("bytes"))) {
+        img.slots[s] = bytes;
+        if (pin)
+            SetMaskBit(img.dirMask[s / 8], uint8_t(s % 8), kind == QLatin1String("out"));
+    }
+
+    // A row that changes its kind takes its values from the object alone.
+    const bool wasOutput = !IsActionSlot(img, s);
+    if (kind == QLatin1String("out")) {
+        if (!wasOutput && !o.contains(QLatin1String("function"))) {
+            error = where + QStringLiteral(": an output needs its \"function\"");
+            return false;
+        }
+        int32_t oldCode = 0;
+        bool oldInvert = false;
+        if (wasOutput)
+            ReadOutput(img, s, oldCode, oldInvert);
+        int code = oldCode;
+        bool invert = oldInvert;
+        if (!NumberField(o, "function", 0xFF, code, where, error) ||
+            !BoolField(o, "invert", invert, where, error))
+            return false;
+        if (!wasOutput || code != oldCode || invert != oldInvert) {
+            SetMaskBit(img.dirMask[s / 8], uint8_t(s % 8), true);
+            WriteOutput(img, s, code, invert);
+        }
+        return true;
+    }
+
+    if (wasOutput && !(o.contains(QLatin1String("page")) && o.contains(QLatin1String("key")))) {
+        error = where + QStringLiteral(": an input needs its \"page\" and \"key\"");
+        return false;
+    }
+    int32_t page = 0, key = 0, mods = 0;
+    if (!wasOutput)
+        ReadAction(img, s, page, key, mods);
+    int newPage = page, newKey = key, newMods = mods;
+    if (!NumberField(o, "page", 0xFF, newPage, where, error) ||
+        !NumberField(o, "key", newPage == 2 ? 0xFFFF : 0xFF, newKey, where, error) ||
+        !NumberField(o, "modifiers", 0xFF, newMods, where, error))
+        return false;
+    if (newPage == 2)
+        newMods = 0; // a consumer usage has no modifiers
+    if (wasOutput || newPage != page || newKey != key || newMods != mods) {
+        if (pin)
+            SetMaskBit(img.dirMask[s / 8], uint8_t(s % 8), false);
+        WriteAction(img, s, newPage, newKey, newMods);
+    }
+    return true;
+}
+
+} // namespace
+
+QJsonObject ConfigToJson(const ConfigImage& img) {
+    QJsonArray rows;
+    for (int r = 0; r < kRowCount; ++r)
+        rows.append(RowJson(img, r));
+    QJsonObject o{
+        {"rows", rows},
+        {"image",
+         QString::fromLatin1(
+             QByteArray(reinterpret_cast<const char*>(ImageBytes(img)), kImageSize).toHex())}};
+    for (int n = 0; n < 2; ++n)
+        o[QLatin1String(kSwitchKeys[n])] = bool(img.flags & kSwitchBits[n]);
+    return o;
+}
+
+bool ConfigFromJson(const QByteArray& json, ConfigImage& img, QString& error) {
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
+    if (doc.isNull()) {
+        error = QStringLiteral("not valid JSON at offset %1: %2")
+                    .arg(parse.offset)
+                    .arg(parse.errorString());
+        return false;
+    }
+    if (!doc.isObject()) {
+        error = QStringLiteral("the JSON must be one object, as `tavrel show --json` prints it");
+        return false;
+    }
+    const QJsonObject o = doc.object();
+    if (!OnlyKnownFields(o, {"rows", "image", "ibus2cdc", "cdc2ibus"}, QStringLiteral("the object"),
+                         error))
+        return false;
+    const bool haveImage = o.contains(QLatin1String("image"));
+    if (!haveImage && !o.contains(QLatin1String("rows"))) {
+        error = QStringLiteral("the object has neither \"image\" nor \"rows\"");
+        return false;
+    }
+    InitImage(img);
+    if (haveImage) {
+        if (!HexBytes(o.value(QLatin1String("image")).toString(), ImageBytes(img), kImageSize)) {
+            error = QStringLiteral("\"image\" must be %1 bytes in hexadecimal").arg(kImageSize);
+            return false;
+        }
+        if (img.sync != 0xFFFF || img.format != 1) {
+            error = QStringLiteral("\"image\" must start with ff ff 01");
+            return false;
+        }
+    }
+    const QJsonValue rows = o.value(QLatin1String("rows"));
+    if (!rows.isUndefined() && !rows.isArray()) {
+        error = QStringLiteral("\"rows\" must be an array");
+        return false;
+    }
+    QSet<int> seen;
+    for (const QJsonValue& row : rows.toArray())
+        if (!ApplyRow(row, haveImage, img, seen, error))
+            return false;
+    for (int n = 0; n < 2; ++n) {
+        bool on = img.flags & kSwitchBits[n];
+        if (!BoolField(o, kSwitchKeys[n], on, QStringLiteral("the object"), error))
+            return false;
+        SetMaskBit(img.flags, uint8_t(n), on);
+    }
+    return true;
+}

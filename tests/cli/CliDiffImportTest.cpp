@@ -1,0 +1,354 @@
+// `tavrel diff` between files and a device, and `tavrel import` of what
+// `tavrel show --json` prints.
+
+#include "CliRun.h"
+#include "DeviceSim.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+ConfigImage Start() {
+    ConfigImage img;
+    InitImage(img);
+    return img;
+}
+
+// Every kind of row, switches, bytes in places no row shows, and an unknown
+// flag bit.
+ConfigImage Crafted() {
+    ConfigImage img = Start();
+    img.command = 2;
+    img.flags = 0x01 | 0x40;
+    img.reserved = 0x5A;
+    img.dirMask[0] = 0x81;
+    img.dirMask[2] = (1 << 2) | (1 << 4) | (1 << 5);
+    img.dirMask[3] = 0x80;           // D7 an output
+    img.slots[12] = {1, 0x04, 0x03}; // B4 keyboard + modifiers
+    img.slots[13] = {2, 0xE9, 0x00}; // B5 consumer
+    img.slots[15] = {7, 0x41, 0xC3}; // B7 unknown page
+    img.slots[18] = {1, 0x03, 0x80}; // C2 output Caps Lock inverted, b0 kept
+    img.slots[20] = {0, 0x00, 0x7F}; // C4 output, low bits of b2 set
+    img.slots[21] = {0, 0x09, 0x00}; // C5 output unknown function
+    img.slots[31] = {2, 0x07, 0x80}; // D7 output Мигание inverted
+    img.slots[32] = {2, 0x83, 0x01}; // + consumer 0x0183
+    img.slots[33] = {1, 0xFC, 0x80}; // - nameless key + Right GUI
+    img.slots[34] = {0, 0x12, 0x34}; // > no action, stray bytes
+    img.slots[3] = {9, 9, 9};        // a slot without a row
+    img.slots[40] = {1, 2, 3};
+    img.checksum = 0x77;
+    return img;
+}
+
+// Every byte after the marker from a pattern.
+ConfigImage Pattern(uint8_t seed) {
+    ConfigImage img = Start();
+    uint8_t* b = ImageBytes(img);
+    for (int i = 3; i < kImageSize; ++i)
+        b[i] = uint8_t(seed + i * 37 + (i >> 2));
+    return img;
+}
+
+ConfigImage AllOnes() {
+    ConfigImage img;
+    std::memset(&img, 0xFF, sizeof img);
+    img.format = 1;
+    return img;
+}
+
+struct NamedImage {
+    const char* name;
+    ConfigImage image;
+};
+
+const NamedImage kImages[] = {
+    {"start", Start()},          {"crafted", Crafted()},      {"pattern1", Pattern(1)},
+    {"pattern2", Pattern(0x9c)}, {"pattern3", Pattern(0xf0)}, {"allOnes", AllOnes()},
+};
+
+class CliJson : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    // `show --json` of img, as text.
+    QByteArray ShowJson(const ConfigImage& img) {
+        const QString file = Path("shown.tvr");
+        WriteFile(file, ImageData(img));
+        const CliResult r = RunCli({"show", file, "--json"});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        return r.out.toUtf8();
+    }
+    CliResult Import(const QByteArray& json, const QString& out) {
+        const QString in = Path("in.json");
+        WriteFile(in, json);
+        return RunCli({"import", in, out});
+    }
+};
+
+QByteArray Edited(const QByteArray& json, const std::function<void(QJsonObject&)>& edit) {
+    QJsonObject o = QJsonDocument::fromJson(json).object();
+    edit(o);
+    return QJsonDocument(o).toJson();
+}
+
+// Changes field `key` of the row named `row`.
+void SetRowField(QJsonObject& o, const QString& row, const QString& key, const QJsonValue& v) {
+    QJsonArray rows = o["rows"].toArray();
+    for (int i = 0; i < rows.size(); ++i) {
+        QJsonObject r = rows[i].toObject();
+        if (r["row"].toString() == row) {
+            r[key] = v;
+            rows[i] = r;
+        }
+    }
+    o["rows"] = rows;
+}
+
+// Replaces the row named `row` by r.
+void SetRow(QJsonObject& o, const QString& row, QJsonObject r) {
+    QJsonArray rows = o["rows"].toArray();
+    r["row"] = row;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].toObject()["row"].toString() == row)
+            rows[i] = r;
+    o["rows"] = rows;
+}
+
+} // namespace
+
+// --- import --------------------------------------------------------------------
+
+TEST_F(CliJson, ShowThenImportGivesBackEveryByte) {
+    for (const NamedImage& c : kImages) {
+        SCOPED_TRACE(c.name);
+        const QString out = Path(QStringLiteral("%1.tvr").arg(c.name));
+        const CliResult r = Import(ShowJson(c.image), out);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(ReadFile(out), ImageData(c.image));
+    }
+}
+
+TEST_F(CliJson, WithoutTheImageTheRowsAndSwitchesComeBack) {
+    for (const NamedImage& c : kImages) {
+        SCOPED_TRACE(c.name);
+        const QByteArray json =
+            Edited(ShowJson(c.image), [](QJsonObject& o) { o.remove("image"); });
+        const QString original = Path("original.tvr"), out = Path("rows.tvr");
+        WriteFile(original, ImageData(c.image));
+        ASSERT_EQ(Import(json, out).code, 0);
+        const CliResult diff = RunCli({"diff", original, out});
+        EXPECT_EQ(diff.code, 0) << diff.out.toStdString();
+        EXPECT_EQ(diff.out, "");
+        // Every row's slot bytes, and the direction of every row, come back.
+        ConfigImage back;
+        const QByteArray bytes = ReadFile(out);
+        ASSERT_EQ(bytes.size(), kImageSize);
+        std::memcpy(&back, bytes.constData(), kImageSize);
+        for (int r = 0; r < kRowCount; ++r) {
+            const int s = kRows[r].slot;
+            EXPECT_EQ(std::memcmp(&back.slots[s], &c.image.slots[s], 3), 0) << kRows[r].caption;
+            EXPECT_EQ(IsActionSlot(back, s), IsActionSlot(c.image, s)) << kRows[r].caption;
+        }
+    }
+}
+
+TEST_F(CliJson, EditedValuesTakeEffectOverTheImage) {
+    const QByteArray json = Edited(ShowJson(Crafted()), [](QJsonObject& o) {
+        SetRowField(o, "B4", "key", 5);   // Keyboard b and B
+        SetRowField(o, "+", "key", 0xE9); // Volume Increment
+        // An output becomes an input, and an input an output.
+        SetRow(o, "C2", {{"kind", "in"}, {"page", 1}, {"key", 4}, {"modifiers", 0}});
+        SetRow(o, "C6", {{"kind", "out"}, {"function", 2}});
+        o["cdc2ibus"] = true;
+    });
+    const QString out = Path("edited.tvr");
+    const CliResult r = Import(json, out);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const CliResult shown = RunCli({"show", out});
+    const QStringList lines = shown.out.split('\n');
+    EXPECT_TRUE(lines.contains("B4\tin\tKeyboard b and B + Left Control + Left Shift"));
+    EXPECT_TRUE(lines.contains("+\tbus\tVolume Increment"));
+    EXPECT_TRUE(lines.contains("C2\tin\tKeyboard a and A"));
+    EXPECT_TRUE(lines.contains("C6\tout\tNum Lock"));
+    EXPECT_TRUE(lines.contains("cdc2ibus\ton"));
+    // What was not edited stays byte for byte.
+    ConfigImage expected = Crafted();
+    expected.slots[12].b1 = 5;
+    expected.slots[32] = {2, 0xE9, 0x00};
+    expected.slots[18] = {1, 0x04, 0x00};
+    expected.dirMask[2] &= uint8_t(~(1 << 2));
+    expected.slots[22].b2 = 0x00;
+    expected.slots[22].b1 = 2;
+    expected.dirMask[2] |= 1 << 6;
+    expected.flags |= FLAG_CDC_TO_IBUS;
+    EXPECT_EQ(ReadFile(out), ImageData(expected));
+}
+
+TEST_F(CliJson, StandardInputAndHandWrittenRows) {
+    QProcess p;
+    const QString out = Path("typed.tvr");
+    p.start(QStringLiteral(TAVREL_EXE), {"import", "-", out});
+    p.write(R"({"rows": [{"row": "b4", "page": 1, "key": 4, "modifiers": 2},
+                          {"row": "plus", "page": 2, "key": 233},
+                          {"row": "D0", "function": 3, "invert": true}],
+                "ibus2cdc": true})");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    ConfigImage expected = Start();
+    expected.slots[12] = {1, 4, 2};
+    expected.slots[32] = {2, 0xE9, 0};
+    expected.slots[24] = {0, 3, 0x80};
+    expected.dirMask[3] = 0x01;
+    expected.flags = FLAG_IBUS_TO_CDC;
+    EXPECT_EQ(ReadFile(out), ImageData(expected));
+}
+
+TEST_F(CliJson, BadJsonIsRefusedAndTheFileStays) {
+    const QByteArray good = ShowJson(Crafted());
+    struct Bad {
+        const char* what;
+        QByteArray json;
+        const char* says;
+    };
+    const Bad cases[] = {
+        {"not JSON", "{\"rows\": [", "not valid JSON"},
+        {"an array", "[1, 2]", "one object"},
+        {"empty object", "{}", "neither"},
+        {"unknown top-level field", Edited(good, [](QJsonObject& o) { o["colour"] = 1; }),
+         "unknown field \"colour\""},
+        {"unknown row", Edited(good, [](QJsonObject& o) { SetRowField(o, "B4", "row", "B9"); }),
+         "unknown row \"B9\""},
+        {"misspelt field",
+         Edited(good, [](QJsonObject& o) { SetRowField(o, "B5", "modifers", 1); }),
+         "unknown field \"modifers\""},
+        {"unknown kind",
+         Edited(good, [](QJsonObject& o) { SetRowField(o, "B6", "kind", "sideways"); }),
+         "unknown kind \"sideways\""},
+        {"a bus button as output",
+         Edited(good, [](QJsonObject& o) { SetRowField(o, "-", "kind", "out"); }),
+         "unknown kind \"out\""},
+        {"key out of range", Edited(good, [](QJsonObject& o) { SetRowField(o, "B4", "key", 300); }),
+         "\"key\" must be a whole number from 0 to 255"},
+        {"key not a number",
+         Edited(good, [](QJsonObject& o) { SetRowField(o, "B4", "key", "F1"); }),
+         "\"key\" must be a whole number"},
+        {"a value of the other kind",
+         Edited(good, [](QJsonObject& o) { SetRowField(o, "C6", "function", 2); }),
+         "\"function\" does not go with kind \"in\""},
+        {"invert not a flag",
+         Edited(good, [](QJsonObject& o) { SetRowField(o, "C2", "invert", 1); }),
+         "\"invert\" must be true or false"},
+        {"bad image", Edited(good, [](QJsonObject& o) { o["image"] = "ffff01zz"; }),
+         "\"image\" must be 155 bytes"},
+        {"image without marker",
+         Edited(good, [](QJsonObject& o) { o["image"] = QString(310, QLatin1Char('0')); }),
+         "ff ff 01"},
+        {"row twice", R"({"rows": [{"row": "B4", "page": 0}, {"row": "b4", "page": 0}]})",
+         "given twice"},
+        {"switch not a flag", R"({"rows": [], "ibus2cdc": "on"})", "must be true or false"},
+    };
+    const QString out = Path("kept.tvr");
+    const QByteArray before("an older file");
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(out, before);
+        const CliResult r = Import(c.json, out);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
+        EXPECT_EQ(ReadFile(out), before);
+    }
+    EXPECT_EQ(RunCli({"import", Path("in.json")}).code, 2) << "FILE is missing";
+    const CliResult missing = RunCli({"import", Path("none.json"), out});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(ReadFile(out), before);
+}
+
+// --- diff ----------------------------------------------------------------------
+
+TEST_F(CliJson, DiffPrintsTheRowsAndSwitchesThatDiffer) {
+    ConfigImage a = Start(), b = Start();
+    a.slots[12] = {1, 0x04, 0x00}; // B4 Keyboard a and A in A only
+    b.flags = FLAG_CDC_TO_IBUS;
+    b.dirMask[2] = 1 << 2;         // C2 an output in B
+    a.slots[34] = {0, 0x12, 0x00}; // > no action in both, other bytes
+    a.slots[3] = {1, 1, 1};        // no row: not compared
+    a.reserved = 9;
+    a.command = 3;
+    a.checksum = 0x55;
+    WriteFile(Path("a.tvr"), ImageData(a));
+    WriteFile(Path("b.tvr"), ImageData(b));
+
+    const CliResult r = RunCli({"diff", Path("a.tvr"), Path("b.tvr")});
+    EXPECT_EQ(r.code, 1) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("B4\tKeyboard a and A\tnone\n"
+                                    "C2\tnone\tВсегда 0\n"
+                                    ">\tnone [bus 00 12 00]\tnone [bus 00 00 00]\n"
+                                    "cdc2ibus\toff\ton\n"));
+
+    const CliResult same = RunCli({"diff", Path("a.tvr"), Path("a.tvr")});
+    EXPECT_EQ(same.code, 0);
+    EXPECT_EQ(same.out, "");
+}
+
+TEST_F(CliJson, DiffCommandLineAndFileFailures) {
+    WriteFile(Path("a.tvr"), ImageData(Start()));
+    for (const QStringList& args : {QStringList{"diff"}, QStringList{"diff", Path("a.tvr")},
+                                    QStringList{"diff", Path("a.tvr"), Path("a.tvr"), "x"},
+                                    QStringList{"diff", Path("a.tvr"), "port:"}}) {
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("Usage: tavrel diff"));
+    }
+    const CliResult missing = RunCli({"diff", Path("a.tvr"), Path("missing.tvr")});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("Ошибка при загрузке конфигурации")));
+    WriteFile(Path("short.tvr"), "\xff\xff\x01");
+    const CliResult refused = RunCli({"diff", Path("short.tvr"), Path("a.tvr")});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("Формат файла не соответсвует")));
+}
+
+TEST_F(CliJson, DiffAgainstTheDevice) {
+    DeviceSim sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start(&error)) << error;
+    const QString port = QStringLiteral("port:") + QString::fromStdString(sim.PortPath());
+    SimConfig config{};
+    config[2 + 1] = 1 << 5; // B5 an output
+    const int b4 = 6 + 3 * 12, b5 = 6 + 3 * 13;
+    config[b4] = 2, config[b4 + 1] = 0xE9; // B4 Volume Increment
+    config[b5] = 0, config[b5 + 1] = 3;    // B5 Caps Lock
+    sim.SetConfig(config);
+
+    ConfigImage file = Start();
+    std::memcpy(ImageBytes(file) + 4, config.data(), config.size());
+    WriteFile(Path("same.tvr"), ImageData(file));
+    const CliResult same = RunCli({"diff", Path("same.tvr"), port});
+    EXPECT_EQ(same.code, 0) << same.err.toStdString();
+    EXPECT_EQ(same.out, "");
+
+    file.slots[12] = {0, 0, 0};
+    WriteFile(Path("other.tvr"), ImageData(file));
+    const CliResult other = RunCli({"diff", port, Path("other.tvr")});
+    EXPECT_EQ(other.code, 1) << other.err.toStdString();
+    EXPECT_EQ(other.out, "B4\tVolume Increment\tnone\n");
+
+    const CliResult both = RunCli({"diff", port, port});
+    EXPECT_EQ(both.code, 0) << both.err.toStdString();
+
+    sim.Update([](SimBehaviour& b) { b.silent = true; });
+    const CliResult silent = RunCli({"diff", port, Path("same.tvr")});
+    EXPECT_EQ(silent.code, 1);
+    EXPECT_EQ(silent.out, "");
+    EXPECT_TRUE(silent.err.startsWith("tavrel: " + port)) << silent.err.toStdString();
+    sim.Stop();
+}
