@@ -8,6 +8,9 @@ scripts/install-deps.sh
 
 dir=build-package
 if [ ! -f "$dir/CMakeCache.txt" ]; then
+    # Debian's hardening flags for what it ships, all of them.
+    eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+    export CXXFLAGS="$CPPFLAGS $CXXFLAGS"
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         -DTAVREL_MANPAGES=ON >/dev/null
 fi

@@ -3,8 +3,28 @@
 # HELP2MAN, PROGRAM (the built program), NAME, VERSION, INCLUDE and OUT.
 #
 # The include file may hold the line "@COMMANDS@": it is replaced by the help
-# of each of the program's commands (`PROGRAM help COMMAND`), as text.
+# of each of the program's commands (`PROGRAM help COMMAND`), as text; and
+# "@DESCRIPTION@", replaced by what --help says between its usage line and
+# "Options:", as text, where its layout means more than help2man sees in it.
 file(READ ${INCLUDE} include)
+
+# Help text as preformatted roff.
+function(as_roff help out)
+    string(REPLACE "\\" "\\e" help "${help}")
+    string(REGEX REPLACE "\n([.'])" "\n\\\\&\\1" help "${help}")
+    set(${out} ".nf\n${help}.fi\n" PARENT_SCOPE)
+endfunction()
+
+if(include MATCHES "@DESCRIPTION@")
+    execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${PROGRAM} --help failed")
+    endif()
+    string(REGEX REPLACE "^Usage:[^\n]*\n\n" "" help "${help}")
+    string(REGEX REPLACE "\nOptions:\n.*" "\n" help "${help}")
+    as_roff("${help}" text)
+    string(REPLACE "@DESCRIPTION@" "${text}" include "${include}")
+endif()
 if(include MATCHES "@COMMANDS@")
     set(text "")
     foreach(command ports identify read write show set)
@@ -14,9 +34,8 @@ if(include MATCHES "@COMMANDS@")
             message(FATAL_ERROR "${PROGRAM} help ${command} failed")
         endif()
         # As preformatted text: the help is laid out for a terminal already.
-        string(REPLACE "\\" "\\e" help "${help}")
-        string(REGEX REPLACE "\n([.'])" "\n\\\\&\\1" help "${help}")
-        string(APPEND text ".SS ${command}\n.nf\n${help}.fi\n")
+        as_roff("${help}" roff)
+        string(APPEND text ".SS ${command}\n${roff}")
     endforeach()
     string(REPLACE "@COMMANDS@" "${text}" include "${include}")
 endif()
@@ -29,7 +48,7 @@ file(WRITE ${h2m} "${include}")
 set(ENV{LC_ALL} C.UTF-8)
 set(page ${dir}/${NAME}.1)
 execute_process(
-    COMMAND ${HELP2MAN} --no-info --no-discard-stderr --version-string=${VERSION}
+    COMMAND ${HELP2MAN} --locale=C.UTF-8 --no-info --no-discard-stderr --version-string=${VERSION}
             --include=${h2m} --output=${page} ${PROGRAM}
     RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
