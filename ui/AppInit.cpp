@@ -3,6 +3,8 @@
 #include "Toolkit.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -18,7 +20,18 @@ QTranslator* InstallQtTranslations(const QLocale& locale) {
     return translator;
 }
 
-void InitializeApplication(QApplication&) {
+QIcon ProgramIcon() {
+    // The build renders the icon at the sizes that title bars, task bars and
+    // menus ask for, so that none of them scales a picture down.
+    QIcon icon;
+    QDirIterator it(QStringLiteral(":/icon"), {QStringLiteral("*.png")});
+    while (it.hasNext())
+        icon.addFile(it.next());
+    return icon;
+}
+
+void InitializeApplication(QApplication& app) {
     FormFont();
     InstallQtTranslations(QLocale::system());
+    app.setWindowIcon(ProgramIcon());
 }

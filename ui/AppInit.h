@@ -2,13 +2,18 @@
 // What the program does at start before it creates its forms.
 
 class QApplication;
+class QIcon;
 class QLocale;
 class QTranslator;
 
-// Loads the forms' font and installs Qt's own translations for the system's
+// Loads the forms' font, installs Qt's own translations for the system's
 // language, so that the standard texts of message boxes and file dialogs
-// (buttons, titles) follow it.
+// (buttons, titles) follow it, and gives every window the program's icon.
 void InitializeApplication(QApplication& app);
+
+// The program's icon, from the pictures built into the program; empty where
+// the build had none to give (see ui/CMakeLists.txt).
+QIcon ProgramIcon();
 
 // Installs Qt's translations for locale; returns the translator, owned by the
 // application, or nullptr when Qt has none for that language.

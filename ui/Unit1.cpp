@@ -404,10 +404,13 @@ void TForm1::btWriteConfClick(TObject*) {
 }
 
 void TForm1::btLoadClick(TObject*) {
-    if (!OpenDialog1->Execute())
-        return;
+    if (OpenDialog1->Execute())
+        LoadFromFile(OpenDialog1->FileName);
+}
+
+void TForm1::LoadFromFile(const QString& FileName) {
     QString error;
-    switch (LoadConfigFile(OpenDialog1->FileName, ProgramImage(), error)) {
+    switch (LoadConfigFile(FileName, ProgramImage(), error)) {
     case LoadStatus::Loaded:
         History->Kept();
         ShowMessage(QStringLiteral("Конфигурация загружена успешно"));

@@ -105,6 +105,10 @@ class TForm1 : public TForm {
     void btWriteConfClick(TObject* Sender);
     void btLoadClick(TObject* Sender);
     void btSaveClick(TObject* Sender);
+    // Loads a configuration file as "Загрузить из файла" does once a file has
+    // been chosen: the same acceptance rule, messages and redraw. Also opens a
+    // file named on the command line.
+    void LoadFromFile(const QString& FileName);
 
   private:
     // Direction change of pin row `row` (0 for B4 ... 14 for D7).

@@ -1,8 +1,11 @@
 // Program start: the main window, then the action and output pickers; the
 // program runs until the main window closes.
 //
-// Option: --port NAME offers NAME in the port box after the system's ports
-// (a simulated device's pseudo-terminal, say).
+//   tavrel-configurator [--port NAME]... [FILE]
+//
+// --port NAME offers NAME in the port box after the system's ports (a
+// simulated device's pseudo-terminal, say); FILE is loaded into the window as
+// "Загрузить из файла" loads a chosen file.
 
 #include "AppInit.h"
 #include "FilePlatform.h"
@@ -12,26 +15,110 @@
 #include "Unit3.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The command line, and the text of --help.
+class StartLine {
+  public:
+    StartLine()
+        : port_(QStringLiteral("port"),
+                QStringLiteral("Offer NAME in the port box after the system's serial ports "
+                               "(e.g. a simulated device's pseudo-terminal). May be repeated."),
+                QStringLiteral("NAME")) {
+        parser_.setApplicationDescription(QStringLiteral(
+            "Configures the I-Bus keyboard device: reads its configuration over the\n"
+            "serial port, edits the actions of its pins and bus buttons, writes it back,\n"
+            "and saves and loads it as a .tvr file."));
+        parser_.addHelpOption();
+        parser_.addVersionOption();
+        parser_.addOption(port_);
+        parser_.addPositionalArgument(
+            QStringLiteral("FILE"),
+            QStringLiteral("A configuration file (.tvr) to load at start, as "
+                           "\"Загрузить из файла\" would."),
+            QStringLiteral("[FILE]"));
+    }
+
+    // Reads the command line of app. Prints the help, the version or what is
+    // wrong with the command line and ends the program where asked or needed.
+    void Process(const QCoreApplication& app) {
+        parser_.process(app);
+        if (parser_.positionalArguments().size() > 1) {
+            std::fprintf(stderr, "%s: only one FILE can be opened\n",
+                         qPrintable(QCoreApplication::applicationName()));
+            std::exit(1);
+        }
+    }
+
+    QStringList Ports() const { return parser_.values(port_); }
+    QString File() const {
+        const QStringList files = parser_.positionalArguments();
+        return files.isEmpty() ? QString() : files.first();
+    }
+
+  private:
+    QCommandLineParser parser_;
+    QCommandLineOption port_;
+};
+
+// --help and --version only print; they are answered before the windowing
+// system is reached, so that they work in a terminal without a display.
+// (Windows always has a display, and there Qt shows the texts in a box.)
+[[maybe_unused]] bool AsksForTextOnly(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (!std::strcmp(a, "--"))
+            break;
+        for (const char* text : {"-h", "--help", "--help-all", "-v", "--version"})
+            if (!std::strcmp(a, text))
+                return true;
+    }
+    return false;
+}
+
+void NameProgram() {
+    QCoreApplication::setApplicationName(QStringLiteral("tavrel-configurator"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVREL_VERSION));
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     fileplatform::EnsureStandardDescriptors();
+#ifndef Q_OS_WIN
+    if (AsksForTextOnly(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        NameProgram();
+        StartLine().Process(app);
+    }
+#endif
+
     QApplication app(argc, argv);
+    NameProgram();
+    // Ties the windows to the desktop entry, whose icon a Wayland shell shows.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TAVREL_APP_ID));
+    StartLine line;
+    line.Process(app);
     InitializeApplication(app);
 
-    QStringList extraPorts;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i)
-        if (args[i] == QLatin1String("--port"))
-            extraPorts << args[++i];
-
     Form1 = new TForm1;
-    Form1->ExtraPorts = extraPorts;
+    Form1->ExtraPorts = line.Ports();
     Form2 = new TForm2;
     Form3 = new TForm3;
     if (qEnvironmentVariableIsSet("TAVREL_BENCH_IDLE"))
         new IdleProbe(Form1); // start-up measurement, see bench/README.md
     Form1->show();
     Form1->activateWindow(); // also where no window manager hands out the focus
+    if (const QString file = line.File(); !file.isEmpty())
+        // Once the loop runs, so that the load's message stands over the window.
+        QTimer::singleShot(0, Form1, [file] { Form1->LoadFromFile(file); });
     const int code = app.exec();
     delete Form3;
     delete Form2;

@@ -1,0 +1,60 @@
+# Makes one manual page with help2man from a program's --help and an include
+# file, compressed without a time stamp. Run as a script (cmake -P) with
+# HELP2MAN, PROGRAM (the built program), NAME, VERSION, INCLUDE and OUT.
+#
+# The include file may hold the line "@COMMANDS@": it is replaced by the help
+# of each of the program's commands (`PROGRAM help COMMAND`), as text; and
+# "@DESCRIPTION@", replaced by what --help says between its usage line and
+# "Options:", as text, where its layout means more than help2man sees in it.
+file(READ ${INCLUDE} include)
+
+# Help text as preformatted roff.
+function(as_roff help out)
+    string(REPLACE "\\" "\\e" help "${help}")
+    string(REGEX REPLACE "\n([.'])" "\n\\\\&\\1" help "${help}")
+    set(${out} ".nf\n${help}.fi\n" PARENT_SCOPE)
+endfunction()
+
+if(include MATCHES "@DESCRIPTION@")
+    execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${PROGRAM} --help failed")
+    endif()
+    string(REGEX REPLACE "^Usage:[^\n]*\n\n" "" help "${help}")
+    string(REGEX REPLACE "\nOptions:\n.*" "\n" help "${help}")
+    as_roff("${help}" text)
+    string(REPLACE "@DESCRIPTION@" "${text}" include "${include}")
+endif()
+if(include MATCHES "@COMMANDS@")
+    set(text "")
+    foreach(command ports identify read write show set)
+        execute_process(COMMAND ${PROGRAM} help ${command}
+                        OUTPUT_VARIABLE help RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+            message(FATAL_ERROR "${PROGRAM} help ${command} failed")
+        endif()
+        # As preformatted text: the help is laid out for a terminal already.
+        as_roff("${help}" roff)
+        string(APPEND text ".SS ${command}\n${roff}")
+    endforeach()
+    string(REPLACE "@COMMANDS@" "${text}" include "${include}")
+endif()
+get_filename_component(dir ${OUT} DIRECTORY)
+set(h2m ${dir}/${NAME}.h2m)
+file(WRITE ${h2m} "${include}")
+
+# The pages are the same wherever they are made; their date is
+# SOURCE_DATE_EPOCH where set (scripts/package.sh sets it).
+set(ENV{LC_ALL} C.UTF-8)
+set(page ${dir}/${NAME}.1)
+execute_process(
+    COMMAND ${HELP2MAN} --locale=C.UTF-8 --no-info --no-discard-stderr --version-string=${VERSION}
+            --include=${h2m} --output=${page} ${PROGRAM}
+    RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "help2man failed for ${NAME}")
+endif()
+execute_process(COMMAND gzip -9nf ${page} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "gzip failed for ${page}")
+endif()

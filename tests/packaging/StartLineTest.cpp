@@ -1,0 +1,69 @@
+// The configurator's command line, run as a program: the texts that need no
+// display, the refusals, and a start with the options to idle.
+
+#include "Run.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kConfigurator = QStringLiteral(CONFIGURATOR_EXE);
+
+// No display of any kind: a program that reached the windowing system fails.
+QProcessEnvironment Headless() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return env;
+}
+
+QProcessEnvironment Offscreen() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+TEST(StartLine, HelpAndVersionWorkWithoutADisplay) {
+    for (const char* help : {"--help", "-h"}) {
+        const RunResult r = RunProgram(kConfigurator, {QString::fromLatin1(help)}, Headless());
+        EXPECT_EQ(r.code, 0) << help << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: ")));
+        EXPECT_TRUE(r.out.contains(QStringLiteral("tavrel-configurator [options] [FILE]\n")))
+            << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("--port <NAME>")));
+        EXPECT_TRUE(r.out.contains(QStringLiteral("--version")));
+    }
+    const RunResult v = RunProgram(kConfigurator, {QStringLiteral("--version")}, Headless());
+    EXPECT_EQ(v.code, 0) << v.err.toStdString();
+    EXPECT_EQ(v.out.trimmed(), QStringLiteral("tavrel-configurator " TAVREL_VERSION));
+}
+
+TEST(StartLine, AWrongCommandLineIsRefusedWithTheReason) {
+    struct {
+        QStringList args;
+        const char* reason;
+    } const cases[] = {
+        {{QStringLiteral("--bogus")}, "Unknown option 'bogus'"},
+        {{QStringLiteral("--port")}, "Missing value after '--port'"},
+        {{QStringLiteral("a.tvr"), QStringLiteral("b.tvr")}, "only one FILE"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunProgram(kConfigurator, c.args, Offscreen());
+        EXPECT_EQ(r.code, 1) << c.reason;
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.reason))) << r.err.toStdString();
+    }
+}
+
+TEST(StartLine, StartsToIdleWithPortsGiven) {
+    QProcessEnvironment env = Offscreen();
+    env.insert(QStringLiteral("TAVREL_BENCH_IDLE"), QStringLiteral("1"));
+    const RunResult r = RunProgram(kConfigurator,
+                                   {QStringLiteral("--port"), QStringLiteral("/tmp/ttySIM0"),
+                                    QStringLiteral("--port"), QStringLiteral("/tmp/ttySIM1")},
+                                   env);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("idle "))) << r.out.toStdString();
+}
+
+} // namespace

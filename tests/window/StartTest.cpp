@@ -1,0 +1,95 @@
+// What the main window gets from the program's start: its icon, and a file
+// named on the command line, loaded as "Загрузить из файла" loads a chosen one.
+
+#include "WindowFixture.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QTemporaryDir>
+
+using namespace uitest;
+using namespace wintest;
+
+namespace {
+
+QByteArray AsBytes(const Bytes& b) {
+    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+}
+
+struct StartFileCase {
+    const char* name;
+    QByteArray content; // null: no such file
+    QString text;       // empty: the system's text for the failed open
+    QString caption;    // empty: the program's name
+    bool loaded;
+};
+
+void PrintTo(const StartFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StartFile : public MainWindow, public ::testing::WithParamInterface<StartFileCase> {};
+
+TEST_P(StartFile, LoadsWithTheButtonsRuleAndMessages) {
+    const StartFileCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("start.tvr"));
+    if (!c.content.isNull()) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+    }
+    const Bytes start = ImageVector();
+    MarkRowsStale();
+
+    SeenBox seen;
+    ModalScript script;
+    script.Then(AnswerBox(QMessageBox::Ok, &seen));
+    Form1->LoadFromFile(path);
+    EXPECT_TRUE(script.Finished());
+
+    if (c.text.isEmpty())
+        EXPECT_FALSE(seen.text.isEmpty());
+    else
+        EXPECT_EQ(seen.text, c.text);
+    EXPECT_EQ(seen.caption,
+              c.caption.isEmpty() ? QGuiApplication::applicationDisplayName() : c.caption);
+    EXPECT_EQ(seen.owner, Form1);
+    if (c.loaded) {
+        EXPECT_EQ(AsBytes(ImageVector()), c.content.left(kImageSize));
+        EXPECT_EQ(RowTexts(), ExpectedRowTexts());
+    } else {
+        EXPECT_EQ(ImageVector(), start) << "a refused file leaves the start image";
+    }
+}
+
+const QByteArray kGood = AsBytes(PatternImage(0x21));
+const QString kLoadCaption = QStringLiteral("Ошибка при загрузке конфигурации");
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, StartFile,
+    ::testing::Values(
+        StartFileCase{
+            "Accepted", kGood, QStringLiteral("Конфигурация загружена успешно"), {}, true},
+        StartFileCase{"WrongFormat", kGood.left(100),
+                      QStringLiteral("Формат файла не соответсвует"), kLoadCaption, false},
+        StartFileCase{"Missing", QByteArray(), {}, kLoadCaption, false}),
+    [](const ::testing::TestParamInfo<StartFileCase>& info) { return info.param.name; });
+
+TEST_F(MainWindow, CarriesTheProgramsIconAtTheSizesTitleBarsAndMenusUse) {
+    const QIcon icon = Form1->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int size : {16, 24, 32, 48, 256})
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    // Drawn, not blank: the dark tile fills the middle.
+    const QImage small = icon.pixmap(QSize(16, 16)).toImage();
+    ASSERT_EQ(small.size(), QSize(16, 16));
+    const QColor middle = small.pixelColor(8, 14);
+    EXPECT_EQ(middle.alpha(), 255);
+}
+
+} // namespace
