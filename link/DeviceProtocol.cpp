@@ -123,24 +123,21 @@ bool ReadDeviceConfig(ConfigImage& img, HANDLE port) {
 WriteResult WriteDeviceConfig(ConfigImage& img, HANDLE port) {
     WriteResult result;
     PrepareWrite(img);
-    for (int attempt = 0; attempt < kTries; ++attempt) {
-        if (!BringLineToRest(port, kQuietGapMs << attempt, kRestLimitMs))
-            return result;
-        WriteBuffer(port, ImageBytes(img), kConfigRequestLength);
-        uint8_t status = 0;
-        const int32_t n = ReadBuffer(port, &status, kWriteReplyLength);
-        if (AcceptWriteReply(&status, n)) {
-            // A 00 may also be a stray byte in front of a refusal: only what
-            // the device gives back shows what it holds.
-            result.device = img;
-            result.readBack = ReadDeviceConfig(result.device, port);
-            result.ok = result.readBack && SameConfiguration(result.device, img);
-            return result;
-        }
-        // No answer, or a refusal on a quiet line: the write failed. Sending
-        // the same configuration again is harmless otherwise.
-        if (n < kWriteReplyLength || LineStaysQuiet(port, kQuietGapMs))
-            return result;
-    }
+    if (!BringLineToRest(port, kQuietGapMs, kRestLimitMs))
+        return result;
+    WriteBuffer(port, ImageBytes(img), kConfigRequestLength);
+    uint8_t status = 0;
+    const int32_t n = ReadBuffer(port, &status, kWriteReplyLength);
+    // No answer, or a refusal on a quiet line: the write failed.
+    if (n < kWriteReplyLength ||
+        (!AcceptWriteReply(&status, n) && LineStaysQuiet(port, kQuietGapMs)))
+        return result;
+    // A 00 may be a stray byte in front of a refusal, and a byte amid others
+    // may be bus data in front of the status: only what the device gives
+    // back shows what it holds. The write is never sent twice, so no answer
+    // to it is left on the way.
+    result.device = img;
+    result.readBack = ReadDeviceConfig(result.device, port);
+    result.ok = result.readBack && SameConfiguration(result.device, img);
     return result;
 }

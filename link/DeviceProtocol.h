@@ -8,8 +8,8 @@
 // - a read reply counts when it is exactly 151 bytes followed by a quiet
 //   line and either ends with the checksum a write of its bytes carries, or
 //   is the same, byte for byte, as the reply just before it;
-// - a write counts when the device answers 00 and the configuration read
-//   back holds the bytes written.
+// - a write counts when the configuration read back holds the bytes written,
+//   after the device answered 00 (or its answer was lost amid bus data).
 //
 // The reply handling is kept in pure functions over bytes; the functions
 // that use the port are thin around them.
@@ -41,9 +41,8 @@ inline constexpr int kIdentifyQuietMs = 4 * kQuietGapMs;
 // A line that does not fall quiet within this time is not used: the
 // exchange fails instead of waiting for ever.
 inline constexpr int kRestLimitMs = 500;
-// A read reply that cannot be proven at once is asked for again, and a write
-// whose status came amid other bytes is sent again, up to this many
-// requests in all.
+// A read reply that cannot be proven at once is asked for again, up to this
+// many requests in all.
 inline constexpr int kTries = 4;
 
 struct IdentifyResult {
@@ -121,7 +120,7 @@ struct WriteResult {
 };
 
 // Writes the image to the device and reads the configuration back to make
-// sure the device holds it. A status byte other than 00 that more bytes
-// follow may be bus data: the write is sent again. Leaves command 3 and the
-// checksum sent.
+// sure the device holds it: after a status 00, or after a status byte that
+// came amid other bytes (bus data, not the device's answer). Leaves command 3
+// and the checksum sent.
 WriteResult WriteDeviceConfig(ConfigImage& img, HANDLE port);

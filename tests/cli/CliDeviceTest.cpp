@@ -184,7 +184,7 @@ TEST_P(BusyCli, SavesAndWritesOnlyWhatTheDeviceHolds) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, BusyCli,
     ::testing::Values(BusyCliCase{"PassThroughWithDefaultBus",
-                                  [](SimBehaviour& b) { b.busIntervalMs = 250; }, 15},
+                                  [](SimBehaviour& b) { b.busIntervalMs = 250; }, 11},
                       BusyCliCase{"PacedRandomBusInsideReplies",
                                   [](SimBehaviour& b) {
                                       b.randomBusSeed = 4;

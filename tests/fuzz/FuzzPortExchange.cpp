@@ -195,13 +195,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Bytes expected(ImageBytes(start), ImageBytes(start) + kImageSize);
         expected[3] = CMD_WRITE_CONFIG;
         expected[kImageSize - 1] = XorChecksum(expected.data(), kImageSize - 1);
-        FUZZ_CHECK(!requests.empty() && requests.size() <= size_t(2 * kTries));
+        FUZZ_CHECK(!requests.empty() && requests.size() <= size_t(1 + kTries));
         for (const Bytes& request : requests)
             FUZZ_CHECK(request == expected || request[3] == CMD_READ_CONFIG);
         FUZZ_CHECK(requests.front() == expected);
         FUZZ_CHECK(std::memcmp(ImageBytes(img), expected.data(), kImageSize) == 0);
         if (r.ok)
-            FUZZ_CHECK(keeps && std::find(sent.begin(), sent.end(), 0x00) != sent.end());
+            FUZZ_CHECK(keeps && !sent.empty());
     }
     return 0;
 }

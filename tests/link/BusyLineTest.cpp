@@ -128,7 +128,7 @@ void RandomBus(SimBehaviour& b, int seed) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, BusyLine,
     ::testing::Values(LineMode{"PassThroughWithDefaultBus",
-                               [](SimBehaviour& b) { b.busIntervalMs = 250; }, 200, 0.75, 0.75},
+                               [](SimBehaviour& b) { b.busIntervalMs = 250; }, 200, 0.55, 0.55},
                       LineMode{"RandomBus", [](SimBehaviour& b) { RandomBus(b, 1); }, 200, 0.1,
                                0.1},
                       LineMode{"RandomBusInsideReplies",
@@ -149,13 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    b.busIntervalMs = 250;
                                    b.forgetWrites = true;
                                },
-                               200, 0.75, 0},
+                               200, 0.55, 0},
                       LineMode{"PacedWithDefaultBus",
                                [](SimBehaviour& b) {
                                    b.busIntervalMs = 250;
                                    b.pace = true;
                                },
-                               20, 0.75, 0.75},
+                               20, 0.55, 0.55},
                       LineMode{"PacedRandomBusInsideReplies",
                                [](SimBehaviour& b) {
                                    RandomBus(b, 3);
