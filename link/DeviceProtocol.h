@@ -32,7 +32,7 @@ inline constexpr int32_t kWriteReplyLength = 1;
 // exchange. Before each further request of one read the line must rest
 // twice as long as before: a busy line gets a better chance to give a
 // clean reply.
-inline constexpr int kQuietGapMs = 4;
+inline constexpr int kQuietGapMs = 3;
 // The version is judged by the first byte that comes, so before asking for
 // it the line must have rested longer: long enough for a bus packet that
 // trails the last reply to have come and gone. Right after an open the
