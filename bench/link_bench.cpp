@@ -1,8 +1,9 @@
 // The exchanges on a real line rate: the simulated device paces every byte
 // at 19200 baud 8N1 (a byte every 10/19200 s), and each exchange is measured
-// against the time its bytes take on the wire. Also the connect (open with
-// its fixed pause, then identify) and the read time-out against a silent
-// device.
+// against the time its bytes take on the wire: a read (its request and
+// reply, then the quiet gap that proves the reply) and a write (its request
+// and status, then the read-back). Also the connect (open with its fixed
+// pause, then identify) and the read time-out against a silent device.
 //
 //   bench_link [ROUNDS]
 #include "BenchStats.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -48,14 +50,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     sim.Update([](SimBehaviour& b) { b.pace = true; });
-    SimConfig config{};
-    for (int i = 0; i < kSimConfigSize; ++i)
-        config[i] = static_cast<uint8_t>(i * 7 + 2);
-    config[0] = 0; // no bus data
-    sim.SetConfig(config);
-
+    // The device holds a configuration as this program writes it: with the
+    // write's checksum at its end, and no bus data.
     ConfigImage img;
     InitImage(img);
+    for (int i = 4; i < kImageSize - 1; ++i)
+        ImageBytes(img)[i] = static_cast<uint8_t>(i * 7 + 2);
+    img.flags = 0;
+    PrepareWrite(img);
+    SimConfig config{};
+    std::copy(ImageBytes(img) + 4, ImageBytes(img) + kImageSize, config.begin());
+    sim.SetConfig(config);
     std::vector<double> connect, openOnly, read, write;
     for (int i = 0; i < rounds; ++i) {
         const auto start = Clock::now();
@@ -75,7 +80,7 @@ int main(int argc, char** argv) {
             read.push_back(Ms(t));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             t = Clock::now();
-            const bool writeOk = WriteDeviceConfig(img, port);
+            const bool writeOk = WriteDeviceConfig(img, port).ok;
             write.push_back(Ms(t));
             if (!readOk || !writeOk) {
                 std::fprintf(stderr, "exchange failed\n");
@@ -104,7 +109,9 @@ int main(int argc, char** argv) {
 
     const double identifyWire = WireMs(kIdentifyRequestLength + kIdentifyReplyLength);
     const double readWire = WireMs(kConfigRequestLength + kReadReplyLength);
-    const double writeWire = WireMs(kConfigRequestLength + kWriteReplyLength);
+    // The write, then the read-back.
+    const double writeWire =
+        WireMs(kConfigRequestLength + kWriteReplyLength + kConfigRequestLength + kReadReplyLength);
     Samples("link.connect_ms", connect);
     Samples("link.open_ms", openOnly);
     Samples("link.read_ms", read);

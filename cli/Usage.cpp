@@ -11,7 +11,7 @@ const char* const kTool =
     "  ports                        list the serial ports, one a line\n"
     "  identify PORT                open PORT and print the device's firmware version\n"
     "  read PORT FILE               read the device's configuration into FILE\n"
-    "  write PORT FILE [--verify]   write FILE to the device (and read it back)\n"
+    "  write PORT FILE [--verify]   write FILE to the device and read it back\n"
     "  show FILE [--json]           print the rows of FILE as the window shows them\n"
     "  set FILE ROW VALUE...        change one row or switch of FILE\n"
     "  diff A B                     print the rows and switches in which A and B differ\n"
@@ -53,10 +53,11 @@ const char* const kWrite =
     "\n"
     "Loads FILE (it must be 155 bytes or more, starting FF FF 01; - reads\n"
     "standard input), connects to the device on PORT and writes the\n"
-    "configuration. Succeeds only when the device answers with status 00.\n"
+    "configuration. Succeeds only when the device answers with status 00\n"
+    "and the configuration read back from it holds the bytes written.\n"
     "\n"
-    "  --verify   read the configuration back and compare it; a difference is\n"
-    "             reported with the first slot that differs (exit status 1).\n";
+    "  --verify   when the device holds something else, name the first slot\n"
+    "             that differs (exit status 1), and print \"verified\" on success.\n";
 
 const char* const kShow =
     "Usage: tavrel show FILE [--json]\n"

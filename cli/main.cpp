@@ -5,7 +5,7 @@
 #include "ConfigFile.h"
 #include "ConfigImage.h"
 #include "ConfigJson.h"
-#include "DeviceProtocol.h"
+#include "DeviceSession.h"
 #include "FilePlatform.h"
 #include "PortDiscovery.h"
 #include "RowEdit.h"
@@ -146,20 +146,11 @@ class Connection {
 
     // Opens the port as the window's connect does and identifies the device.
     bool Open(const QString& port, ConfigImage& img, QString& error) {
-        SetDefaultSettings();
-        PortSettings.PortName = DevicePath(port);
-        handle_ = OpenPort();
-        if (handle_ == INVALID_HANDLE_VALUE) {
-            error = QStringLiteral("Не подключено: ") + LastPortError;
-            return false;
-        }
-        const IdentifyResult id = IdentifyDevice(img, handle_);
-        version_ = id.version;
-        if (!id.ok) {
-            error = QStringLiteral("От устройства получен не правильный отклик");
-            return false;
-        }
-        return true;
+        const ConnectOutcome outcome = ConnectDevice(port, img, handle_);
+        version_ = outcome.version;
+        if (!outcome.ok)
+            error = outcome.text;
+        return outcome.ok;
     }
 
     HANDLE handle() const { return handle_; }
@@ -232,11 +223,10 @@ bool ReadFromDevice(const QString& port, ConfigImage& img, QString& error) {
     Connection c;
     if (!c.Open(port, img, error))
         return false;
-    if (!ReadDeviceConfig(img, c.handle())) {
-        error = QStringLiteral("Ошибка при считывании конфигурации");
-        return false;
-    }
-    return true;
+    const ExchangeOutcome read = ReadConfiguration(img, c.handle());
+    if (!read.ok)
+        error = read.text;
+    return read.ok;
 }
 
 int CmdRead(const Words& args) {
@@ -274,18 +264,15 @@ int CmdWrite(Words args) {
     QString error;
     if (!c.Open(args.text[0], img, error))
         return Fail(error);
-    if (!WriteDeviceConfig(img, c.handle()))
-        return Fail(QStringLiteral("Ошибка во время записи конфигурации"));
-    if (verify) {
-        ConfigImage back;
-        InitImage(back);
-        if (!ReadDeviceConfig(back, c.handle()))
-            return Fail(QStringLiteral("Ошибка при считывании конфигурации"));
-        const QString diff = FirstDifference(img, back);
-        if (!diff.isEmpty())
-            return Fail(QStringLiteral("verify failed: ") + diff);
-        Out(QStringLiteral("verified\n"));
+    // Every write is read back; --verify names where the device differs.
+    const WriteOutcome written = WriteConfiguration(img, c.handle());
+    if (!written.ok) {
+        const QString diff =
+            verify && written.readBack ? FirstDifference(img, written.device) : QString();
+        return Fail(diff.isEmpty() ? written.text : QStringLiteral("verify failed: ") + diff);
     }
+    if (verify)
+        Out(QStringLiteral("verified\n"));
     return kOk;
 }
 

@@ -1,5 +1,6 @@
 #include "DeviceProtocol.h"
 
+#include <algorithm>
 #include <cstring>
 
 void PrepareIdentify(ConfigImage& img, uint8_t request[kIdentifyRequestLength]) {
@@ -28,6 +29,34 @@ IdentifyResult AcceptIdentifyReply(const uint8_t* reply, int32_t length) {
     return result;
 }
 
+bool CarriesWriteChecksum(const uint8_t reply[kReadReplyLength]) {
+    const uint8_t header[4] = {0xFF, 0xFF, 0x01, CMD_WRITE_CONFIG};
+    const uint8_t x = XorChecksum(header, 4) ^ XorChecksum(reply, kReadReplyLength - 1);
+    return x == reply[kReadReplyLength - 1];
+}
+
+ReadReplyProof::Verdict ReadReplyProof::Judge(const uint8_t* reply, int32_t length,
+                                              bool quietAfter) {
+    if (!reply || length < kReadReplyLength) {
+        previous_.clear();
+        return Failed;
+    }
+    // Bytes before or inside the reply push its tail out after the 151st
+    // byte: a reply followed by more is misframed, whatever it holds.
+    if (length > kReadReplyLength || !quietAfter) {
+        previous_.clear();
+        return Again;
+    }
+    if (CarriesWriteChecksum(reply))
+        return Proven;
+    const bool same = previous_.size() == static_cast<size_t>(kReadReplyLength) &&
+                      std::equal(previous_.begin(), previous_.end(), reply);
+    if (same)
+        return Proven;
+    previous_.assign(reply, reply + kReadReplyLength);
+    return Again;
+}
+
 bool AcceptReadReply(ConfigImage& img, const uint8_t* reply, int32_t length) {
     if (!reply || length != kReadReplyLength)
         return false;
@@ -39,10 +68,17 @@ bool AcceptWriteReply(const uint8_t* reply, int32_t length) {
     return reply && length == kWriteReplyLength && reply[0] == 0x00;
 }
 
-IdentifyResult IdentifyDevice(ConfigImage& img, HANDLE port) {
+bool SameConfiguration(const ConfigImage& a, const ConfigImage& b) {
+    return std::memcmp(ImageBytes(a) + 4, ImageBytes(b) + 4, kImageSize - 5) == 0;
+}
+
+namespace {
+
+IdentifyResult IdentifyOnce(ConfigImage& img, HANDLE port) {
     uint8_t request[kIdentifyRequestLength];
     PrepareIdentify(img, request);
-    PurgeInput(port);
+    if (!BringLineToRest(port, kIdentifyQuietMs, kRestLimitMs))
+        return IdentifyResult{};
     // Sent as the image's first four bytes followed by one byte 00.
     WriteBuffer(port, request, 4);
     WriteByte(port, request[4]);
@@ -51,21 +87,57 @@ IdentifyResult IdentifyDevice(ConfigImage& img, HANDLE port) {
     return AcceptIdentifyReply(&reply, n);
 }
 
-bool ReadDeviceConfig(ConfigImage& img, HANDLE port) {
-    PrepareRead(img);
-    PurgeInput(port);
-    WriteBuffer(port, ImageBytes(img), kConfigRequestLength);
-    // The reply is read aside and copied in only when it is whole.
-    uint8_t reply[kReadReplyLength];
-    const int32_t n = ReadBuffer(port, reply, kReadReplyLength);
-    return AcceptReadReply(img, reply, n);
+} // namespace
+
+IdentifyResult IdentifyDevice(ConfigImage& img, HANDLE port) {
+    const IdentifyResult first = IdentifyOnce(img, port);
+    // 00 and FF are what a line in disorder gives most easily (a stray byte,
+    // a line held low or high): worth one more request.
+    if (first.received == 1 && (first.version == 0x00 || first.version == 0xFF))
+        return IdentifyOnce(img, port);
+    return first;
 }
 
-bool WriteDeviceConfig(ConfigImage& img, HANDLE port) {
+bool ReadDeviceConfig(ConfigImage& img, HANDLE port) {
+    PrepareRead(img);
+    ReadReplyProof proof;
+    uint8_t reply[kReadReplyLength];
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        if (!BringLineToRest(port, kQuietGapMs << attempt, kRestLimitMs))
+            return false;
+        WriteBuffer(port, ImageBytes(img), kConfigRequestLength);
+        const int32_t n = ReadBuffer(port, reply, kReadReplyLength);
+        const bool quiet = n == kReadReplyLength && LineStaysQuiet(port, kQuietGapMs);
+        switch (proof.Judge(reply, n, quiet)) {
+        case ReadReplyProof::Proven:
+            return AcceptReadReply(img, reply, n);
+        case ReadReplyProof::Failed:
+            return false;
+        case ReadReplyProof::Again:
+            break;
+        }
+    }
+    return false;
+}
+
+WriteResult WriteDeviceConfig(ConfigImage& img, HANDLE port) {
+    WriteResult result;
     PrepareWrite(img);
-    PurgeInput(port);
+    if (!BringLineToRest(port, kQuietGapMs, kRestLimitMs))
+        return result;
     WriteBuffer(port, ImageBytes(img), kConfigRequestLength);
-    uint8_t reply = 0;
-    const int32_t n = ReadBuffer(port, &reply, kWriteReplyLength);
-    return AcceptWriteReply(&reply, n);
+    uint8_t status = 0;
+    const int32_t n = ReadBuffer(port, &status, kWriteReplyLength);
+    // No answer, or a refusal on a quiet line: the write failed.
+    if (n < kWriteReplyLength ||
+        (!AcceptWriteReply(&status, n) && LineStaysQuiet(port, kQuietGapMs)))
+        return result;
+    // A 00 may be a stray byte in front of a refusal, and a byte amid others
+    // may be bus data in front of the status: only what the device gives
+    // back shows what it holds. The write is never sent twice, so no answer
+    // to it is left on the way.
+    result.device = img;
+    result.readBack = ReadDeviceConfig(result.device, port);
+    result.ok = result.readBack && SameConfiguration(result.device, img);
+    return result;
 }

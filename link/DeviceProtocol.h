@@ -1,8 +1,15 @@
 #pragma once
 // The exchanges with the device: identify, read configuration and write
-// configuration. Each is a strict request and reply over an open port:
-// stale input is discarded, the request is written, and a reply of a fixed
-// length is read within the port's read time-out.
+// configuration. Each is a request and a reply of a fixed length over an
+// open port. The protocol has no framing, and a device that passes bus data
+// to the serial port sends it at any moment, so every exchange first brings
+// the line to rest and every configuration that is taken or written is
+// proven:
+// - a read reply counts when it is exactly 151 bytes followed by a quiet
+//   line and either ends with the checksum a write of its bytes carries, or
+//   is the same, byte for byte, as the reply just before it;
+// - a write counts when the configuration read back holds the bytes written,
+//   after the device answered 00 (or its answer was lost amid bus data).
 //
 // The reply handling is kept in pure functions over bytes; the functions
 // that use the port are thin around them.
@@ -11,12 +18,32 @@
 #include "UComPort.h"
 
 #include <cstdint>
+#include <vector>
 
 inline constexpr int32_t kIdentifyRequestLength = 5; // FF FF 01 01, then 00
 inline constexpr int32_t kConfigRequestLength = kImageSize;
 inline constexpr int32_t kIdentifyReplyLength = 1;
 inline constexpr int32_t kReadReplyLength = kImageSize - 4; // image bytes 4..154
 inline constexpr int32_t kWriteReplyLength = 1;
+
+// The line is at rest when no byte has arrived for this long: longer than
+// the pause between two bytes of a bus packet passed on (a byte at 9600
+// baud with parity takes 1.15 ms), short enough to cost little on every
+// exchange. Before each further request of one read the line must rest
+// twice as long as before: a busy line gets a better chance to give a
+// clean reply.
+inline constexpr int kQuietGapMs = 3;
+// The version is judged by the first byte that comes, so before asking for
+// it the line must have rested longer: long enough for a bus packet that
+// trails the last reply to have come and gone. Right after an open the
+// line has rested that long already.
+inline constexpr int kIdentifyQuietMs = 4 * kQuietGapMs;
+// A line that does not fall quiet within this time is not used: the
+// exchange fails instead of waiting for ever.
+inline constexpr int kRestLimitMs = 500;
+// A read reply that cannot be proven at once is asked for again, up to this
+// many requests in all.
+inline constexpr int kTries = 4;
 
 struct IdentifyResult {
     bool ok = false;      // exactly one byte arrived and it is 1 to 254
@@ -43,23 +70,57 @@ void PrepareWrite(ConfigImage& img);
 // A good identify reply is exactly one byte of value 1 to 254.
 IdentifyResult AcceptIdentifyReply(const uint8_t* reply, int32_t length);
 
-// A read reply counts only when it is whole: exactly 151 bytes, whatever
-// they hold, copied to image bytes 4 to 154. Any other length leaves the
-// image unchanged and gives false.
+// True when the last of the 151 bytes of a read reply is the checksum that
+// a write of the other 150 carries (FF FF 01 03, then them). A device that
+// holds what this program wrote answers so.
+bool CarriesWriteChecksum(const uint8_t reply[kReadReplyLength]);
+
+// Decides, reply after reply, when a read is proven.
+class ReadReplyProof {
+  public:
+    enum Verdict {
+        Proven, // the reply is the device's configuration
+        Again,  // not proven yet: ask again
+        Failed  // no whole reply came: the device does not answer
+    };
+    // reply holds length bytes as read for one request; quietAfter tells
+    // whether the line stayed quiet after them. A reply shorter than 151
+    // bytes fails the read; one with more bytes after it is never taken.
+    Verdict Judge(const uint8_t* reply, int32_t length, bool quietAfter);
+
+  private:
+    std::vector<uint8_t> previous_; // the last whole, quiet reply; empty if none
+};
+
+// Copies a proven read reply (151 bytes) to image bytes 4 to 154. Any other
+// length leaves the image unchanged and gives false.
 bool AcceptReadReply(ConfigImage& img, const uint8_t* reply, int32_t length);
 
 // A good write reply is exactly one byte of value 00.
 bool AcceptWriteReply(const uint8_t* reply, int32_t length);
 
+// True when two images hold the same configuration bytes 4 to 153.
+bool SameConfiguration(const ConfigImage& a, const ConfigImage& b);
+
 // --- The exchanges over an open port -----------------------------------------
 
-// Asks the device for its firmware version. Leaves command 1.
+// Asks the device for its firmware version; a byte 00 or FF is asked for
+// once more, after the line has been brought to rest again. Leaves command 1.
 IdentifyResult IdentifyDevice(ConfigImage& img, HANDLE port);
 
-// Reads the device's configuration into image bytes 4 to 154. Leaves
-// command 2; checksum holds the reply's last byte after a whole reply and
-// stays 0 otherwise, with bytes 4 to 153 as they were.
+// Reads the device's configuration into image bytes 4 to 154 once a reply
+// is proven. Leaves command 2; checksum holds the reply's last byte after a
+// proven reply. Otherwise checksum is 0 and bytes 4 to 153 stay as they were.
 bool ReadDeviceConfig(ConfigImage& img, HANDLE port);
 
-// Writes the image to the device. Leaves command 3 and the checksum sent.
-bool WriteDeviceConfig(ConfigImage& img, HANDLE port);
+struct WriteResult {
+    bool ok = false;       // the device answered 00 and holds bytes 4 to 153
+    bool readBack = false; // the device's configuration was read back into `device`
+    ConfigImage device{};
+};
+
+// Writes the image to the device and reads the configuration back to make
+// sure the device holds it: after a status 00, or after a status byte that
+// came amid other bytes (bus data, not the device's answer). Leaves command 3
+// and the checksum sent.
+WriteResult WriteDeviceConfig(ConfigImage& img, HANDLE port);

@@ -36,8 +36,10 @@ struct OpenedPort {
     uint64_t deviceId = 0;
     uint32_t readTimeout = 0; // as PortSettings gave it at the open
     // After a read that ended short, the rest of that reply may still come:
-    // until then PurgeInput waits for the line to fall quiet.
+    // until then BringLineToRest waits for the line to fall quiet.
     Clock::time_point lateReplyUntil{};
+    // When a byte last arrived; the quiet time of the line counts from here.
+    Clock::time_point lastByte{};
 };
 
 // How long a reply may come late: one read time-out after its read gave up.
@@ -185,6 +187,11 @@ HANDLE OpenPort() {
         entry.port = std::move(port);
         entry.deviceId = info.deviceId;
         entry.readTimeout = PortSettings.ReadTimeout;
+        entry.lastByte = Clock::now();
+        // Every arrival is noted, whether it is taken in while a call waits
+        // or by the event loop between calls.
+        QObject::connect(entry.port.get(), &QSerialPort::readyRead,
+                         [&entry] { entry.lastByte = Clock::now(); });
         auto late = gLateReplies.find(info.deviceId);
         if (late != gLateReplies.end()) {
             entry.lateReplyUntil = late->second;
@@ -289,41 +296,93 @@ int32_t ReadBuffer(HANDLE handle, void* buffer, int32_t count) {
     return got;
 }
 
-void PurgeInput(HANDLE handle) {
+namespace {
+
+// Takes in whatever the system holds for the port without waiting, and drops
+// it with everything not yet read. Arrivals are noted by readyRead.
+void DropInput(QSerialPort& port) {
+    port.waitForReadyRead(0);
+    port.readAll();
+    port.clearError();
+}
+
+// Waits for more input until `until`. Returns false when the device failed
+// or is gone.
+bool WaitForInput(QSerialPort& port, HANDLE handle, Clock::time_point until) {
+    const auto left = until - Clock::now();
+    if (left <= Clock::duration::zero())
+        return true;
+    // Rounded up, so that the wait never ends before `until`.
+    const auto ms = std::chrono::ceil<Millis>(left).count();
+    if (port.waitForReadyRead(static_cast<int>(ms)))
+        return true;
+    const QSerialPort::SerialPortError error = port.error();
+    port.clearError();
+    return (error == QSerialPort::NoError || error == QSerialPort::TimeoutError) &&
+           !portplatform::DeviceGone(handle);
+}
+
+// Drops input until nothing has arrived for `quiet`, and at least until
+// `until`. False when that cannot happen by `limit`, or the device is gone.
+bool DropUntilQuiet(OpenedPort& entry, HANDLE handle, Millis quiet, Clock::time_point until,
+                    Clock::time_point limit) {
+    QSerialPort& port = *entry.port;
+    for (;;) {
+        DropInput(port);
+        const auto quietAt = std::max(entry.lastByte + quiet, until);
+        if (Clock::now() >= quietAt)
+            return true;
+        // The last byte only moves later: past the limit there is no hope.
+        if (quietAt > limit)
+            return false;
+        if (!WaitForInput(port, handle, quietAt))
+            return false;
+    }
+}
+
+} // namespace
+
+bool BringLineToRest(HANDLE handle, int quietMs, int limitMs) {
     OpenedPort* entry = Find(handle);
     if (!entry)
-        return;
+        return false;
     QSerialPort& port = *entry->port;
+    port.clearError();
+    if (portplatform::DeviceGone(handle))
+        return false;
     // A read that ended short may leave its reply on the way: wait until it
     // has come and the line has been quiet for a read time-out, or at most
     // twice that, so that it is not taken for the start of the next reply.
-    const Millis window = LateReplyWindow(*entry);
-    auto quietUntil = entry->lateReplyUntil;
-    const auto limit = Clock::now() + 2 * window;
+    const auto lateUntil = entry->lateReplyUntil;
     entry->lateReplyUntil = Clock::time_point{};
-    for (;;) {
-        const auto now = Clock::now();
-        const auto until = std::min(quietUntil, limit);
-        if (now >= until)
-            break;
-        const auto left = std::chrono::duration_cast<Millis>(until - now).count() + 1;
-        if (port.waitForReadyRead(static_cast<int>(left))) {
-            port.readAll();
-            quietUntil = Clock::now() + window;
-            continue;
-        }
-        const QSerialPort::SerialPortError error = port.error();
-        port.clearError();
-        if ((error != QSerialPort::NoError && error != QSerialPort::TimeoutError) ||
-            portplatform::DeviceGone(handle))
-            break;
+    if (lateUntil > Clock::now()) {
+        const Millis window = LateReplyWindow(*entry);
+        DropUntilQuiet(*entry, handle, window, lateUntil, Clock::now() + 2 * window);
     }
-    port.clear(QSerialPort::Input);
-    // Whatever the system still delivers without waiting goes as well.
-    while (port.waitForReadyRead(0))
-        port.readAll();
-    port.readAll();
+    return DropUntilQuiet(*entry, handle, Millis(quietMs), Clock::time_point{},
+                          Clock::now() + Millis(limitMs));
+}
+
+bool LineStaysQuiet(HANDLE handle, int quietMs) {
+    OpenedPort* entry = Find(handle);
+    if (!entry)
+        return false;
+    QSerialPort& port = *entry->port;
     port.clearError();
+    const auto until = entry->lastByte + Millis(quietMs);
+    for (;;) {
+        // Bytes already taken in beyond what was read count as arrived.
+        if (port.waitForReadyRead(0) || port.bytesAvailable() > 0) {
+            port.clearError();
+            return false;
+        }
+        if (Clock::now() >= until)
+            break;
+        if (!WaitForInput(port, handle, until))
+            return false;
+    }
+    port.clearError();
+    return true;
 }
 
 void ClosePort(HANDLE& handle) {
@@ -335,6 +394,7 @@ void ClosePort(HANDLE& handle) {
             if (it->second.lateReplyUntil > Clock::now())
                 gLateReplies[it->second.deviceId] = it->second.lateReplyUntil;
             port = std::move(it->second.port);
+            QObject::disconnect(port.get(), nullptr, nullptr, nullptr);
             gPorts.erase(it);
         }
     }

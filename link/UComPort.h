@@ -79,11 +79,18 @@ void WriteBuffer(HANDLE handle, const void* data, int32_t count);
 // the number of bytes read (0 on failure or when nothing arrived).
 int32_t ReadBuffer(HANDLE handle, void* buffer, int32_t count);
 
-// Discards every byte that has arrived and not been read yet. After a read
-// that ended short it first waits, at most twice the read time-out, until
-// the line has been quiet for a read time-out: the rest of a late reply is
-// discarded with it instead of being read as the start of the next one.
-void PurgeInput(HANDLE handle);
+// Brings the line to rest before a request: reads and drops input until no
+// byte has arrived for quietMs. A line that has been quiet that long already
+// costs no wait: the unit notes when each byte arrives. After a read that
+// ended short it first waits, at most twice the read time-out, until the
+// line has been quiet for a read time-out, so that the rest of a late reply
+// is dropped too. Returns false when the line has not fallen quiet within
+// limitMs (a device that never stops sending) or the device is gone.
+bool BringLineToRest(HANDLE handle, int quietMs, int limitMs);
+
+// After a reply has been read: true when nothing more arrives within quietMs
+// of its last byte. Returns false at once when more has already arrived.
+bool LineStaysQuiet(HANDLE handle, int quietMs);
 
 // Closes the port; the variable holds INVALID_HANDLE_VALUE afterwards.
 void ClosePort(HANDLE& handle);

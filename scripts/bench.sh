@@ -74,7 +74,7 @@ table=$(awk -v machine="$machine" '
         row("Read exchange, paced line", sprintf("%.1f ms", r["link.read_ms"]),
             sprintf("wire %.1f ms", r["link.read_wire_ms"]),
             sprintf("%.3f x", r["link.read_ratio"]), "<= 1.05 x", r["link.read_ratio"] <= 1.05)
-        row("Write exchange, paced line", sprintf("%.1f ms", r["link.write_ms"]),
+        row("Write and read-back, paced line", sprintf("%.1f ms", r["link.write_ms"]),
             sprintf("wire %.1f ms", r["link.write_wire_ms"]),
             sprintf("%.3f x", r["link.write_ratio"]), "<= 1.05 x", r["link.write_ratio"] <= 1.05)
         row("Connect (open, pause, identify)", sprintf("%.1f ms", r["link.connect_ms"]),

@@ -29,6 +29,9 @@ constexpr int kSendTimeoutMs = 1000;
 // After vanishing halfway through a reply: the time the sent part has to
 // arrive before the terminal is closed.
 constexpr auto kVanishPause = std::chrono::milliseconds(100);
+// A bus packet of six bytes on the bus itself, 9600 baud 8E1 (11 bits a
+// byte): the time it takes to come in off the bus.
+constexpr auto kBusPacketTime = std::chrono::microseconds(6 * 11 * 1000000LL / 9600);
 
 constexpr int32_t kIdentifyLength = 5;
 constexpr int32_t kConfigLength = kImageSize;
@@ -396,6 +399,26 @@ void DeviceSim::SendBusPacket(int fd, bool pace) {
     Send(fd, BusPacket(), pace);
 }
 
+bool DeviceSim::Chance(const SimBehaviour& b) {
+    return Draw(b, 0, 1) == 1;
+}
+
+int DeviceSim::Draw(const SimBehaviour& b, int low, int high) {
+    if (b.randomBusSeed != seededWith_) {
+        random_.seed(static_cast<std::mt19937::result_type>(b.randomBusSeed));
+        seededWith_ = b.randomBusSeed;
+    }
+    return std::uniform_int_distribution<int>(low, high)(random_);
+}
+
+DeviceSim::Clock::time_point DeviceSim::NextIdlePacket(const SimBehaviour& b,
+                                                       Clock::time_point now) {
+    if (b.randomBusSeed < 0)
+        return now + std::chrono::milliseconds(b.busIntervalMs);
+    // Evenly spread around the mean, never two at once.
+    return now + std::chrono::microseconds(Draw(b, 1, 2000 * b.busIntervalMs));
+}
+
 void DeviceSim::Vanish() {
     std::lock_guard<std::mutex> lock(mutex_);
     CloseTerminal();
@@ -436,7 +459,7 @@ void DeviceSim::HandleRequest(const std::vector<uint8_t>& request) {
         reply.assign(config.begin(), config.end());
     } else {
         const bool valid = XorChecksum(request.data(), kImageSize - 1) == request[kImageSize - 1];
-        if (valid) {
+        if (valid && !b.forgetWrites) {
             std::copy(request.begin() + 4, request.end(), config.begin());
             {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -464,6 +487,20 @@ void DeviceSim::HandleRequest(const std::vector<uint8_t>& request) {
         return;
     }
     Log("reply: " + Hex(reply) + " (" + std::to_string(reply.size()) + " bytes)");
+    const bool busOn = (config[0] & FLAG_IBUS_TO_CDC) != 0;
+    const bool randomBus = busOn && b.randomBusSeed >= 0;
+    // Bus packets at random: one inside the reply, one in front of it; each
+    // goes out in the same burst as the reply, as the device passes them on
+    // while it answers.
+    if (randomBus && b.busInsideReplies && reply.size() >= 2 && Chance(b)) {
+        const int at = Draw(b, 1, static_cast<int>(reply.size()) - 1);
+        Log("bus inside the reply after " + std::to_string(at) + " bytes: " + Hex(BusPacket()));
+        reply.insert(reply.begin() + at, BusPacket().begin(), BusPacket().end());
+    }
+    if (randomBus && Chance(b)) {
+        Log("bus before the reply: " + Hex(BusPacket()));
+        reply.insert(reply.begin(), BusPacket().begin(), BusPacket().end());
+    }
     // Extra bytes follow the reply back to back, in the same burst, as they
     // would on the line.
     if (!b.extra.empty()) {
@@ -471,15 +508,17 @@ void DeviceSim::HandleRequest(const std::vector<uint8_t>& request) {
         reply.insert(reply.end(), b.extra.begin(), b.extra.end());
     }
     Send(fd, reply, b.pace);
-    if (config[0] & FLAG_IBUS_TO_CDC)
-        SendBusPacket(fd, b.pace);
+    // The packet that came in off the bus while the reply went out follows
+    // it once it has wholly arrived, unless the next request comes first.
+    trailingBus_ = busOn && !randomBus;
+    trailingAt_ = std::max(Clock::now(), txFree_) + kBusPacketTime;
 }
 
 void DeviceSim::Run() {
     while (!stop_) {
         int fd;
         bool gone, reappearPending, busOn, pace;
-        int busInterval;
+        SimBehaviour behaviour;
         Clock::time_point reappearAt;
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -488,7 +527,7 @@ void DeviceSim::Run() {
             reappearPending = reappearPending_;
             reappearAt = reappearAt_;
             busOn = (config_[0] & FLAG_IBUS_TO_CDC) != 0 && behaviour_.busIntervalMs > 0;
-            busInterval = behaviour_.busIntervalMs;
+            behaviour = behaviour_;
             pace = behaviour_.pace;
         }
         const auto now = Clock::now();
@@ -508,9 +547,11 @@ void DeviceSim::Run() {
             next = std::min(next, reappearAt);
         if (!gone && !rx_.empty())
             next = std::min(next, lastRx_ + kPartialRequestTimeout);
+        if (!gone && trailingBus_)
+            next = std::min(next, trailingAt_);
         if (!gone && busOn) {
-            if (nextBus_ < now - std::chrono::milliseconds(busInterval))
-                nextBus_ = now + std::chrono::milliseconds(busInterval);
+            if (nextBus_ < now - std::chrono::milliseconds(2 * behaviour.busIntervalMs))
+                nextBus_ = NextIdlePacket(behaviour, now);
             next = std::min(next, nextBus_);
         }
         const auto waitMs = std::max<long long>(
@@ -595,7 +636,7 @@ void DeviceSim::Run() {
             // A bus packet has just followed the reply; the next one waits a
             // whole period.
             if (busOn)
-                nextBus_ = Clock::now() + std::chrono::milliseconds(busInterval);
+                nextBus_ = NextIdlePacket(behaviour, Clock::now());
             bool vanished;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -616,9 +657,13 @@ void DeviceSim::Run() {
             rx_.clear();
             rxDone_.clear();
         }
+        if (trailingBus_ && rx_.empty() && after >= trailingAt_) {
+            trailingBus_ = false;
+            SendBusPacket(fd, pace);
+        }
         if (busOn && rx_.empty() && after >= nextBus_) {
             SendBusPacket(fd, pace);
-            nextBus_ = after + std::chrono::milliseconds(busInterval);
+            nextBus_ = NextIdlePacket(behaviour, after);
         }
     }
 }

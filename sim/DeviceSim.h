@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,18 +30,26 @@ using SimConfig = std::array<uint8_t, kSimConfigSize>;
 
 // How the device behaves; changeable between exchanges.
 struct SimBehaviour {
-    int version = 1;            // the byte answered to identify, any of 0 to 255
-    bool silent = false;        // answer nothing and store nothing
-    int shortReply = -1;        // send only the first N bytes of every reply; -1: whole
-    std::vector<uint8_t> extra; // sent right after every reply
-    int replyDelayMs = 0;       // pause between a request and its reply
-    int writeStatus = -1;       // status byte of every write reply; -1: 00, 01 if checksum wrong
-    int busIntervalMs = 0;      // with FLAG_IBUS_TO_CDC set: a bus packet this often while
-                                // idle; a packet also follows every reply (0: only that)
-    bool pace = false;          // every byte sent and received at 19200 baud 8N1
-    int vanishAfter = -1;       // once: during the next reply, after N bytes, vanish
-    int reappearAfterMs = -1;   // after vanishing, come back this much later; -1: only on
-                                // Reappear()
+    int version = 1;               // the byte answered to identify, any of 0 to 255
+    bool silent = false;           // answer nothing and store nothing
+    int shortReply = -1;           // send only the first N bytes of every reply; -1: whole
+    std::vector<uint8_t> extra;    // sent right after every reply
+    int replyDelayMs = 0;          // pause between a request and its reply
+    int writeStatus = -1;          // status byte of every write reply; -1: 00, 01 if checksum wrong
+    int busIntervalMs = 0;         // with FLAG_IBUS_TO_CDC set: a bus packet this often while
+                                   // idle; a packet also follows every reply once a packet's
+                                   // time on the bus has passed, unless the next request
+                                   // comes first (0: only that)
+    int randomBusSeed = -1;        // >= 0, with FLAG_IBUS_TO_CDC set: bus packets at random
+                                   // moments instead, drawn from this seed: while idle (on
+                                   // average every busIntervalMs) and before half the replies
+    bool busInsideReplies = false; // with random bus packets: also one inside half the
+                                   // replies, at a random place
+    bool forgetWrites = false;     // answer writes as usual but store nothing
+    bool pace = false;             // every byte sent and received at 19200 baud 8N1
+    int vanishAfter = -1;          // once: during the next reply, after N bytes, vanish
+    int reappearAfterMs = -1;      // after vanishing, come back this much later; -1: only on
+                                   // Reappear()
 };
 
 class DeviceSim {
@@ -103,6 +112,10 @@ class DeviceSim {
     void HandleRequest(const std::vector<uint8_t>& request);
     void Send(int fd, const std::vector<uint8_t>& bytes, bool pace);
     void SendBusPacket(int fd, bool pace);
+    // With random bus packets: true with chance 1/2; a number in [low, high].
+    bool Chance(const SimBehaviour& b);
+    int Draw(const SimBehaviour& b, int low, int high);
+    Clock::time_point NextIdlePacket(const SimBehaviour& b, Clock::time_point now);
     void Vanish();
     void SleepUntil(Clock::time_point when);
     void Wake();
@@ -141,4 +154,8 @@ class DeviceSim {
     Clock::time_point lastRx_{};
     Clock::time_point txFree_{};
     Clock::time_point nextBus_{};
+    bool trailingBus_ = false; // a packet is due after the last reply
+    Clock::time_point trailingAt_{};
+    std::mt19937 random_;
+    int seededWith_ = -1;
 };

@@ -32,8 +32,10 @@ The device answers:
                                     byte is not the XOR of bytes 0..153
 The configuration starts as 151 zero bytes unless --state names a file that
 holds one. While bit 0 of the configuration's first byte (pass bus data to
-the serial port) is set, a bus packet follows every reply and is sent every
---bus-interval milliseconds while the device is idle.
+the serial port) is set, a bus packet follows every reply (once a packet's
+time on the bus, 6.9 ms, has passed, unless the next request comes first)
+and is sent every --bus-interval milliseconds while the device is idle; with
+--random-bus the packets come at random moments instead.
 
 Options:
   --link PATH          also make PATH a symbolic link to the terminal; it
@@ -49,6 +51,13 @@ Options:
   --delay MS           wait MS milliseconds before every reply
   --write-status N     answer every write with status byte N
   --bus-interval MS    bus packet period (default 250; 0: only after replies)
+  --random-bus SEED    bus packets at random moments, drawn from SEED (the
+                       same seed gives the same draws): while idle, on
+                       average every --bus-interval milliseconds, and right
+                       before half of the replies
+  --bus-inside-replies with --random-bus: also a packet inside half of the
+                       replies, at a random place
+  --forget-writes      answer writes as usual but store nothing
   --vanish-after N     during the first reply, vanish after N of its bytes
                        (the terminal is closed and its path disappears)
   --reappear-after MS  after vanishing, come back MS milliseconds later on a
@@ -158,6 +167,14 @@ int main(int argc, char** argv) {
             if (!number(0, 600000, &n))
                 return Usage("--bus-interval needs milliseconds");
             behaviour.busIntervalMs = static_cast<int>(n);
+        } else if (arg == "--random-bus") {
+            if (!number(0, 0x7FFFFFFF, &n))
+                return Usage("--random-bus needs a seed, a number");
+            behaviour.randomBusSeed = static_cast<int>(n);
+        } else if (arg == "--bus-inside-replies") {
+            behaviour.busInsideReplies = true;
+        } else if (arg == "--forget-writes") {
+            behaviour.forgetWrites = true;
         } else if (arg == "--vanish-after") {
             if (!number(0, 1000, &n))
                 return Usage("--vanish-after needs a byte count");

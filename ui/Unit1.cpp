@@ -2,7 +2,7 @@
 
 #include "ConfigFile.h"
 #include "ConfigImage.h"
-#include "DeviceProtocol.h"
+#include "DeviceSession.h"
 #include "PortDiscovery.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -350,22 +350,14 @@ void TForm1::btFindDevClick(TObject*) {
 
 void TForm1::btConnectClick(TObject*) {
     WaitCursor wait;
-    SetDefaultSettings();
-    PortSettings.PortName = DevicePath(cbComPorts->Text());
-    PortHandle = OpenPort();
-    if (PortHandle == INVALID_HANDLE_VALUE) {
-        stState->SetCaption(QStringLiteral("Не подключено: ") + LastPortError);
-        return;
-    }
-    connected();
-    const IdentifyResult reply = IdentifyDevice(ProgramImage(), PortHandle);
+    const ConnectOutcome outcome =
+        ConnectDevice(cbComPorts->Text(), ProgramImage(), PortHandle, [this] { connected(); });
     wait.Restore();
-    if (reply.ok) {
-        stState->SetCaption(QStringLiteral("Подключено, версия: ") +
-                            QString::number(reply.version));
+    if (outcome.ok || !outcome.opened) {
+        stState->SetCaption(outcome.text);
         return;
     }
-    ShowMessage(QStringLiteral("От устройства получен не правильный отклик"));
+    ShowMessage(outcome.text);
     btDisconnect->Click();
 }
 
@@ -376,30 +368,26 @@ void TForm1::btDisconnectClick(TObject*) {
 
 void TForm1::btReadConfClick(TObject*) {
     WaitCursor wait;
-    const bool ok = ReadDeviceConfig(ProgramImage(), PortHandle);
+    const ExchangeOutcome outcome = ReadConfiguration(ProgramImage(), PortHandle);
     wait.Restore();
-    if (ok) {
+    if (outcome.ok) {
         History->Kept();
-        MessageBoxW(this, QStringLiteral("Конфигурация считана успешно"), QStringLiteral("Успех"),
-                    MB_ICONINFORMATION);
+        MessageBoxW(this, outcome.text, QStringLiteral("Успех"), MB_ICONINFORMATION);
     } else {
-        MessageBoxW(this, QStringLiteral("Ошибка при считывании конфигурации"),
-                    QStringLiteral("Ошибка"), MB_ICONERROR);
+        MessageBoxW(this, outcome.text, QStringLiteral("Ошибка"), MB_ICONERROR);
     }
     Refresh();
 }
 
 void TForm1::btWriteConfClick(TObject*) {
     WaitCursor wait;
-    const bool ok = WriteDeviceConfig(ProgramImage(), PortHandle);
+    const WriteOutcome outcome = WriteConfiguration(ProgramImage(), PortHandle);
     wait.Restore();
-    if (ok) {
+    if (outcome.ok) {
         History->Kept();
-        MessageBoxW(this, QStringLiteral("Конфигурация записана успешно"), QStringLiteral("Успех"),
-                    MB_ICONINFORMATION);
+        MessageBoxW(this, outcome.text, QStringLiteral("Успех"), MB_ICONINFORMATION);
     } else {
-        MessageBoxW(this, QStringLiteral("Ошибка во время записи конфигурации"),
-                    QStringLiteral("Ошибка"), MB_ICONERROR);
+        MessageBoxW(this, outcome.text, QStringLiteral("Ошибка"), MB_ICONERROR);
     }
 }
 

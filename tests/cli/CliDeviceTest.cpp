@@ -4,9 +4,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstring>
-#include <thread>
+#include <functional>
+#include <random>
 
 namespace {
 
@@ -105,26 +106,94 @@ TEST_F(CliDevice, WriteWithVerify) {
     EXPECT_TRUE(std::equal(stored.begin(), stored.end() - 1, DeviceConfig().begin()));
 }
 
-TEST_F(CliDevice, VerifyCatchesADeviceThatStoresSomethingElse) {
+TEST_F(CliDevice, WriteTheDeviceDoesNotKeepFails) {
     const QString file = dir.filePath("car.tvr");
     WriteFile(file, FileOf(DeviceConfig()));
-    // The device acknowledges the write, but by the time it is asked to read
-    // back it holds another configuration.
-    sim.Update([](SimBehaviour& b) { b.replyDelayMs = 300; });
-    std::thread spoiler([this] {
-        if (sim.WaitForRequests(2, 5000)) { // identify, write
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-            SimConfig other = DeviceConfig();
-            other[6 + 3 * 13 + 1] = 5; // B5 holds b instead of a
-            sim.SetConfig(other);
-        }
-    });
-    const CliResult r = RunCli({"write", port, file, "--verify"});
-    spoiler.join();
+    // The device acknowledges the write but keeps what it held.
+    SimConfig other = DeviceConfig();
+    other[6 + 3 * 13 + 1] = 5; // B5 holds b instead of a
+    sim.SetConfig(other);
+    sim.Update([](SimBehaviour& b) { b.forgetWrites = true; });
+    CliResult r = RunCli({"write", port, file, "--verify"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("verify failed: slot 13 (B5): wrote 01 04 02, device has 01 05 02"))
         << r.err.toStdString();
+    r = RunCli({"write", port, file});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, QStringLiteral("tavrel: Ошибка во время записи конфигурации\n"));
+    EXPECT_TRUE(r.out.isEmpty());
 }
+
+// tavrel against a device that passes bus traffic: every file it saves holds
+// the device's configuration, every write it reports as done was stored,
+// and every failure says so.
+struct BusyCliCase {
+    const char* name;
+    std::function<void(SimBehaviour&)> behaviour;
+    int leastOk; // reads and writes, each, that must succeed of the 20
+};
+
+void PrintTo(const BusyCliCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BusyCli : public CliDevice, public ::testing::WithParamInterface<BusyCliCase> {};
+
+TEST_P(BusyCli, SavesAndWritesOnlyWhatTheDeviceHolds) {
+    sim.Update(GetParam().behaviour);
+    std::mt19937 random(3);
+    int readsOk = 0, writesOk = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        SimConfig config;
+        for (uint8_t& b : config)
+            b = static_cast<uint8_t>(random());
+        config[0] |= FLAG_IBUS_TO_CDC;
+        sim.SetConfig(config);
+        const QString file = dir.filePath(QStringLiteral("out%1.tvr").arg(round));
+        CliResult r = RunCli({"read", port, file});
+        if (r.code == 0) {
+            ++readsOk;
+            ASSERT_EQ(ReadFile(file).toHex(' '), FileOf(config).toHex(' '));
+        } else {
+            EXPECT_EQ(r.code, 1);
+            EXPECT_EQ(r.err, QStringLiteral("tavrel: Ошибка при считывании конфигурации\n"));
+            EXPECT_FALSE(QFile::exists(file));
+        }
+
+        SimConfig next = config;
+        next[1] = static_cast<uint8_t>(random());
+        next[10] = static_cast<uint8_t>(random());
+        const QString car = dir.filePath("car.tvr");
+        WriteFile(car, FileOf(next));
+        r = RunCli({"write", port, car});
+        const SimConfig stored = sim.Config();
+        if (r.code == 0) {
+            ++writesOk;
+            ASSERT_TRUE(std::equal(stored.begin(), stored.end() - 1, next.begin()))
+                << "a write the device did not store was reported as done";
+        } else {
+            EXPECT_EQ(r.code, 1);
+            EXPECT_EQ(r.err, QStringLiteral("tavrel: Ошибка во время записи конфигурации\n"));
+        }
+    }
+    EXPECT_GE(readsOk, GetParam().leastOk);
+    EXPECT_GE(writesOk, GetParam().leastOk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BusyCli,
+    ::testing::Values(BusyCliCase{"PassThroughWithDefaultBus",
+                                  [](SimBehaviour& b) { b.busIntervalMs = 250; }, 11},
+                      BusyCliCase{"PacedRandomBusInsideReplies",
+                                  [](SimBehaviour& b) {
+                                      b.randomBusSeed = 4;
+                                      b.busInsideReplies = true;
+                                      b.busIntervalMs = 20;
+                                      b.pace = true;
+                                  },
+                                  0}),
+    [](const ::testing::TestParamInfo<BusyCliCase>& info) { return info.param.name; });
 
 TEST_F(CliDevice, WriteFailures) {
     const QString file = dir.filePath("car.tvr");

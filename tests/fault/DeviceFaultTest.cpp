@@ -10,8 +10,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <thread>
-
 using namespace fault;
 using uitest::SeenBox;
 
@@ -127,8 +125,6 @@ class DeviceWindow : public ::testing::Test {
     void ExpectRecovers(int version = 1) {
         sim.SetBehaviour(SimBehaviour{});
         sim.Update([&](SimBehaviour& b) { b.version = version; });
-        // Whatever the fault left on the line has arrived by now.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (!Form1->btReadConf->isEnabled())
             Connect(version);
         ReadSucceeds();
@@ -176,22 +172,29 @@ TEST_F(DeviceWindow, WrongIdentifyByteDisconnects) {
     ExpectRecovers(254);
 }
 
-TEST_F(DeviceWindow, ExtraBytesAfterEveryReplyAreNotTakenForTheNextReply) {
+TEST_F(DeviceWindow, ExtraBytesAfterEveryReplyAreNeverTaken) {
+    // A reply that runs on cannot be told from a misframed one: with bytes
+    // after every reply no configuration is taken and no write counts.
     sim.Update([](SimBehaviour& b) {
         b.version = 9;
         b.extra = {0x55, 0xAA, 0x00, 0xFF, 0xFF, 0x01};
     });
-    Connect(9);
-    ReadSucceeds();
-    SeenBox seen;
-    ClickForBox(Form1->btWriteConf, seen);
-    ExpectBox(seen, kWriteOk, QStringLiteral("Успех"), QMessageBox::Information);
-    device = ImageRange(ProgramImage(), 4, kImageSize - 1); // what the device stored
-    ReadSucceeds();
-    // A surplus longer than a whole reply.
-    sim.Update([](SimBehaviour& b) { b.extra.assign(400, 0xEE); });
-    ReadSucceeds();
-    ReadSucceeds();
+    Connect(9); // the version is judged by its first byte
+    for (const Bytes& extra : {Bytes{0x55, 0xAA, 0x00, 0xFF, 0xFF, 0x01}, Bytes(400, 0xEE)}) {
+        sim.Update([&](SimBehaviour& b) { b.extra = extra; });
+        Bytes before = ImageVector(ProgramImage());
+        SeenBox seen;
+        ClickForBox(Form1->btReadConf, seen);
+        ExpectBox(seen, kReadFailed, QStringLiteral("Ошибка"), QMessageBox::Critical);
+        EXPECT_EQ(ImageVector(ProgramImage()), AfterFailedRead(before));
+
+        before = ImageVector(ProgramImage());
+        ClickForBox(Form1->btWriteConf, seen);
+        ExpectBox(seen, kWriteFailed, QStringLiteral("Ошибка"), QMessageBox::Critical);
+        EXPECT_EQ(ImageVector(ProgramImage()), AfterWrite(before));
+        device = ImageRange(ProgramImage(), 4, kImageSize - 1); // stored, but not provably
+        ExpectConnectedState(true);
+    }
     ExpectRecovers(9);
 }
 
@@ -295,6 +298,10 @@ TEST_P(LateReply, NextRequestRightAfterTheTimeOut) {
         EXPECT_LT(ms, kTimeoutHigh);
         ExpectConnectedState(false);
     }
+    // The device now holds another configuration: a late reply taken for
+    // the next one, whole or in part, cannot look right.
+    device = Pattern(0x5E);
+    sim.SetConfig(ToSim(device));
     // The next request at once, while the late reply is still on its way.
     sim.Update([](SimBehaviour& b) { b.replyDelayMs = 0; });
     if (!Form1->btReadConf->isEnabled())
@@ -326,10 +333,8 @@ TEST_F(DeviceWindow, BusTrafficBeforeARequestIsNotTakenForTheReply) {
     Connect();
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
         ReadSucceeds();
         EXPECT_TRUE(Form1->cbIbus2cdc->Checked());
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
         SeenBox seen;
         ClickForBox(Form1->btWriteConf, seen);
         ExpectBox(seen, kWriteOk, QStringLiteral("Успех"), QMessageBox::Information);
@@ -338,6 +343,42 @@ TEST_F(DeviceWindow, BusTrafficBeforeARequestIsNotTakenForTheReply) {
         // next connect identifies.
         Form1->btDisconnect->click();
         Connect();
+    }
+}
+
+TEST_F(DeviceWindow, RandomBusTrafficInsideRepliesNeverShowsAsSuccess) {
+    device[0] |= FLAG_IBUS_TO_CDC;
+    sim.SetConfig(ToSim(device));
+    sim.Update([](SimBehaviour& b) {
+        b.randomBusSeed = 5;
+        b.busInsideReplies = true;
+        b.busIntervalMs = 20;
+    });
+    // A bus byte may be shown as the version on such a line, but none of
+    // them is 00 or FF: the connect succeeds.
+    uitest::ModalScript none;
+    ClickThrough(Form1->btConnect, none);
+    ExpectConnectedState(true);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        Bytes before = ImageVector(ProgramImage());
+        SeenBox seen;
+        ClickForBox(Form1->btReadConf, seen);
+        if (seen.text == kReadOk)
+            ExpectImageHoldsDevice();
+        else
+            EXPECT_EQ(ImageVector(ProgramImage()), AfterFailedRead(before));
+
+        FillProgramImage(static_cast<uint8_t>(0x20 + round));
+        ProgramImage().flags |= FLAG_IBUS_TO_CDC;
+        ClickForBox(Form1->btWriteConf, seen);
+        const Bytes stored = ImageRange(ProgramImage(), 4, kImageSize - 1);
+        const SimConfig holds = sim.Config();
+        if (seen.text == kWriteOk)
+            EXPECT_EQ(Bytes(holds.begin(), holds.end()), stored) << "success means stored";
+        else
+            EXPECT_EQ(seen.text, kWriteFailed);
+        device.assign(holds.begin(), holds.end());
     }
 }
 

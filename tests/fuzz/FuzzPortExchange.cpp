@@ -1,17 +1,21 @@
 // The exchanges over a real pseudo-terminal with replies that arrive in
 // pieces at fuzzed times. The first input byte picks the exchange (identify,
-// read or write); the rest is a list of pieces, each a header byte (bits 0-4:
-// length - 1, bits 5-7: pause before it in 2 ms steps) followed by its bytes.
-// A thread plays the device: it waits for the request, checks it, and sends
-// the pieces. Whatever arrives, the exchange may only accept a reply that is
-// exactly what was sent, and a read may change the image only by a whole
-// reply. The port's read time-out is cut to 30 ms to keep runs short.
+// read or write) and, for a write, whether the device keeps what it is sent;
+// the rest is a list of pieces, each a header byte (bits 0-4: length - 1,
+// bits 5-7: pause before it in 2 ms steps) followed by its bytes. A thread
+// plays the device: it answers every request of the exchange with the
+// pieces (a write's read-back with what it holds). Whatever arrives, the
+// exchange may only accept a reply that was sent, a read may change the
+// image only by a whole reply, and a write counts only when the device keeps
+// it. The port's read time-out is cut to 30 ms to keep runs short.
 #include "DeviceProtocol.h"
 #include "FuzzCheck.h"
 #include "UComPort.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
@@ -78,6 +82,16 @@ Bytes Receive(int fd, size_t count, int timeoutMs) {
     return got;
 }
 
+void Send(int fd, const Bytes& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -110,38 +124,64 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ConfigImage start = img;
     const size_t requestLength = exchange == 0 ? kIdentifyRequestLength : kConfigRequestLength;
 
-    Bytes request;
+    // The device: answers each request until the exchange is over.
+    const bool keeps = (data[0] / 3) % 2 == 1;
+    std::vector<Bytes> requests;
+    std::atomic<bool> over{false};
     std::thread device([&] {
-        request = Receive(line.master, requestLength, 2000);
-        for (const Piece& p : pieces) {
-            if (p.pauseMs > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(p.pauseMs));
-            size_t done = 0;
-            while (done < p.bytes.size()) {
-                const ssize_t n =
-                    ::write(line.master, p.bytes.data() + done, p.bytes.size() - done);
-                if (n <= 0)
-                    break;
-                done += static_cast<size_t>(n);
+        Bytes in;
+        while (!over) {
+            const Bytes got = Receive(line.master, requestLength - in.size(), 10);
+            in.insert(in.end(), got.begin(), got.end());
+            if (in.size() < requestLength)
+                continue;
+            requests.push_back(in);
+            const bool readBack = exchange == 2 && in[3] == CMD_READ_CONFIG;
+            in.clear();
+            if (readBack) {
+                // What the device holds: the write's bytes 4 to 154 if it
+                // kept them, otherwise what it held before.
+                Bytes holds(requests.front().begin() + 4, requests.front().end());
+                if (!keeps)
+                    holds[1] ^= 0x01;
+                Send(line.master, holds);
+                continue;
+            }
+            for (const Piece& p : pieces) {
+                if (p.pauseMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(p.pauseMs));
+                Send(line.master, p.bytes);
             }
         }
     });
+    auto finish = [&] {
+        over = true;
+        device.join();
+        // Nothing of this input is left for the next.
+        while (!Receive(line.master, 4096, 1).empty()) {
+        }
+    };
 
     if (exchange == 0) {
         const IdentifyResult r = IdentifyDevice(img, line.port);
-        device.join();
-        FUZZ_CHECK(request == Bytes({0xFF, 0xFF, 0x01, 0x01, 0x00}));
+        finish();
+        FUZZ_CHECK(!requests.empty() && requests.size() <= 2);
+        for (const Bytes& request : requests)
+            FUZZ_CHECK(request == Bytes({0xFF, 0xFF, 0x01, 0x01, 0x00}));
         if (r.ok) {
-            FUZZ_CHECK(!sent.empty() && r.version == sent[0] && r.version >= 1 && r.version <= 254);
+            FUZZ_CHECK(std::find(sent.begin(), sent.end(), r.version) != sent.end() &&
+                       r.version >= 1 && r.version <= 254);
         }
         FUZZ_CHECK(img.command == CMD_IDENTIFY);
     } else if (exchange == 1) {
         const bool ok = ReadDeviceConfig(img, line.port);
-        device.join();
+        finish();
         Bytes expected(ImageBytes(start), ImageBytes(start) + kImageSize);
         expected[3] = CMD_READ_CONFIG;
         expected[kImageSize - 1] = 0;
-        FUZZ_CHECK(request == expected);
+        FUZZ_CHECK(!requests.empty() && requests.size() <= size_t(kTries));
+        for (const Bytes& request : requests)
+            FUZZ_CHECK(request == expected);
         if (ok) {
             FUZZ_CHECK(sent.size() >= size_t(kReadReplyLength));
             FUZZ_CHECK(std::memcmp(ImageBytes(img) + 4, sent.data(), kReadReplyLength) == 0);
@@ -150,15 +190,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(std::memcmp(ImageBytes(img), expected.data(), kImageSize) == 0);
         }
     } else {
-        const bool ok = WriteDeviceConfig(img, line.port);
-        device.join();
+        const WriteResult r = WriteDeviceConfig(img, line.port);
+        finish();
         Bytes expected(ImageBytes(start), ImageBytes(start) + kImageSize);
         expected[3] = CMD_WRITE_CONFIG;
         expected[kImageSize - 1] = XorChecksum(expected.data(), kImageSize - 1);
-        FUZZ_CHECK(request == expected);
+        FUZZ_CHECK(!requests.empty() && requests.size() <= size_t(1 + kTries));
+        for (const Bytes& request : requests)
+            FUZZ_CHECK(request == expected || request[3] == CMD_READ_CONFIG);
+        FUZZ_CHECK(requests.front() == expected);
         FUZZ_CHECK(std::memcmp(ImageBytes(img), expected.data(), kImageSize) == 0);
-        if (ok)
-            FUZZ_CHECK(!sent.empty() && sent[0] == 0x00);
+        if (r.ok)
+            FUZZ_CHECK(keeps && !sent.empty());
     }
     return 0;
 }

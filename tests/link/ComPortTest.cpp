@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <grp.h>
@@ -393,15 +394,74 @@ TEST_F(PortIo, WriteThatTheOtherSideNeverTakesIsAbandoned) {
     EXPECT_EQ(pty.Receive(1, 1000), std::vector<uint8_t>{0x42});
 }
 
-TEST_F(PortIo, PurgeDiscardsUnreadInput) {
+TEST_F(PortIo, RestDiscardsUnreadInput) {
     pty.Send({1, 2, 3});
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     uint8_t buf[1];
     ASSERT_EQ(ReadBuffer(handle, buf, 1), 1); // some bytes taken into the port's buffer
-    PurgeInput(handle);
+    EXPECT_TRUE(BringLineToRest(handle, 4, 500));
     pty.Send({9});
     EXPECT_EQ(ReadBuffer(handle, buf, 1), 1);
     EXPECT_EQ(buf[0], 9);
+}
+
+TEST_F(PortIo, RestWaitsForTheEndOfABurst) {
+    // Bytes 1 ms apart, as a bus packet passed on byte by byte: the line is
+    // at rest only after the last.
+    std::atomic<bool> done{false};
+    std::thread burst([&] {
+        for (uint8_t i = 0; i < 40; ++i) {
+            pty.Send({i});
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        done = true;
+    });
+    uint8_t buf[1];
+    ASSERT_EQ(ReadBuffer(handle, buf, 1), 1); // the burst has begun
+    EXPECT_TRUE(BringLineToRest(handle, 50, 2000));
+    EXPECT_TRUE(done);
+    burst.join();
+    pty.Send({0x42});
+    EXPECT_EQ(ReadBuffer(handle, buf, 1), 1);
+    EXPECT_EQ(buf[0], 0x42) << "nothing of the burst is left";
+}
+
+TEST_F(PortIo, RestFailsOnALineThatNeverFallsQuiet) {
+    std::atomic<bool> stop{false};
+    std::thread chatter([&] {
+        while (!stop) {
+            pty.Send({0x55});
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    uint8_t buf[1];
+    ASSERT_EQ(ReadBuffer(handle, buf, 1), 1); // the chatter has begun
+    // A gap of 100 ms never comes with a byte every millisecond or so.
+    Stopwatch watch;
+    EXPECT_FALSE(BringLineToRest(handle, 100, 400));
+    EXPECT_LT(watch.Ms(), 1000);
+    stop = true;
+    chatter.join();
+}
+
+TEST_F(PortIo, LineStaysQuietTellsWhetherMoreCameAfterARead) {
+    uint8_t buf[2];
+    pty.Send({1, 2});
+    ASSERT_EQ(ReadBuffer(handle, buf, 2), 2);
+    EXPECT_TRUE(LineStaysQuiet(handle, 4));
+
+    pty.Send({1, 2, 3});
+    ASSERT_EQ(ReadBuffer(handle, buf, 2), 2);
+    EXPECT_FALSE(LineStaysQuiet(handle, 4)) << "a byte beyond the read is already there";
+    ASSERT_TRUE(BringLineToRest(handle, 4, 500));
+
+    pty.Send({1, 2});
+    ASSERT_EQ(ReadBuffer(handle, buf, 2), 2);
+    std::thread late([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pty.Send({4});
+    });
+    EXPECT_FALSE(LineStaysQuiet(handle, 100)) << "a byte came soon after";
+    late.join();
 }
 
 TEST_F(PortIo, CloseInvalidatesTheHandle) {

@@ -103,6 +103,52 @@ TEST(DeviceSim, FindsRequestsAfterStrayBytesAndAnswersEach) {
     EXPECT_EQ(sim.Received().size(), 14u);
 }
 
+// What a device with random bus packets sends for a few read requests.
+Bytes RandomBusAnswers(int seed) {
+    DeviceSim sim;
+    SimConfig config{};
+    config[0] = FLAG_IBUS_TO_CDC;
+    config[1] = 0x77;
+    sim.SetConfig(config);
+    sim.Update([&](SimBehaviour& b) {
+        b.randomBusSeed = seed;
+        b.busInsideReplies = true;
+        b.busIntervalMs = 0; // none while idle: only around and inside replies
+    });
+    if (!sim.Start())
+        return {};
+    RawLine line(sim.PortPath());
+    Bytes all;
+    for (int i = 0; i < 8; ++i) {
+        line.Send(ReadRequest());
+        const Bytes got = line.Receive(kSimConfigSize + 12, 150);
+        all.insert(all.end(), got.begin(), got.end());
+    }
+    return all;
+}
+
+TEST(DeviceSim, RandomBusPacketsFollowTheirSeed) {
+    const Bytes first = RandomBusAnswers(11);
+    const Bytes again = RandomBusAnswers(11);
+    const Bytes other = RandomBusAnswers(12);
+    EXPECT_EQ(first, again) << "the same seed, the same bytes";
+    EXPECT_NE(first, other);
+    // Some replies carry packets: more than eight bare replies came.
+    EXPECT_GT(first.size(), size_t(8 * kSimConfigSize));
+    EXPECT_EQ(first.size() % 6, size_t(8 * kSimConfigSize) % 6) << "whole packets only";
+}
+
+TEST(DeviceSim, ForgetfulDeviceAcknowledgesWritesItDoesNotKeep) {
+    DeviceSim sim;
+    sim.Update([](SimBehaviour& b) { b.forgetWrites = true; });
+    ASSERT_TRUE(sim.Start());
+    RawLine line(sim.PortPath());
+    ASSERT_TRUE(line.ok());
+    line.Send(WriteRequest(0x33, true));
+    EXPECT_EQ(line.Receive(1, 1000), Bytes{0x00});
+    EXPECT_EQ(sim.Config(), SimConfig{});
+}
+
 TEST(DeviceSim, StartsFromZerosAndKeepsItsConfigurationInTheStateFile) {
     QTemporaryDir dir;
     const std::string state = dir.filePath("state.bin").toStdString();
@@ -226,7 +272,8 @@ TEST(DevsimProgram, HelpAndBadOptions) {
     const QString text = QString::fromUtf8(help.readAllStandardOutput());
     for (const char* option :
          {"--link", "--state", "--version", "--silent", "--short", "--extra", "--delay",
-          "--write-status", "--bus-interval", "--vanish-after", "--reappear-after", "--pace"})
+          "--write-status", "--bus-interval", "--random-bus", "--bus-inside-replies",
+          "--forget-writes", "--vanish-after", "--reappear-after", "--pace"})
         EXPECT_TRUE(text.contains(QLatin1String(option))) << option;
 
     QProcess bad;

@@ -85,13 +85,15 @@ TEST_F(Exchange, IdentifySendsNoImageData) {
     EXPECT_EQ(sim.Received(), (Bytes{0xFF, 0xFF, 0x01, 0x01, 0x00}));
 }
 
-TEST_F(Exchange, IdentifyWrongByteFails) {
+TEST_F(Exchange, IdentifyWrongByteFailsAfterAskingTwice) {
     for (int answer : {0x00, 0xFF}) {
+        sim.ClearRecords();
         sim.Update([&](SimBehaviour& b) { b.version = answer; });
         const IdentifyResult r = IdentifyDevice(img, port);
         EXPECT_FALSE(r.ok) << answer;
         EXPECT_EQ(r.received, 1);
         EXPECT_EQ(r.version, answer);
+        EXPECT_EQ(sim.Requests().size(), 2u) << answer;
     }
 }
 
@@ -117,7 +119,6 @@ TEST_F(Exchange, IdentifyReplyWithExtraBytesIsJudgedByItsFirstByte) {
     // The surplus is not taken as the start of the next reply.
     sim.Update([](SimBehaviour& b) { b.extra.clear(); });
     sim.SetConfig(Pattern(0x21));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(ReadDeviceConfig(img, port));
     const SimConfig expected = Pattern(0x21);
     EXPECT_EQ(Tail(img), Bytes(expected.begin(), expected.end()));
@@ -125,7 +126,7 @@ TEST_F(Exchange, IdentifyReplyWithExtraBytesIsJudgedByItsFirstByte) {
 
 // --- Read configuration -----------------------------------------------------------
 
-TEST_F(Exchange, ReadWholeReplyEvenWithAWrongChecksumByte) {
+TEST_F(Exchange, ReplyWithoutAWriteChecksumIsTakenWhenTwoAgree) {
     SimConfig config = Pattern(0x30);
     config[kSimConfigSize - 1] = 0xEE; // not the XOR of anything
     sim.SetConfig(config);
@@ -141,12 +142,51 @@ TEST_F(Exchange, ReadWholeReplyEvenWithAWrongChecksumByte) {
     EXPECT_EQ(img.command, CMD_READ_CONFIG);
     EXPECT_EQ(img.checksum, 0xEE);
 
-    // The request: the whole image with command 2 and checksum 0.
+    // Each request: the whole image with command 2 and checksum 0; the
+    // second reply proves the first.
     Bytes request = ImageVector(before);
     request[3] = CMD_READ_CONFIG;
     request[kImageSize - 1] = 0x00;
-    EXPECT_EQ(LastRequest(), request);
-    EXPECT_EQ(sim.Received(), request);
+    EXPECT_EQ(sim.Requests(), std::vector<Bytes>(2, request));
+    Bytes twice = request;
+    twice.insert(twice.end(), request.begin(), request.end());
+    EXPECT_EQ(sim.Received(), twice);
+}
+
+TEST_F(Exchange, ReplyWithTheChecksumOfAWriteIsTakenAtOnce) {
+    // What this program wrote comes back with the checksum it sent.
+    ConfigImage written;
+    InitImage(written);
+    for (int i = 4; i < kImageSize - 1; ++i)
+        ImageBytes(written)[i] = static_cast<uint8_t>(i * 31);
+    written.flags &= static_cast<uint8_t>(~FLAG_IBUS_TO_CDC);
+    PrepareWrite(written);
+    const Bytes stored = Tail(written);
+    SimConfig config;
+    std::copy(stored.begin(), stored.end(), config.begin());
+    sim.SetConfig(config);
+    ASSERT_TRUE(ReadDeviceConfig(img, port));
+    EXPECT_EQ(Tail(img), stored);
+    EXPECT_EQ(sim.Requests().size(), 1u);
+}
+
+TEST_F(Exchange, ReplyFollowedByMoreIsNeverTaken) {
+    // Every reply runs on past 151 bytes: no reply can be told from a
+    // misframed one. Each request gets its reply, and the read fails.
+    SimConfig config = Pattern(0x33);
+    sim.SetConfig(config);
+    for (const Bytes& extra : {Bytes{0x00}, Bytes(400, 0xEE)}) {
+        sim.ClearRecords();
+        sim.Update([&](SimBehaviour& b) { b.extra = extra; });
+        ConfigImage image;
+        InitImage(image);
+        const ConfigImage before = image;
+        Stopwatch watch;
+        EXPECT_FALSE(ReadDeviceConfig(image, port)) << extra.size();
+        EXPECT_LT(watch.Ms(), 1500);
+        EXPECT_EQ(sim.Requests().size(), static_cast<size_t>(kTries));
+        EXPECT_EQ(Tail(image), Tail(before)) << extra.size();
+    }
 }
 
 TEST_F(Exchange, ShortReadLeavesTheImageAsItWas) {
@@ -175,22 +215,27 @@ TEST_F(Exchange, ReadTwiceSendsCommand2BothTimesAndKeepsTheSecondReply) {
     sim.SetConfig(Pattern(0x77));
     ASSERT_TRUE(ReadDeviceConfig(img, port));
     const auto requests = sim.Requests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0][3], CMD_READ_CONFIG);
-    EXPECT_EQ(requests[1][3], CMD_READ_CONFIG);
-    EXPECT_EQ(requests[1][kImageSize - 1], 0x00);
+    ASSERT_GE(requests.size(), 2u);
+    for (const Bytes& request : requests) {
+        EXPECT_EQ(request[3], CMD_READ_CONFIG);
+        EXPECT_EQ(request[kImageSize - 1], 0x00);
+    }
     const SimConfig second = Pattern(0x77);
     EXPECT_EQ(Tail(img), Bytes(second.begin(), second.end()));
 }
 
 // --- Write configuration ----------------------------------------------------------
 
-TEST_F(Exchange, WriteFreshImage) {
-    ASSERT_TRUE(WriteDeviceConfig(img, port));
+TEST_F(Exchange, WriteFreshImageAndReadItBack) {
+    ASSERT_TRUE(WriteDeviceConfig(img, port).ok);
     Bytes expected = {0xFF, 0xFF, 0x01, 0x03};
     expected.resize(4 + 150, 0x00);
     expected.push_back(0x02);
-    EXPECT_EQ(LastRequest(), expected);
+    Bytes readBack = expected;
+    readBack[3] = CMD_READ_CONFIG;
+    readBack[kImageSize - 1] = 0x00;
+    // The stored configuration carries the write's checksum: one read does.
+    EXPECT_EQ(sim.Requests(), (std::vector<Bytes>{expected, readBack}));
     EXPECT_EQ(img.command, CMD_WRITE_CONFIG);
     EXPECT_EQ(img.checksum, 0x02);
     const SimConfig stored = sim.Config();
@@ -202,7 +247,7 @@ TEST_F(Exchange, WriteThenReadGivesTheSameConfiguration) {
     WriteAction(img, 33, 2, 0x0223, 0);
     img.dirMask[2] = 0x10;
     img.flags = FLAG_CDC_TO_IBUS;
-    ASSERT_TRUE(WriteDeviceConfig(img, port));
+    ASSERT_TRUE(WriteDeviceConfig(img, port).ok);
     const Bytes written = Tail(img);
     ConfigImage other;
     InitImage(other);
@@ -213,18 +258,35 @@ TEST_F(Exchange, WriteThenReadGivesTheSameConfiguration) {
 TEST_F(Exchange, WriteRefusedByTheDevice) {
     sim.Update([](SimBehaviour& b) { b.writeStatus = 0x01; });
     img.flags = 0x02;
-    EXPECT_FALSE(WriteDeviceConfig(img, port));
+    EXPECT_FALSE(WriteDeviceConfig(img, port).ok);
     EXPECT_EQ(img.command, CMD_WRITE_CONFIG);
     EXPECT_EQ(img.checksum, XorChecksum(ImageBytes(img), kImageSize - 1));
+    EXPECT_EQ(sim.Requests().size(), 1u) << "a refused write is not read back";
     // The port stays usable.
     sim.Update([](SimBehaviour& b) { b.writeStatus = -1; });
-    EXPECT_TRUE(WriteDeviceConfig(img, port));
+    EXPECT_TRUE(WriteDeviceConfig(img, port).ok);
+}
+
+TEST_F(Exchange, WriteTheDeviceDoesNotKeepFails) {
+    const SimConfig old = Pattern(0x3C);
+    sim.SetConfig(old);
+    sim.Update([](SimBehaviour& b) { b.forgetWrites = true; }); // answers 00 all the same
+    WriteAction(img, 12, 1, 0x04, 0);
+    const Bytes before = ImageVector(img);
+    const WriteResult r = WriteDeviceConfig(img, port);
+    EXPECT_FALSE(r.ok);
+    ASSERT_TRUE(r.readBack);
+    EXPECT_EQ(Tail(r.device), Bytes(old.begin(), old.end()));
+    Bytes sent = before;
+    sent[3] = CMD_WRITE_CONFIG;
+    sent[kImageSize - 1] = XorChecksum(sent.data(), kImageSize - 1);
+    EXPECT_EQ(ImageVector(img), sent) << "the image keeps what was sent";
 }
 
 TEST_F(Exchange, WriteWithoutReplyFails) {
     sim.Update([](SimBehaviour& b) { b.silent = true; });
     Stopwatch watch;
-    EXPECT_FALSE(WriteDeviceConfig(img, port));
+    EXPECT_FALSE(WriteDeviceConfig(img, port).ok);
     EXPECT_GE(watch.Ms(), 450);
     EXPECT_EQ(img.command, CMD_WRITE_CONFIG);
     EXPECT_EQ(img.checksum, 0x02);
@@ -233,16 +295,16 @@ TEST_F(Exchange, WriteWithoutReplyFails) {
 // --- Stale input ---------------------------------------------------------------
 
 TEST_F(Exchange, LateReplyIsNotTakenForTheNextOne) {
+    // The late reply holds another configuration than the device holds when
+    // it is asked again: taken in any part, it shows.
     sim.SetConfig(Pattern(0x10));
-    sim.Update([](SimBehaviour& b) {
-        b.version = 0x11;
-        b.replyDelayMs = 650;
-    });
-    EXPECT_FALSE(IdentifyDevice(img, port).ok); // the reply comes too late
+    sim.Update([](SimBehaviour& b) { b.replyDelayMs = 650; });
+    EXPECT_FALSE(ReadDeviceConfig(img, port)); // the reply comes too late
+    sim.SetConfig(Pattern(0x20));
     sim.Update([](SimBehaviour& b) { b.replyDelayMs = 0; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(400)); // the late byte arrives
+    // At once, while the late reply is still on its way.
     ASSERT_TRUE(ReadDeviceConfig(img, port));
-    const SimConfig expected = Pattern(0x10);
+    const SimConfig expected = Pattern(0x20);
     EXPECT_EQ(Tail(img), Bytes(expected.begin(), expected.end()));
 }
 
@@ -262,14 +324,11 @@ TEST_F(Exchange, BusDataBetweenExchangesIsDiscarded) {
     // ...and none of it is taken as a reply.
     for (int round = 0; round < 3; ++round) {
         ASSERT_TRUE(IdentifyDevice(img, port).ok) << round;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_TRUE(ReadDeviceConfig(img, port)) << round;
         EXPECT_EQ(Tail(img), Bytes(config.begin(), config.end()));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         img.slots[0] = Slot{1, static_cast<uint8_t>(round), 0};
-        ASSERT_TRUE(WriteDeviceConfig(img, port)) << round;
+        ASSERT_TRUE(WriteDeviceConfig(img, port).ok) << round;
         config = sim.Config();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const IdentifyResult r = IdentifyDevice(img, port);
         EXPECT_TRUE(r.ok);
         EXPECT_EQ(r.version, 1);
@@ -313,7 +372,57 @@ TEST_F(Exchange, PacedLineStillAnswersInTime) {
     EXPECT_GE(watch.Ms(), 120);
     const SimConfig expected = Pattern(0x70);
     EXPECT_EQ(Tail(img), Bytes(expected.begin(), expected.end()));
-    EXPECT_TRUE(WriteDeviceConfig(img, port));
+    EXPECT_TRUE(WriteDeviceConfig(img, port).ok);
+}
+
+// --- The line itself, played by the test ----------------------------------------
+
+class ExchangeOnPty : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.ok());
+        port = OpenAt(pty.Path());
+        ASSERT_NE(port, INVALID_HANDLE_VALUE) << LastPortError.toStdString();
+        InitImage(img);
+    }
+    void TearDown() override {
+        if (port != INVALID_HANDLE_VALUE)
+            ClosePort(port);
+    }
+    TestPty pty;
+    HANDLE port = INVALID_HANDLE_VALUE;
+    ConfigImage img;
+};
+
+TEST_F(ExchangeOnPty, IdentifyAsksAgainAfterAStrayZero) {
+    std::thread device([this] {
+        EXPECT_EQ(pty.Receive(5, 2000).size(), 5u);
+        pty.Send({0x00});
+        EXPECT_EQ(pty.Receive(5, 2000), (Bytes{0xFF, 0xFF, 0x01, 0x01, 0x00}));
+        pty.Send({0x07});
+    });
+    const IdentifyResult r = IdentifyDevice(img, port);
+    device.join();
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.version, 7);
+}
+
+TEST_F(ExchangeOnPty, StrayZeroBeforeARefusalIsNoSuccess) {
+    // The device refuses the write (01) and keeps its old configuration, but
+    // a stray 00 comes first.
+    const Bytes old = Tail(img);
+    WriteAction(img, 12, 1, 0x04, 0x02);
+    std::thread device([&] {
+        EXPECT_EQ(pty.Receive(kImageSize, 2000).size(), size_t(kImageSize));
+        pty.Send({0x00, 0x01});
+        const Bytes request = pty.Receive(kImageSize, 2000);
+        ASSERT_EQ(request.size(), size_t(kImageSize));
+        EXPECT_EQ(request[3], CMD_READ_CONFIG);
+        pty.Send(old);
+    });
+    const WriteResult r = WriteDeviceConfig(img, port);
+    device.join();
+    EXPECT_FALSE(r.ok);
 }
 
 } // namespace

@@ -129,4 +129,119 @@ TEST(WriteReply, OnlyASingle00Succeeds) {
     EXPECT_FALSE(AcceptWriteReply(nullptr, 1));
 }
 
+// --- Proving a read reply --------------------------------------------------------
+
+// A reply as a device that holds what this program wrote gives it back.
+std::vector<uint8_t> WrittenReply(uint8_t seed) {
+    ConfigImage img = Fresh();
+    for (int i = 4; i < kImageSize - 1; ++i)
+        ImageBytes(img)[i] = static_cast<uint8_t>(seed + i * 29);
+    PrepareWrite(img);
+    return std::vector<uint8_t>(ImageBytes(img) + 4, ImageBytes(img) + kImageSize);
+}
+
+TEST(ReadProof, TheChecksumOfAWriteIsRecognised) {
+    for (uint8_t seed : {0, 1, 0x5A, 0xFF}) {
+        std::vector<uint8_t> reply = WrittenReply(seed);
+        EXPECT_TRUE(CarriesWriteChecksum(reply.data())) << int(seed);
+        reply.back() ^= 0x01;
+        EXPECT_FALSE(CarriesWriteChecksum(reply.data())) << int(seed);
+    }
+    // A fresh image written: 150 zero bytes, then 02.
+    std::vector<uint8_t> fresh(kReadReplyLength, 0);
+    fresh.back() = 0x02;
+    EXPECT_TRUE(CarriesWriteChecksum(fresh.data()));
+    // A bus packet in front shifts the reply: its last byte no longer fits.
+    const std::vector<uint8_t> bus = {0x50, 0x04, 0x68, 0x32, 0x11, 0x1F};
+    std::vector<uint8_t> shifted = bus;
+    const std::vector<uint8_t> reply = WrittenReply(7);
+    shifted.insert(shifted.end(), reply.begin(), reply.end() - 6);
+    EXPECT_FALSE(CarriesWriteChecksum(shifted.data()));
+}
+
+// One read, reply after reply: what each judgement gives.
+struct ProofStep {
+    std::vector<uint8_t> reply;
+    bool quietAfter;
+    ReadReplyProof::Verdict verdict;
+};
+
+struct ProofCase {
+    const char* name;
+    std::vector<ProofStep> steps;
+};
+
+void PrintTo(const ProofCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReadProofSequence : public ::testing::TestWithParam<ProofCase> {};
+
+TEST_P(ReadProofSequence, GivesTheVerdicts) {
+    ReadReplyProof proof;
+    int i = 0;
+    for (const ProofStep& step : GetParam().steps) {
+        EXPECT_EQ(proof.Judge(step.reply.empty() ? nullptr : step.reply.data(),
+                              static_cast<int32_t>(step.reply.size()), step.quietAfter),
+                  step.verdict)
+            << "step " << i++;
+    }
+}
+
+std::vector<uint8_t> Plain(uint8_t seed) { // no write checksum at its end
+    std::vector<uint8_t> r = WrittenReply(seed);
+    r.back() ^= 0x55;
+    return r;
+}
+
+std::vector<uint8_t> Longer(std::vector<uint8_t> r) {
+    r.push_back(0x1F);
+    return r;
+}
+
+std::vector<uint8_t> Shorter(std::vector<uint8_t> r) {
+    r.pop_back();
+    return r;
+}
+
+using V = ReadReplyProof::Verdict;
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ReadProofSequence,
+    ::testing::Values(
+        ProofCase{"ChecksumAndQuietAtOnce", {{WrittenReply(3), true, V::Proven}}},
+        ProofCase{"ChecksumButMoreAfterIt",
+                  {{WrittenReply(3), false, V::Again}, {WrittenReply(3), true, V::Proven}}},
+        ProofCase{"TwoEqualPlainReplies",
+                  {{Plain(4), true, V::Again}, {Plain(4), true, V::Proven}}},
+        ProofCase{
+            "TwoDifferentPlainReplies",
+            {{Plain(4), true, V::Again}, {Plain(5), true, V::Again}, {Plain(5), true, V::Proven}}},
+        ProofCase{"EqualRepliesWithALoudOneBetween",
+                  {{Plain(4), true, V::Again},
+                   {Plain(4), false, V::Again},
+                   {Plain(4), true, V::Again},
+                   {Plain(4), true, V::Proven}}},
+        ProofCase{"LongerRepliesNeverCount",
+                  {{Longer(WrittenReply(6)), true, V::Again},
+                   {Longer(Plain(6)), true, V::Again},
+                   {Longer(Plain(6)), true, V::Again}}},
+        ProofCase{"ShortReplyFails",
+                  {{Plain(4), true, V::Again}, {Shorter(WrittenReply(3)), true, V::Failed}}},
+        ProofCase{"NothingFails", {{{}, true, V::Failed}}}),
+    [](const ::testing::TestParamInfo<ProofCase>& info) { return info.param.name; });
+
+TEST(SameConfiguration, ComparesBytes4To153) {
+    ConfigImage a = Patterned();
+    ConfigImage b = a;
+    b.command = 0x09;
+    b.checksum ^= 0xFF;
+    EXPECT_TRUE(SameConfiguration(a, b)) << "header and checksum do not count";
+    for (int i : {4, 77, 153}) {
+        ConfigImage c = a;
+        ImageBytes(c)[i] ^= 0x01;
+        EXPECT_FALSE(SameConfiguration(a, c)) << "byte " << i;
+    }
+}
+
 } // namespace

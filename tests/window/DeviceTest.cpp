@@ -86,6 +86,10 @@ class Device : public MainWindow {
         ASSERT_EQ(ConnectionEnables(), ConnectedEnables());
         sim.ClearRecords();
     }
+    Bytes FirstRequest() const {
+        const auto requests = sim.Requests();
+        return requests.empty() ? Bytes() : requests.front();
+    }
     Bytes LastRequest() const {
         const auto requests = sim.Requests();
         return requests.empty() ? Bytes() : requests.back();
@@ -131,7 +135,9 @@ TEST_P(Identify, StatusLineOrMessageThenDisconnect) {
     Click(Form1->btConnect);
     EXPECT_TRUE(script.Finished());
 
-    EXPECT_EQ(sim.Requests(), std::vector<Bytes>({Bytes{0xFF, 0xFF, 0x01, 0x01, 0x00}}));
+    // A reply of 00 or FF is asked for once more.
+    const size_t asked = c.version == 0 || c.version == 255 ? 2 : 1;
+    EXPECT_EQ(sim.Requests(), std::vector<Bytes>(asked, Bytes{0xFF, 0xFF, 0x01, 0x01, 0x00}));
     EXPECT_EQ(ImageVector(), expectedImage) << "identify sets only the command byte";
     EXPECT_TRUE(RowsStale()) << "connecting redraws nothing";
     if (c.good) {
@@ -294,7 +300,9 @@ TEST_F(Device, ReadReplacesTheConfigurationAndRedrawsAfterTheBox) {
     again.Then(AnswerBox(QMessageBox::Ok));
     Click(Form1->btReadConf);
     EXPECT_TRUE(again.Finished());
-    EXPECT_EQ(sim.Requests().size(), 2u);
+    // Neither configuration ends with a write's checksum: each read took a
+    // second reply to prove the first.
+    EXPECT_EQ(sim.Requests().size(), 4u);
     EXPECT_EQ(LastRequest()[3], CMD_READ_CONFIG);
     EXPECT_EQ(Tail(ImageVector()), Bytes(second.begin(), second.end()));
     EXPECT_EQ(RowTexts(), ExpectedRowTexts());
@@ -382,8 +390,9 @@ TEST_P(Write, SendsTheImageAndReportsTheStatus) {
     image[3] = CMD_WRITE_CONFIG;
     image[154] = XorChecksum(image.data(), kImageSize - 1);
     EXPECT_EQ(ImageVector(), image) << "command 3 and the checksum sent stay in the image";
-    EXPECT_EQ(LastRequest(), image);
+    EXPECT_EQ(FirstRequest(), image);
     if (c.ok) {
+        EXPECT_EQ(LastRequest()[3], CMD_READ_CONFIG) << "a write is read back";
         EXPECT_EQ(seen.text, QStringLiteral("Конфигурация записана успешно"));
         EXPECT_EQ(seen.caption, QStringLiteral("Успех"));
         EXPECT_EQ(seen.icon, QMessageBox::Information);
@@ -419,7 +428,7 @@ TEST_F(Device, WriteOfTheStartImage) {
     expected[2] = 0x01;
     expected[3] = CMD_WRITE_CONFIG;
     expected[154] = 0x02;
-    EXPECT_EQ(LastRequest(), expected);
+    EXPECT_EQ(FirstRequest(), expected);
 }
 
 } // namespace

@@ -1,0 +1,168 @@
+// Reads and writes through the link while the simulated device passes bus
+// traffic, adds bytes or paces the line: no image is taken that differs from
+// what the device holds, no write counts that the device did not store, and
+// every failure says so.
+#include "DeviceSession.h"
+#include "DeviceSim.h"
+#include "LinkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const QString kReadOk = QStringLiteral("Конфигурация считана успешно");
+const QString kReadFailed = QStringLiteral("Ошибка при считывании конфигурации");
+const QString kWriteOk = QStringLiteral("Конфигурация записана успешно");
+const QString kWriteFailed = QStringLiteral("Ошибка во время записи конфигурации");
+
+struct LineMode {
+    const char* name;
+    std::function<void(SimBehaviour&)> behaviour;
+    int rounds;              // reads and writes, one of each a round
+    double leastReadShare;   // of the reads that must succeed
+    double leastWriteShare;  // of the writes that must succeed
+    bool neverClean = false; // the line never gives a clean reply: all fail
+};
+
+void PrintTo(const LineMode& m, std::ostream* os) {
+    *os << m.name;
+}
+
+Bytes Tail(const ConfigImage& img) { // image bytes 4 to 154
+    return Bytes(ImageBytes(img) + 4, ImageBytes(img) + kImageSize);
+}
+
+Bytes Stored(const DeviceSim& sim) {
+    const SimConfig c = sim.Config();
+    return Bytes(c.begin(), c.end());
+}
+
+class BusyLine : public ::testing::TestWithParam<LineMode> {};
+
+TEST_P(BusyLine, NothingWrongIsTakenOrReportedAsDone) {
+    const LineMode& mode = GetParam();
+    DeviceSim sim;
+    sim.Update(mode.behaviour);
+    std::mt19937 random(7);
+    auto draw = [&] { return static_cast<uint8_t>(random()); };
+    // The device passes bus data to the serial port: bit 0 of its flags.
+    auto deviceConfig = [&] {
+        SimConfig c;
+        for (uint8_t& b : c)
+            b = draw();
+        c[0] |= FLAG_IBUS_TO_CDC;
+        return c;
+    };
+    sim.SetConfig(deviceConfig());
+    std::string error;
+    ASSERT_TRUE(sim.Start(&error)) << error;
+    HANDLE port = OpenAt(QString::fromStdString(sim.PortPath()));
+    ASSERT_NE(port, INVALID_HANDLE_VALUE) << LastPortError.toStdString();
+
+    int readsOk = 0, writesOk = 0;
+    for (int round = 0; round < mode.rounds; ++round) {
+        SCOPED_TRACE(round);
+        // Every other round the device holds a configuration this program
+        // did not write, without a write's checksum at its end.
+        if (round % 2 == 0)
+            sim.SetConfig(deviceConfig());
+
+        ConfigImage img;
+        InitImage(img);
+        for (int i = 4; i < kImageSize; ++i)
+            ImageBytes(img)[i] = draw();
+        const Bytes before = Tail(img);
+        const Bytes holds = Stored(sim);
+        const ExchangeOutcome read = ReadConfiguration(img, port);
+        if (read.ok) {
+            ++readsOk;
+            EXPECT_EQ(read.text, kReadOk);
+            ASSERT_EQ(Tail(img), holds) << "an image the device does not hold was taken";
+        } else {
+            EXPECT_EQ(read.text, kReadFailed);
+            const Bytes after = Tail(img);
+            ASSERT_TRUE(std::equal(before.begin(), before.end() - 1, after.begin()))
+                << "a failed read changed the configuration";
+        }
+
+        ConfigImage next;
+        InitImage(next);
+        for (int i = 4; i < kImageSize - 1; ++i)
+            ImageBytes(next)[i] = draw();
+        next.flags |= FLAG_IBUS_TO_CDC;
+        const WriteOutcome write = WriteConfiguration(next, port);
+        const bool stored = Stored(sim) == Tail(next);
+        if (write.ok) {
+            ++writesOk;
+            EXPECT_EQ(write.text, kWriteOk);
+            ASSERT_TRUE(stored) << "a write the device did not store was reported as done";
+        } else {
+            EXPECT_EQ(write.text, kWriteFailed);
+        }
+    }
+    ClosePort(port);
+    sim.Stop();
+    RecordProperty("reads_ok", readsOk);
+    RecordProperty("writes_ok", writesOk);
+    EXPECT_GE(readsOk, mode.leastReadShare * mode.rounds) << readsOk << " reads succeeded";
+    EXPECT_GE(writesOk, mode.leastWriteShare * mode.rounds) << writesOk << " writes succeeded";
+    if (mode.neverClean) {
+        EXPECT_EQ(readsOk + writesOk, 0) << "this line never gives a clean reply";
+    }
+}
+
+// Replies that come clean often enough: half of them carry no bus packet,
+// and a packet while idle comes on average every 20 ms.
+void RandomBus(SimBehaviour& b, int seed) {
+    b.randomBusSeed = seed;
+    b.busIntervalMs = 20;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, BusyLine,
+    ::testing::Values(LineMode{"PassThroughWithDefaultBus",
+                               [](SimBehaviour& b) { b.busIntervalMs = 250; }, 200, 0.55, 0.55},
+                      LineMode{"RandomBus", [](SimBehaviour& b) { RandomBus(b, 1); }, 200, 0.1,
+                               0.1},
+                      LineMode{"RandomBusInsideReplies",
+                               [](SimBehaviour& b) {
+                                   RandomBus(b, 2);
+                                   b.busInsideReplies = true;
+                               },
+                               200, 0.02, 0.02},
+                      // Every reply runs on: no reply can be proven, every exchange fails.
+                      LineMode{"ExtraBytes",
+                               [](SimBehaviour& b) {
+                                   b.extra = {0x55, 0xAA};
+                               },
+                               200, 0, 0, true},
+                      // A device that answers 00 and keeps nothing.
+                      LineMode{"ForgetfulDevice",
+                               [](SimBehaviour& b) {
+                                   b.busIntervalMs = 250;
+                                   b.forgetWrites = true;
+                               },
+                               200, 0.55, 0},
+                      LineMode{"PacedWithDefaultBus",
+                               [](SimBehaviour& b) {
+                                   b.busIntervalMs = 250;
+                                   b.pace = true;
+                               },
+                               20, 0.55, 0.55},
+                      LineMode{"PacedRandomBusInsideReplies",
+                               [](SimBehaviour& b) {
+                                   RandomBus(b, 3);
+                                   b.busInsideReplies = true;
+                                   b.pace = true;
+                               },
+                               20, 0, 0}),
+    [](const ::testing::TestParamInfo<LineMode>& info) { return info.param.name; });
+
+} // namespace
