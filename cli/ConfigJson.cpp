@@ -1,5 +1,6 @@
 #include "ConfigJson.h"
 
+#include "HexText.h"
 #include "RowEdit.h"
 #include "SlotTexts.h"
 
@@ -13,18 +14,13 @@ namespace {
 const uint8_t kSwitchBits[2] = {FLAG_IBUS_TO_CDC, FLAG_CDC_TO_IBUS};
 const char* const kSwitchKeys[2] = {"ibus2cdc", "cdc2ibus"};
 
-QString Hex(const uint8_t* bytes, int count, char separator) {
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(bytes), count).toHex(separator).toUpper());
-}
-
 QJsonObject RowJson(const ConfigImage& img, int row) {
     const int s = kRows[row].slot;
     QJsonObject o{{"row", RowName(row)},
                   {"slot", s},
                   {"kind", RowKind(img, row)},
                   {"text", SlotText(img, s)},
-                  {"bytes", Hex(reinterpret_cast<const uint8_t*>(&img.slots[s]), 3, ' ')}};
+                  {"bytes", HexText(reinterpret_cast<const uint8_t*>(&img.slots[s]), 3)}};
     if (IsActionSlot(img, s)) {
         int32_t page, keycode, modifers;
         ReadAction(img, s, page, keycode, modifers);

@@ -7,6 +7,7 @@
 #include "ConfigJson.h"
 #include "DeviceSession.h"
 #include "FilePlatform.h"
+#include "HexText.h"
 #include "PortDiscovery.h"
 #include "RowEdit.h"
 #include "SlotTexts.h"
@@ -161,11 +162,6 @@ class Connection {
     int version_ = 0;
 };
 
-QString Hex(const uint8_t* bytes, int count) {
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(bytes), count).toHex(' ').toUpper());
-}
-
 // Names the first byte from 4 on where two images differ.
 QString FirstDifference(const ConfigImage& wrote, const ConfigImage& got) {
     const uint8_t* a = ImageBytes(wrote);
@@ -175,14 +171,14 @@ QString FirstDifference(const ConfigImage& wrote, const ConfigImage& got) {
             continue;
         if (i == 4)
             return QStringLiteral("flags: wrote %1, device has %2")
-                .arg(Hex(a + i, 1), Hex(b + i, 1));
+                .arg(HexText(a + i, 1), HexText(b + i, 1));
         if (i == 5)
             return QStringLiteral("reserved: wrote %1, device has %2")
-                .arg(Hex(a + i, 1), Hex(b + i, 1));
+                .arg(HexText(a + i, 1), HexText(b + i, 1));
         if (i < 10)
             return QStringLiteral("direction of port %1: wrote %2, device has %3")
                 .arg(QChar('A' + i - 6))
-                .arg(Hex(a + i, 1), Hex(b + i, 1));
+                .arg(HexText(a + i, 1), HexText(b + i, 1));
         const int s = (i - 10) / 3;
         QString where = QStringLiteral("slot %1").arg(s);
         for (int r = 0; r < kRowCount; ++r)
@@ -190,7 +186,7 @@ QString FirstDifference(const ConfigImage& wrote, const ConfigImage& got) {
                 where += QStringLiteral(" (%1)").arg(RowName(r));
         const int at = 10 + 3 * s;
         return QStringLiteral("%1: wrote %2, device has %3")
-            .arg(where, Hex(a + at, 3), Hex(b + at, 3));
+            .arg(where, HexText(a + at, 3), HexText(b + at, 3));
     }
     return QString();
 }
