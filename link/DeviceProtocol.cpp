@@ -1,5 +1,7 @@
 #include "DeviceProtocol.h"
 
+#include "ConfigCompare.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -66,10 +68,6 @@ bool AcceptReadReply(ConfigImage& img, const uint8_t* reply, int32_t length) {
 
 bool AcceptWriteReply(const uint8_t* reply, int32_t length) {
     return reply && length == kWriteReplyLength && reply[0] == 0x00;
-}
-
-bool SameConfiguration(const ConfigImage& a, const ConfigImage& b) {
-    return std::memcmp(ImageBytes(a) + 4, ImageBytes(b) + 4, kImageSize - 5) == 0;
 }
 
 namespace {

@@ -99,8 +99,6 @@ bool AcceptReadReply(ConfigImage& img, const uint8_t* reply, int32_t length);
 // A good write reply is exactly one byte of value 00.
 bool AcceptWriteReply(const uint8_t* reply, int32_t length);
 
-// True when two images hold the same configuration bytes 4 to 153.
-bool SameConfiguration(const ConfigImage& a, const ConfigImage& b);
 
 // --- The exchanges over an open port -----------------------------------------
 

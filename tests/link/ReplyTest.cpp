@@ -231,17 +231,4 @@ INSTANTIATE_TEST_SUITE_P(
         ProofCase{"NothingFails", {{{}, true, V::Failed}}}),
     [](const ::testing::TestParamInfo<ProofCase>& info) { return info.param.name; });
 
-TEST(SameConfiguration, ComparesBytes4To153) {
-    ConfigImage a = Patterned();
-    ConfigImage b = a;
-    b.command = 0x09;
-    b.checksum ^= 0xFF;
-    EXPECT_TRUE(SameConfiguration(a, b)) << "header and checksum do not count";
-    for (int i : {4, 77, 153}) {
-        ConfigImage c = a;
-        ImageBytes(c)[i] ^= 0x01;
-        EXPECT_FALSE(SameConfiguration(a, c)) << "byte " << i;
-    }
-}
-
 } // namespace
