@@ -44,7 +44,8 @@ std::string ErrnoText(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
 
-std::string Hex(const std::vector<uint8_t>& bytes, size_t limit = 16) {
+// Bytes for the log: the first few in hexadecimal, "..." for the rest.
+std::string LogBytes(const std::vector<uint8_t>& bytes, size_t limit = 16) {
     std::string text;
     char item[4];
     for (size_t i = 0; i < bytes.size() && i < limit; ++i) {
@@ -252,11 +253,6 @@ std::string DeviceSim::DevicePath() const {
     return linkPath_.empty() ? portPath_ : linkPath_;
 }
 
-SimBehaviour DeviceSim::Behaviour() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return behaviour_;
-}
-
 void DeviceSim::SetBehaviour(const SimBehaviour& behaviour) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -395,7 +391,7 @@ void DeviceSim::Send(int fd, const std::vector<uint8_t>& bytes, bool pace) {
 }
 
 void DeviceSim::SendBusPacket(int fd, bool pace) {
-    Log("bus: " + Hex(BusPacket()));
+    Log("bus: " + LogBytes(BusPacket()));
     Send(fd, BusPacket(), pace);
 }
 
@@ -446,7 +442,7 @@ void DeviceSim::HandleRequest(const std::vector<uint8_t>& request) {
     const uint8_t command = request[3];
     static const char* const names[] = {"", "identify", "read", "write"};
     Log(std::string("request: ") + names[command] + " (" + std::to_string(request.size()) +
-        " bytes) " + Hex(request));
+        " bytes) " + LogBytes(request));
     if (b.silent) {
         Log("silent: no reply");
         return;
@@ -486,7 +482,7 @@ void DeviceSim::HandleRequest(const std::vector<uint8_t>& request) {
         Vanish();
         return;
     }
-    Log("reply: " + Hex(reply) + " (" + std::to_string(reply.size()) + " bytes)");
+    Log("reply: " + LogBytes(reply) + " (" + std::to_string(reply.size()) + " bytes)");
     const bool busOn = (config[0] & FLAG_IBUS_TO_CDC) != 0;
     const bool randomBus = busOn && b.randomBusSeed >= 0;
     // Bus packets at random: one inside the reply, one in front of it; each
@@ -494,17 +490,18 @@ void DeviceSim::HandleRequest(const std::vector<uint8_t>& request) {
     // while it answers.
     if (randomBus && b.busInsideReplies && reply.size() >= 2 && Chance(b)) {
         const int at = Draw(b, 1, static_cast<int>(reply.size()) - 1);
-        Log("bus inside the reply after " + std::to_string(at) + " bytes: " + Hex(BusPacket()));
+        Log("bus inside the reply after " + std::to_string(at) +
+            " bytes: " + LogBytes(BusPacket()));
         reply.insert(reply.begin() + at, BusPacket().begin(), BusPacket().end());
     }
     if (randomBus && Chance(b)) {
-        Log("bus before the reply: " + Hex(BusPacket()));
+        Log("bus before the reply: " + LogBytes(BusPacket()));
         reply.insert(reply.begin(), BusPacket().begin(), BusPacket().end());
     }
     // Extra bytes follow the reply back to back, in the same burst, as they
     // would on the line.
     if (!b.extra.empty()) {
-        Log("extra: " + Hex(b.extra));
+        Log("extra: " + LogBytes(b.extra));
         reply.insert(reply.end(), b.extra.begin(), b.extra.end());
     }
     Send(fd, reply, b.pace);
@@ -514,156 +511,165 @@ void DeviceSim::HandleRequest(const std::vector<uint8_t>& request) {
     trailingAt_ = std::max(Clock::now(), txFree_) + kBusPacketTime;
 }
 
+DeviceSim::LoopState DeviceSim::Snapshot() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    LoopState st;
+    st.fd = master_;
+    st.gone = gone_;
+    st.reappearPending = reappearPending_;
+    st.reappearAt = reappearAt_;
+    st.busOn = (config_[0] & FLAG_IBUS_TO_CDC) != 0 && behaviour_.busIntervalMs > 0;
+    st.behaviour = behaviour_;
+    return st;
+}
+
+DeviceSim::Clock::time_point DeviceSim::NextWake(const LoopState& st, Clock::time_point now) {
+    Clock::time_point next = now + std::chrono::seconds(1);
+    if (st.gone)
+        return st.reappearPending ? std::min(next, st.reappearAt) : next;
+    if (!rx_.empty())
+        next = std::min(next, lastRx_ + kPartialRequestTimeout);
+    if (trailingBus_)
+        next = std::min(next, trailingAt_);
+    if (st.busOn) {
+        if (nextBus_ < now - std::chrono::milliseconds(2 * st.behaviour.busIntervalMs))
+            nextBus_ = NextIdlePacket(st.behaviour, now);
+        next = std::min(next, nextBus_);
+    }
+    return next;
+}
+
+void DeviceSim::Receive(int fd, bool pace) {
+    uint8_t chunk[512];
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n <= 0)
+        return;
+    const auto at = Clock::now();
+    lastRx_ = at;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        received_.insert(received_.end(), chunk, chunk + n);
+    }
+    for (ssize_t i = 0; i < n; ++i) {
+        rx_.push_back(chunk[i]);
+        if (pace) {
+            // On the line the byte has arrived one byte time after the line
+            // was free.
+            rxFree_ = std::max(at, rxFree_) + kByteTime;
+            rxDone_.push_back(rxFree_);
+        } else {
+            rxDone_.push_back(at);
+        }
+    }
+}
+
+void DeviceSim::DropReceived(size_t count) {
+    rx_.erase(rx_.begin(), rx_.begin() + static_cast<long>(count));
+    rxDone_.erase(rxDone_.begin(), rxDone_.begin() + static_cast<long>(count));
+}
+
+bool DeviceSim::TakeRequest(std::vector<uint8_t>* request, Clock::time_point* arrived) {
+    for (;;) {
+        // Skip to the FF FF 01 header.
+        size_t skip = 0;
+        while (skip < rx_.size()) {
+            const size_t left = rx_.size() - skip;
+            const bool head = rx_[skip] == 0xFF && (left < 2 || rx_[skip + 1] == 0xFF) &&
+                              (left < 3 || rx_[skip + 2] == 0x01);
+            if (head)
+                break;
+            ++skip;
+        }
+        DropReceived(skip);
+        if (rx_.size() < 4)
+            return false;
+        const uint8_t command = rx_[3];
+        size_t need = 0;
+        if (command == CMD_IDENTIFY)
+            need = kIdentifyLength;
+        else if (command == CMD_READ_CONFIG || command == CMD_WRITE_CONFIG)
+            need = kConfigLength;
+        if (need == 0) {
+            DropReceived(1); // no command of ours: look for the next header
+            continue;
+        }
+        if (rx_.size() < need)
+            return false;
+        request->assign(rx_.begin(), rx_.begin() + static_cast<long>(need));
+        *arrived = rxDone_[need - 1];
+        DropReceived(need);
+        return true;
+    }
+}
+
+void DeviceSim::AnswerRequests(const LoopState& st) {
+    std::vector<uint8_t> request;
+    Clock::time_point arrived;
+    while (TakeRequest(&request, &arrived)) {
+        // A request is answered once its last byte has arrived on the line.
+        SleepUntil(arrived);
+        if (stop_)
+            return;
+        HandleRequest(request);
+        // A bus packet has just followed the reply; the next one waits a
+        // whole period.
+        if (st.busOn)
+            nextBus_ = NextIdlePacket(st.behaviour, Clock::now());
+        if (Gone())
+            return;
+    }
+}
+
+void DeviceSim::SendDueBusTraffic(const LoopState& st) {
+    const auto now = Clock::now();
+    if (!rx_.empty() && now - lastRx_ >= kPartialRequestTimeout) {
+        Log("dropped an unfinished request of " + std::to_string(rx_.size()) + " bytes");
+        DropReceived(rx_.size());
+    }
+    if (trailingBus_ && rx_.empty() && now >= trailingAt_) {
+        trailingBus_ = false;
+        SendBusPacket(st.fd, st.behaviour.pace);
+    }
+    if (st.busOn && rx_.empty() && now >= nextBus_) {
+        SendBusPacket(st.fd, st.behaviour.pace);
+        nextBus_ = NextIdlePacket(st.behaviour, now);
+    }
+}
+
 void DeviceSim::Run() {
     while (!stop_) {
-        int fd;
-        bool gone, reappearPending, busOn, pace;
-        SimBehaviour behaviour;
-        Clock::time_point reappearAt;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            fd = master_;
-            gone = gone_;
-            reappearPending = reappearPending_;
-            reappearAt = reappearAt_;
-            busOn = (config_[0] & FLAG_IBUS_TO_CDC) != 0 && behaviour_.busIntervalMs > 0;
-            behaviour = behaviour_;
-            pace = behaviour_.pace;
-        }
+        const LoopState st = Snapshot();
         const auto now = Clock::now();
-
-        if (gone) {
-            rx_.clear();
-            rxDone_.clear();
-            if (reappearPending && now >= reappearAt) {
+        if (st.gone) {
+            DropReceived(rx_.size());
+            if (st.reappearPending && now >= st.reappearAt) {
                 Reappear();
                 continue;
             }
         }
 
-        // What the loop waits for next: a byte, a wake-up, or a timer.
-        Clock::time_point next = now + std::chrono::seconds(1);
-        if (gone && reappearPending)
-            next = std::min(next, reappearAt);
-        if (!gone && !rx_.empty())
-            next = std::min(next, lastRx_ + kPartialRequestTimeout);
-        if (!gone && trailingBus_)
-            next = std::min(next, trailingAt_);
-        if (!gone && busOn) {
-            if (nextBus_ < now - std::chrono::milliseconds(2 * behaviour.busIntervalMs))
-                nextBus_ = NextIdlePacket(behaviour, now);
-            next = std::min(next, nextBus_);
-        }
+        // Wait for a byte, a wake-up or the next timer.
         const auto waitMs = std::max<long long>(
-            0, std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count() + 1);
-
-        struct pollfd pfds[2] = {{wake_[0], POLLIN, 0}, {gone ? -1 : fd, POLLIN, 0}};
+            0,
+            std::chrono::duration_cast<std::chrono::milliseconds>(NextWake(st, now) - now).count() +
+                1);
+        struct pollfd pfds[2] = {{wake_[0], POLLIN, 0}, {st.gone ? -1 : st.fd, POLLIN, 0}};
         const int ready = ::poll(pfds, 2, static_cast<int>(waitMs));
-        if (stop_)
-            break;
-        if (ready < 0 && errno != EINTR)
+        if (stop_ || (ready < 0 && errno != EINTR))
             break;
         if (pfds[0].revents & POLLIN) {
             char drain[64];
             while (::read(wake_[0], drain, sizeof drain) > 0) {
             }
         }
-        if (!gone && (pfds[1].revents & POLLIN)) {
-            uint8_t chunk[512];
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n > 0) {
-                const auto at = Clock::now();
-                lastRx_ = at;
-                {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    received_.insert(received_.end(), chunk, chunk + n);
-                }
-                for (ssize_t i = 0; i < n; ++i) {
-                    rx_.push_back(chunk[i]);
-                    if (pace) {
-                        // On the line the byte has arrived one byte time after
-                        // the line was free.
-                        rxFree_ = std::max(at, rxFree_) + kByteTime;
-                        rxDone_.push_back(rxFree_);
-                    } else {
-                        rxDone_.push_back(at);
-                    }
-                }
-            }
-        }
-        if (gone)
+        if (st.gone)
             continue;
+        if (pfds[1].revents & POLLIN)
+            Receive(st.fd, st.behaviour.pace);
 
-        // Take every whole request from the start of the input.
-        for (;;) {
-            // Skip to the FF FF 01 header.
-            size_t skip = 0;
-            while (skip < rx_.size()) {
-                const size_t left = rx_.size() - skip;
-                const bool head = rx_[skip] == 0xFF && (left < 2 || rx_[skip + 1] == 0xFF) &&
-                                  (left < 3 || rx_[skip + 2] == 0x01);
-                if (head)
-                    break;
-                ++skip;
-            }
-            if (skip > 0) {
-                rx_.erase(rx_.begin(), rx_.begin() + static_cast<long>(skip));
-                rxDone_.erase(rxDone_.begin(), rxDone_.begin() + static_cast<long>(skip));
-            }
-            if (rx_.size() < 4)
-                break;
-            const uint8_t command = rx_[3];
-            size_t need = 0;
-            if (command == CMD_IDENTIFY)
-                need = kIdentifyLength;
-            else if (command == CMD_READ_CONFIG || command == CMD_WRITE_CONFIG)
-                need = kConfigLength;
-            if (need == 0) {
-                rx_.erase(rx_.begin());
-                rxDone_.erase(rxDone_.begin());
-                continue;
-            }
-            if (rx_.size() < need)
-                break;
-            std::vector<uint8_t> request(rx_.begin(), rx_.begin() + static_cast<long>(need));
-            const auto arrived = rxDone_[need - 1];
-            rx_.erase(rx_.begin(), rx_.begin() + static_cast<long>(need));
-            rxDone_.erase(rxDone_.begin(), rxDone_.begin() + static_cast<long>(need));
-            SleepUntil(arrived);
-            if (stop_)
-                return;
-            HandleRequest(request);
-            // A bus packet has just followed the reply; the next one waits a
-            // whole period.
-            if (busOn)
-                nextBus_ = NextIdlePacket(behaviour, Clock::now());
-            bool vanished;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                vanished = gone_;
-            }
-            if (vanished)
-                break;
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (gone_)
-                continue;
-        }
-
-        const auto after = Clock::now();
-        if (!rx_.empty() && after - lastRx_ >= kPartialRequestTimeout) {
-            Log("dropped an unfinished request of " + std::to_string(rx_.size()) + " bytes");
-            rx_.clear();
-            rxDone_.clear();
-        }
-        if (trailingBus_ && rx_.empty() && after >= trailingAt_) {
-            trailingBus_ = false;
-            SendBusPacket(fd, pace);
-        }
-        if (busOn && rx_.empty() && after >= nextBus_) {
-            SendBusPacket(fd, pace);
-            nextBus_ = NextIdlePacket(behaviour, after);
-        }
+        AnswerRequests(st);
+        if (stop_ || Gone())
+            continue;
+        SendDueBusTraffic(st);
     }
 }

@@ -78,7 +78,6 @@ class DeviceSim {
     // The link if one was set, else PortPath().
     std::string DevicePath() const;
 
-    SimBehaviour Behaviour() const;
     void SetBehaviour(const SimBehaviour& behaviour);
     void Update(const std::function<void(SimBehaviour&)>& change);
 
@@ -108,7 +107,32 @@ class DeviceSim {
 
     bool OpenTerminal(std::string* error); // under mutex_
     void CloseTerminal();                  // under mutex_
+    // What the device's loop works with in one turn, taken under mutex_.
+    struct LoopState {
+        int fd = -1;
+        bool gone = false;
+        bool reappearPending = false;
+        Clock::time_point reappearAt{};
+        bool busOn = false; // bus packets while idle
+        SimBehaviour behaviour;
+    };
+
+    // The device's thread: waits for bytes and timers, answers requests,
+    // sends bus traffic, vanishes and comes back.
     void Run();
+    LoopState Snapshot();
+    // When the loop must wake up next at the latest.
+    Clock::time_point NextWake(const LoopState& st, Clock::time_point now);
+    // Reads what has come in, with the time each byte has wholly arrived.
+    void Receive(int fd, bool pace);
+    void DropReceived(size_t count);
+    // Takes the next whole request from the start of the input, skipping
+    // bytes in front of its header.
+    bool TakeRequest(std::vector<uint8_t>* request, Clock::time_point* arrived);
+    void AnswerRequests(const LoopState& st);
+    // Drops an unfinished request left too long, then sends the bus packets
+    // that are due.
+    void SendDueBusTraffic(const LoopState& st);
     void HandleRequest(const std::vector<uint8_t>& request);
     void Send(int fd, const std::vector<uint8_t>& bytes, bool pace);
     void SendBusPacket(int fd, bool pace);

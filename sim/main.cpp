@@ -76,7 +76,7 @@ void OnSignal(int) {
     gStop = 1;
 }
 
-bool ParseNumber(const char* text, long low, long high, long* value) {
+bool ParseSwitchNumber(const char* text, long low, long high, long* value) {
     char* end = nullptr;
     errno = 0;
     const long v = std::strtol(text, &end, 0);
@@ -86,7 +86,7 @@ bool ParseNumber(const char* text, long low, long high, long* value) {
     return true;
 }
 
-bool ParseHex(const std::string& text, std::vector<uint8_t>* bytes) {
+bool ParseSwitchBytes(const std::string& text, std::vector<uint8_t>* bytes) {
     std::string digits;
     for (char c : text) {
         if (c == ' ' || c == ':' || c == ',')
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
         };
         auto number = [&](long low, long high, long* out) {
             const char* text = nullptr;
-            return value(&text) && ParseNumber(text, low, high, out);
+            return value(&text) && ParseSwitchNumber(text, low, high, out);
         };
         const char* text = nullptr;
         long n = 0;
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
             behaviour.shortReply = static_cast<int>(n);
         } else if (arg == "--extra") {
             behaviour.extra.clear();
-            if (!value(&text) || !ParseHex(text, &behaviour.extra))
+            if (!value(&text) || !ParseSwitchBytes(text, &behaviour.extra))
                 return Usage("--extra needs hexadecimal bytes, e.g. 55AA");
         } else if (arg == "--delay") {
             if (!number(0, 600000, &n))
