@@ -2,7 +2,7 @@
 // For start-up measurements only (bench/): notes the monotonic clock when the
 // window receives its first paint event; once the window has been painted,
 // has become active and its program is about to wait for input with nothing
-// left to do, prints "paint" and "idle" with the two times in nanoseconds on
+// left to do, prints "idle" and "paint" with the two times in nanoseconds on
 // standard output and ends the event loop. The configurator arms it only
 // when the environment variable TAVREL_BENCH_IDLE is set; a user never sees it.
 
@@ -44,7 +44,7 @@ class IdleProbe : public QObject {
         if (!painted_ || !active_ || done_)
             return;
         done_ = true;
-        std::printf("paint %lld\nidle %lld\n", paintNs_, NowNs());
+        std::printf("idle %lld\npaint %lld\n", NowNs(), paintNs_);
         std::fflush(stdout);
         QCoreApplication::exit(0);
     }
