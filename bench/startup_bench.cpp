@@ -1,7 +1,8 @@
 // Start-up time and peak memory of the configurator against a bare window,
 // side by side: the two programs are started in turn, ROUNDS times each, with
 // TAVREL_BENCH_IDLE set; each prints the monotonic time at which it is idle
-// (shown, active, port list filled) and ends. The time counts from just
+// (shown, active, port list filled) and the time of its first paint event,
+// and ends. The time counts from just
 // before the start of the process; the peak memory is the child's maximum
 // resident set.
 //
@@ -24,8 +25,9 @@ long long NowNs() {
 }
 
 struct Run {
-    double ms = -1;   // start to idle
-    double rssMb = 0; // peak resident set
+    double ms = -1;      // start to idle
+    double paintMs = -1; // start to the first paint event
+    double rssMb = 0;    // peak resident set
 };
 
 Run Start(const char* program) {
@@ -53,10 +55,12 @@ Run Start(const char* program) {
     struct rusage usage {};
     ::wait4(pid, &status, 0, &usage);
     Run run;
-    const size_t at = out.find("idle ");
-    if (at != std::string::npos && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        const long long idle = std::atoll(out.c_str() + at + 5);
-        run.ms = (idle - start) / 1e6;
+    const size_t paintAt = out.find("paint ");
+    const size_t idleAt = out.find("idle ");
+    if (paintAt != std::string::npos && idleAt != std::string::npos && WIFEXITED(status) &&
+        WEXITSTATUS(status) == 0) {
+        run.paintMs = (std::atoll(out.c_str() + paintAt + 6) - start) / 1e6;
+        run.ms = (std::atoll(out.c_str() + idleAt + 5) - start) / 1e6;
     }
     run.rssMb = usage.ru_maxrss / 1024.0;
     return run;
@@ -74,6 +78,7 @@ int main(int argc, char** argv) {
     Start(argv[1]);
     Start(argv[2]);
     std::vector<double> appMs, bareMs, appRss, bareRss, ratio;
+    std::vector<double> appPaintMs, barePaintMs, paintRatio;
     for (int i = 0; i < rounds; ++i) {
         const Run app = Start(argv[1]);
         const Run bare = Start(argv[2]);
@@ -86,14 +91,22 @@ int main(int argc, char** argv) {
         appRss.push_back(app.rssMb);
         bareRss.push_back(bare.rssMb);
         ratio.push_back(app.ms / bare.ms);
+        appPaintMs.push_back(app.paintMs);
+        barePaintMs.push_back(bare.paintMs);
+        paintRatio.push_back(app.paintMs / bare.paintMs);
     }
     Samples("startup.app_ms", appMs);
     Samples("startup.bare_ms", bareMs);
+    Samples("startup.app_paint_ms", appPaintMs);
+    Samples("startup.bare_paint_ms", barePaintMs);
     Samples("startup.app_rss_mb", appRss);
     Samples("startup.bare_rss_mb", bareRss);
     Result("startup.app_ms", Median(appMs));
     Result("startup.bare_ms", Median(bareMs));
     Result("startup.ratio", Median(ratio));
+    Result("startup.app_paint_ms", Median(appPaintMs));
+    Result("startup.bare_paint_ms", Median(barePaintMs));
+    Result("startup.paint_ratio", Median(paintRatio));
     Result("startup.app_rss_mb", Median(appRss));
     Result("startup.bare_rss_mb", Median(bareRss));
     Result("startup.rss_ratio", Median(appRss) / Median(bareRss));

@@ -61,12 +61,15 @@ table=$(awk -v machine="$machine" '
         print ""
         print "| Figure | Median | Against | Result | Goal | Met |"
         print "|---|---|---|---|---|---|"
+        row("Start-up to first paint", sprintf("%.1f ms", r["startup.app_paint_ms"]),
+            sprintf("bare window %.1f ms", r["startup.bare_paint_ms"]),
+            sprintf("%.2f x", r["startup.paint_ratio"]), "<= 1.30 x", r["startup.paint_ratio"] <= 1.3)
         row("Start-up to idle", sprintf("%.1f ms", r["startup.app_ms"]),
             sprintf("bare window %.1f ms", r["startup.bare_ms"]),
             sprintf("%.2f x", r["startup.ratio"]), "<= 1.30 x", r["startup.ratio"] <= 1.3)
         row("Start-up peak memory", sprintf("%.1f MB", r["startup.app_rss_mb"]),
             sprintf("bare window %.1f MB", r["startup.bare_rss_mb"]),
-            sprintf("%.2f x", r["startup.rss_ratio"]), "<= 1.30 x", r["startup.rss_ratio"] <= 1.3)
+            sprintf("%.2f x", r["startup.rss_ratio"]), "<= 1.25 x", r["startup.rss_ratio"] <= 1.25)
         row("Click to action picker painted", sprintf("%.1f ms", r["picker.action_ms"]), "-",
             sprintf("%.1f ms", r["picker.action_ms"]), "< 16 ms", r["picker.action_ms"] < 16)
         row("Click to output picker painted", sprintf("%.1f ms", r["picker.output_ms"]), "-",
