@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need on Debian 12.
 # Quiet and quick when everything is already there.
+# `install-deps.sh windows` adds what the Windows build and its tests under
+# Wine need.
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +13,9 @@ PACKAGES=(
     xvfb xauth x11-utils imagemagick
     fonts-wine fonts-liberation2 fonts-dejavu-core
 )
+if [ "${1:-}" = windows ]; then
+    PACKAGES+=(g++-mingw-w64-x86-64-posix wine wine64 librsvg2-bin zip unzip xdotool)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
