@@ -164,17 +164,24 @@ HANDLE OpenPort() {
         }
     }
 
+    QString reason;
+    if (!portplatform::ClaimDevice(info, &reason)) {
+        LastPortError = TrimSystemText(reason);
+        return INVALID_HANDLE_VALUE;
+    }
+
     auto port = std::make_unique<QSerialPort>();
     port->setPortName(info.openPath);
     ApplyLineSettings(*port);
     if (!port->open(QIODevice::ReadWrite)) {
+        portplatform::ReleaseDevice(info.deviceId);
         LastPortError = TrimSystemText(portplatform::OpenFailureReason(info.openPath, *port));
         return INVALID_HANDLE_VALUE;
     }
     const HANDLE handle = port->handle();
-    QString reason;
     if (!portplatform::HandleIsSerial(handle, PortSettings.PortName, &reason)) {
         port->close();
+        portplatform::ReleaseDevice(info.deviceId);
         LastPortError = TrimSystemText(reason);
         return INVALID_HANDLE_VALUE;
     }
@@ -328,6 +335,7 @@ void PurgeInput(HANDLE handle) {
 
 void ClosePort(HANDLE& handle) {
     std::unique_ptr<QSerialPort> port;
+    uint64_t deviceId = 0;
     {
         std::lock_guard<std::mutex> lock(gPortsMutex);
         auto it = gPorts.find(handle);
@@ -335,10 +343,13 @@ void ClosePort(HANDLE& handle) {
             if (it->second.lateReplyUntil > Clock::now())
                 gLateReplies[it->second.deviceId] = it->second.lateReplyUntil;
             port = std::move(it->second.port);
+            deviceId = it->second.deviceId;
             gPorts.erase(it);
         }
     }
-    if (port)
+    if (port) {
         port->close();
+        portplatform::ReleaseDevice(deviceId);
+    }
     handle = INVALID_HANDLE_VALUE;
 }
