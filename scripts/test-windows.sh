@@ -121,7 +121,7 @@ ports=$(tavrel ports)
 echo "$ports" | sed 's/^/  ports: /'
 check "ports lists COM7" grep -qx 'COM7' <<<"${ports//$'\r'/}"
 
-has() { grep -q -- "$2" <<<"$1"; }
+has() { grep -q -- "$2" <<<"${1//$'\r'/}"; } # Windows ends lines with CR LF
 result=$(tavrel identify COM7 2>&1 || true)
 check "identify: version 9 ($result)" has "$result" 'version 9'
 
@@ -145,6 +145,16 @@ check "write --verify: verified ($result)" has "$result" 'verified'
 device_bytes() { od -An -tx1 -v "$state" | tr -d ' \n'; }
 file_bytes() { tail -c +5 "$WINEPREFIX/drive_c/car.tvr" | od -An -tx1 -v | tr -d ' \n'; }
 check "the device's state holds what was written" test "$(device_bytes)" = "$(file_bytes)"
+
+# Names that lead to no serial device are refused, and nothing is written.
+before=$(md5sum <"$WINEPREFIX/drive_c/car.tvr")
+result=$(tavrel identify 'C:\car.tvr' 2>&1 || true)
+check "a file as the port: refused ($result)" has "$result" 'не является последовательным портом (это обычный файл)'
+check "a file as the port: unchanged" test "$(md5sum <"$WINEPREFIX/drive_c/car.tvr")" = "$before"
+result=$(tavrel identify 'C:\windows' 2>&1 || true)
+check "a folder as the port: refused ($result)" has "$result" 'не является последовательным портом (это каталог)'
+result=$(tavrel identify COM9 2>&1 || true)
+check "no such port: the system's text, trimmed ($result)" has "$result" 'Не подключено: .*[^. ]$'
 
 # A device that never answers: the identify read gives up after its time-out.
 start_device --silent
