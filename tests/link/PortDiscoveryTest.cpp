@@ -55,7 +55,7 @@ TEST(DeviceList, NamesUpToTheFirstEmptyOne) {
 TEST(DeviceList, EndsWithTheLengthGiven) {
     const char16_t list[] = u"COM1\0COM2\0COM3";
     EXPECT_EQ(SplitDeviceList(list, 10), QStringList({"COM1", "COM2"}));
-    EXPECT_EQ(SplitDeviceList(list, 12), QStringList({"COM1", "COM2", "C"}));
+    EXPECT_EQ(SplitDeviceList(list, 12), QStringList({"COM1", "COM2", "CO"}));
     EXPECT_EQ(SplitDeviceList(list, 0), QStringList());
     EXPECT_EQ(SplitDeviceList(u"\0COM1\0", 7), QStringList());
 }
