@@ -86,10 +86,15 @@ if [ -z "$serialport" ]; then
     exit 1
 fi
 
+# The work folder beside the kit holds the sources and build trees until the
+# kit is complete; a run that was stopped goes on from the last finished step.
 work=$kit.work
-rm -rf "$kit" "$work"
+if [ ! -f "$work/.sources-ready" ]; then
+    rm -rf "$kit" "$work"
+fi
 mkdir -p "$work" "$kit"
 
+if [ ! -f "$work/.sources-ready" ]; then
 stage "sources"
 # apt's download user must be able to write there.
 chmod 777 "$work"
@@ -101,10 +106,13 @@ mkdir -p "$work/qtbase" "$work/qtserialport" "$work/googletest"
 tar -xf "$qtbase_orig" -C "$work/qtbase" --strip-components=1
 tar -xf "$serialport" -C "$work/qtserialport" --strip-components=1
 tar -xf "$gtest_orig" -C "$work/googletest" --strip-components=1
+touch "$work/.sources-ready"
+fi
 
 jobs=$(nproc)
 toolchain=$repo/cmake/mingw-w64.cmake
 
+if [ ! -f "$work/.qtbase-configured" ]; then
 stage "Qt Base: configure"
 # Only what the programs and their tests use: Core, Gui, Widgets, Test and the
 # Windows platform plugin. The platform plugin needs OpenGL (dynamic, loaded
@@ -130,6 +138,8 @@ cmake -S "$work/qtbase" -B "$work/qtbase-build" -G Ninja \
     tail -n 60 "$work/qtbase-configure.log" >&2
     exit 1
 }
+touch "$work/.qtbase-configured"
+fi
 
 stage "Qt Base: build"
 cmake --build "$work/qtbase-build" --parallel "$jobs" >"$work/qtbase-build.log" 2>&1 || {
