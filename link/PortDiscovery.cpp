@@ -1,6 +1,6 @@
 #include "PortDiscovery.h"
 
-#include <QSerialPortInfo>
+#include "PortPlatform.h"
 
 #include <utility>
 
@@ -30,12 +30,21 @@ QStringList PortEntries(const QStringList& systemNames, bool comRule) {
     return entries;
 }
 
-QStringList SystemPortNames() {
+QStringList SplitDeviceList(const char16_t* list, qsizetype length) {
     QStringList names;
-    const auto ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo& info : ports)
-        names << info.portName();
+    qsizetype start = 0;
+    while (start < length && list[start] != u'\0') {
+        qsizetype end = start;
+        while (end < length && list[end] != u'\0')
+            ++end;
+        names << QString::fromUtf16(list + start, end - start);
+        start = end + 1;
+    }
     return names;
+}
+
+QStringList SystemPortNames() {
+    return portplatform::DeviceNames();
 }
 
 void SetPortNameSource(PortNameSource source) {

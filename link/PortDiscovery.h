@@ -23,6 +23,11 @@ inline constexpr bool kPlatformComRule = true;
 inline constexpr bool kPlatformComRule = false;
 #endif
 
+// The entries of a device list as the system hands it over: names, each
+// ended by a NUL, one after another; the list ends at the first empty name
+// or after length characters.
+QStringList SplitDeviceList(const char16_t* list, qsizetype length);
+
 // The names of the serial ports the system lists, in its order.
 QStringList SystemPortNames();
 

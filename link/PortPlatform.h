@@ -1,18 +1,25 @@
 #pragma once
-// What the serial port unit needs from the operating system beyond Qt Serial
-// Port: checking that a device path leads to a serial device, telling why an
-// open failed, and noticing a device that has gone. One implementation per
-// platform (PortPlatform_unix.cpp, PortPlatform_win.cpp).
+// What the serial port unit and port discovery need from the operating
+// system beyond Qt Serial Port: the system's list of port names, checking
+// that a device path leads to a serial device, telling why an open failed,
+// and noticing a device that has gone. One implementation per platform
+// (PortPlatform_unix.cpp, PortPlatform_win.cpp).
 
 #include "UComPort.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
 class QSerialPort;
 
 namespace portplatform {
+
+// The names the system gives its serial ports, in the system's order. On
+// Windows: every name of the system's device list (port discovery keeps the
+// COM names); elsewhere: the serial ports Qt Serial Port finds.
+QStringList DeviceNames();
 
 // A device path looked at before anything is opened.
 struct PathInfo {
@@ -22,6 +29,12 @@ struct PathInfo {
     uint64_t deviceId = 0; // the same for every path that leads to one device
 };
 PathInfo InspectPath(const QString& devicePath);
+
+// Marks the device as used by this program until ReleaseDevice, where the
+// system's exclusive open alone does not keep a second program out. False,
+// with the reason, when another program has it.
+bool ClaimDevice(const PathInfo& info, QString* reason);
+void ReleaseDevice(uint64_t deviceId);
 
 // After a successful open: true when the handle is a serial (terminal)
 // device. Otherwise reason says what it is instead.

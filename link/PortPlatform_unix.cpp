@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSerialPort>
+#include <QSerialPortInfo>
 #include <QStringList>
 
 #include <cerrno>
@@ -217,5 +218,20 @@ bool DeviceGone(HANDLE handle) {
         return false;
     return (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
+
+QStringList DeviceNames() {
+    QStringList names;
+    const auto ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& info : ports)
+        names << info.portName();
+    return names;
+}
+
+// Qt Serial Port's lock file marks a port as used here.
+bool ClaimDevice(const PathInfo&, QString*) {
+    return true;
+}
+
+void ReleaseDevice(uint64_t) {}
 
 } // namespace portplatform

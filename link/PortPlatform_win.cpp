@@ -1,4 +1,4 @@
-// Device checks and failure reasons on Windows.
+// The system's port list, device checks and failure reasons on Windows.
 
 // The system's declarations first: they define INVALID_HANDLE_VALUE, which
 // the unit's header then leaves alone.
@@ -7,31 +7,134 @@
 #endif
 #include <windows.h>
 
+#include "PortDiscovery.h"
 #include "PortPlatform.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSerialPort>
 
+#include <map>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace portplatform {
+namespace {
+
+// The device list is read into a buffer of this many wide characters, once:
+// a list that does not fit gives no ports rather than a second, larger query.
+constexpr DWORD kDeviceListCapacity = 131071;
+
+// The system's message for an error code, from its message table in the
+// default language search order.
+QString SystemErrorText(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    QString result;
+    if (length > 0 && text)
+        result = QString::fromWCharArray(text, static_cast<qsizetype>(length));
+    LocalFree(text);
+    return result;
+}
+
+// What a path that cannot be a port leads to, for the refusal's text; empty
+// for anything else.
+QString KindOf(const std::wstring& path) {
+    const DWORD attrs = GetFileAttributesW(path.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DEVICE))
+        return QString();
+    return (attrs & FILE_ATTRIBUTE_DIRECTORY) ? QStringLiteral("это каталог")
+                                              : QStringLiteral("это обычный файл");
+}
+
+// Ports this program has claimed, by device: a small named memory block that
+// holds the claiming process's id. Another program that creates the same
+// name finds it there already and learns who has the port. The system's
+// exclusive open keeps other programs out where the driver enforces it; the
+// claim covers drivers that let a second program in (Wine's serial ports)
+// for every program that asks for it.
+std::mutex gClaimsMutex;
+std::map<uint64_t, HANDLE> gClaims;
+
+std::wstring ClaimName(const QString& path) {
+    QString name = path.toUpper();
+    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return (QStringLiteral("Local\\tavrel-port-") + name).toStdWString();
+}
+
+QString ProcessName(DWORD pid) {
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process)
+        return QString();
+    wchar_t path[MAX_PATH];
+    DWORD size = MAX_PATH;
+    QString name;
+    if (QueryFullProcessImageNameW(process, 0, path, &size))
+        name = QFileInfo(QString::fromWCharArray(path, static_cast<qsizetype>(size))).fileName();
+    CloseHandle(process);
+    return name;
+}
+
+} // namespace
+
+QStringList DeviceNames() {
+    std::vector<wchar_t> list(kDeviceListCapacity);
+    const DWORD length = QueryDosDeviceW(nullptr, list.data(), kDeviceListCapacity);
+    if (length == 0)
+        return {};
+    static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16");
+    return SplitDeviceList(reinterpret_cast<const char16_t*>(list.data()), length);
+}
 
 PathInfo InspectPath(const QString& devicePath) {
+    // Ports have no attributes worth reading before the open; a file or a
+    // folder is told apart when the open has been refused, and the open
+    // itself changes nothing in a file.
     PathInfo info;
-    const std::wstring path = devicePath.toStdWString();
-    // A path that leads to a file or a folder is refused before it is
-    // opened; ports themselves have no attributes to read.
-    const DWORD attrs = GetFileAttributesW(path.c_str());
-    if (attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DEVICE)) {
-        const bool folder = (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        info.reason = NotSerialText(devicePath, folder ? QStringLiteral("это каталог")
-                                                       : QStringLiteral("это обычный файл"));
-        return info;
-    }
     info.openPath = devicePath;
     info.deviceId = qHash(devicePath.toUpper());
     info.ok = true;
     return info;
+}
+
+bool ClaimDevice(const PathInfo& info, QString* reason) {
+    const std::wstring name = ClaimName(info.openPath);
+    SetLastError(ERROR_SUCCESS);
+    const HANDLE claim = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                            sizeof(DWORD), name.c_str());
+    const bool taken = GetLastError() == ERROR_ALREADY_EXISTS;
+    if (!claim)
+        return true; // nothing to mark with: the exclusive open decides alone
+    auto* owner =
+        static_cast<DWORD*>(MapViewOfFile(claim, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(DWORD)));
+    if (taken) {
+        const DWORD pid = owner ? *owner : 0;
+        if (owner)
+            UnmapViewOfFile(owner);
+        CloseHandle(claim);
+        *reason = pid != 0 ? HeldByProcessText(pid, ProcessName(pid))
+                           : SystemErrorText(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    if (owner) {
+        *owner = GetCurrentProcessId();
+        UnmapViewOfFile(owner);
+    }
+    std::lock_guard<std::mutex> lock(gClaimsMutex);
+    gClaims[info.deviceId] = claim;
+    return true;
+}
+
+void ReleaseDevice(uint64_t deviceId) {
+    std::lock_guard<std::mutex> lock(gClaimsMutex);
+    auto it = gClaims.find(deviceId);
+    if (it == gClaims.end())
+        return;
+    CloseHandle(it->second);
+    gClaims.erase(it);
 }
 
 bool HandleIsSerial(HANDLE handle, const QString& path, QString* reason) {
@@ -42,9 +145,30 @@ bool HandleIsSerial(HANDLE handle, const QString& path, QString* reason) {
     return true;
 }
 
-QString OpenFailureReason(const QString&, const QSerialPort& port) {
-    // The port is opened without sharing, so a port held elsewhere gives
-    // the system's own "access denied".
+QString OpenFailureReason(const QString& openPath, const QSerialPort& port) {
+    // Qt Serial Port keeps only its own summary of the failure. The system's
+    // error code comes from the open as the unit makes it: reading and
+    // writing, shared with no one, synchronous.
+    const std::wstring path = openPath.toStdWString();
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        const QString kind = KindOf(path);
+        if (!kind.isEmpty())
+            return NotSerialText(openPath, kind);
+        const QString text = SystemErrorText(code);
+        return text.isEmpty() ? port.errorString() : text;
+    }
+    // It opens: then it is no serial device (the line settings were
+    // refused), or it was let go of in the meantime.
+    DCB dcb;
+    ZeroMemory(&dcb, sizeof dcb);
+    dcb.DCBlength = sizeof dcb;
+    const bool serial = GetFileType(handle) == FILE_TYPE_CHAR && GetCommState(handle, &dcb);
+    CloseHandle(handle);
+    if (!serial)
+        return NotSerialText(openPath, KindOf(path));
     return port.errorString();
 }
 

@@ -166,17 +166,24 @@ HANDLE OpenPort() {
         }
     }
 
+    QString reason;
+    if (!portplatform::ClaimDevice(info, &reason)) {
+        LastPortError = TrimSystemText(reason);
+        return INVALID_HANDLE_VALUE;
+    }
+
     auto port = std::make_unique<QSerialPort>();
     port->setPortName(info.openPath);
     ApplyLineSettings(*port);
     if (!port->open(QIODevice::ReadWrite)) {
+        portplatform::ReleaseDevice(info.deviceId);
         LastPortError = TrimSystemText(portplatform::OpenFailureReason(info.openPath, *port));
         return INVALID_HANDLE_VALUE;
     }
     const HANDLE handle = port->handle();
-    QString reason;
     if (!portplatform::HandleIsSerial(handle, PortSettings.PortName, &reason)) {
         port->close();
+        portplatform::ReleaseDevice(info.deviceId);
         LastPortError = TrimSystemText(reason);
         return INVALID_HANDLE_VALUE;
     }
@@ -387,6 +394,7 @@ bool LineStaysQuiet(HANDLE handle, int quietMs) {
 
 void ClosePort(HANDLE& handle) {
     std::unique_ptr<QSerialPort> port;
+    uint64_t deviceId = 0;
     {
         std::lock_guard<std::mutex> lock(gPortsMutex);
         auto it = gPorts.find(handle);
@@ -395,10 +403,13 @@ void ClosePort(HANDLE& handle) {
                 gLateReplies[it->second.deviceId] = it->second.lateReplyUntil;
             port = std::move(it->second.port);
             QObject::disconnect(port.get(), nullptr, nullptr, nullptr);
+            deviceId = it->second.deviceId;
             gPorts.erase(it);
         }
     }
-    if (port)
+    if (port) {
         port->close();
+        portplatform::ReleaseDevice(deviceId);
+    }
     handle = INVALID_HANDLE_VALUE;
 }

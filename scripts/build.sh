@@ -1,14 +1,30 @@
 #!/usr/bin/env bash
-# Configures and builds one build tree: scripts/build.sh [release|sanitize]
+# Configures and builds one build tree: scripts/build.sh [release|sanitize|windows]
+# windows: cross-built for 64-bit Windows with the kit of scripts/windows-kit.sh
+# (built first when missing) into build-windows/; scripts/test-windows.sh runs
+# its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-release}
+configure=(cmake)
 case "$kind" in
     release)  dir=build;          opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
     sanitize) dir=build-sanitize; opts=(-DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON) ;;
-    *) echo "usage: $0 [release|sanitize]" >&2; exit 2 ;;
+    windows)
+        dir=build-windows
+        kit=$(bash scripts/windows-kit.sh | tail -n 1)
+        # The kit's CMake wrapper with this checkout's toolchain file. Tests
+        # are listed and run under Wine when CTest runs them.
+        configure=("$kit/bin/qt-cmake")
+        opts=(-DCMAKE_BUILD_TYPE=Release
+              -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake"
+              -DCMAKE_PREFIX_PATH="$kit"
+              -DCMAKE_CROSSCOMPILING_EMULATOR=wine
+              -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST)
+        ;;
+    *) echo "usage: $0 [release|sanitize|windows]" >&2; exit 2 ;;
 esac
 if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$dir" -G Ninja "${opts[@]}" >/dev/null
+    "${configure[@]}" -S . -B "$dir" -G Ninja "${opts[@]}" >/dev/null
 fi
 cmake --build "$dir" --parallel "$(nproc)"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need on Debian 12.
 # Quiet and quick when everything is already there.
+# `install-deps.sh windows` adds what the Windows build and its tests under
+# Wine need.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +14,9 @@ PACKAGES=(
     fonts-wine fonts-liberation2 fonts-dejavu-core
     librsvg2-bin help2man dpkg-dev
 )
+if [ "${1:-}" = windows ]; then
+    PACKAGES+=(g++-mingw-w64-x86-64-posix wine wine64 librsvg2-bin zip unzip xdotool)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -5,11 +5,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
+#ifndef _WIN32
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -136,6 +138,7 @@ TEST_F(ConfigFileTest, FailedSaveKeepsExistingFile) {
     EXPECT_FALSE(SaveConfigFile(dir.path(), Busy(), error)); // a folder
     EXPECT_FALSE(error.isEmpty());
 
+#ifndef _WIN32
     // A write that fails part-way: the file size limit of a child process
     // stops the write after 100 bytes.
     const QByteArray old(300, 'o');
@@ -155,4 +158,5 @@ TEST_F(ConfigFileTest, FailedSaveKeepsExistingFile) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1); // failed, with a reason
     EXPECT_EQ(Read(Path("keep.tvr")), old);
+#endif
 }

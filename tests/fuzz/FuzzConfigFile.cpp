@@ -3,18 +3,19 @@
 #include "ConfigFile.h"
 #include "FuzzCheck.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 #include <cstdint>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
 QString ScratchPath(const char* name) {
-    return QDir::temp().filePath(
-        QStringLiteral("tavrel-fuzz-%1-%2").arg(::getpid()).arg(QLatin1String(name)));
+    return QDir::temp().filePath(QStringLiteral("tavrel-fuzz-%1-%2")
+                                     .arg(QCoreApplication::applicationPid())
+                                     .arg(QLatin1String(name)));
 }
 
 struct Scratch {

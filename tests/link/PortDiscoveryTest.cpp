@@ -43,6 +43,23 @@ TEST(ComRule, NameRule) {
     EXPECT_FALSE(IsComPortName(""));
 }
 
+TEST(DeviceList, NamesUpToTheFirstEmptyOne) {
+    // As the system fills its buffer: each name ends in a NUL, an empty name
+    // ends the list, and whatever follows it is old buffer content.
+    const char16_t list[] = u"COM3\0LPT1\0COM10\0C:\0\0COM9\0";
+    const qsizetype length = sizeof list / sizeof list[0];
+    EXPECT_EQ(SplitDeviceList(list, length), QStringList({"COM3", "LPT1", "COM10", "C:"}));
+    EXPECT_EQ(PortEntries(SplitDeviceList(list, length), true), QStringList({"COM3", "COM10"}));
+}
+
+TEST(DeviceList, EndsWithTheLengthGiven) {
+    const char16_t list[] = u"COM1\0COM2\0COM3";
+    EXPECT_EQ(SplitDeviceList(list, 10), QStringList({"COM1", "COM2"}));
+    EXPECT_EQ(SplitDeviceList(list, 12), QStringList({"COM1", "COM2", "CO"}));
+    EXPECT_EQ(SplitDeviceList(list, 0), QStringList());
+    EXPECT_EQ(SplitDeviceList(u"\0COM1\0", 7), QStringList());
+}
+
 TEST(PortEntries, WithoutTheComRuleEverySystemPortIsKept) {
     const QStringList system = {"ttyUSB1", "ttyACM0", "ttyS0", "ttyUSB0", "ttyACM0"};
     EXPECT_EQ(PortEntries(system, false), system);

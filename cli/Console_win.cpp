@@ -1,0 +1,29 @@
+// The tool writes its texts as UTF-8. A Windows console shows output in its
+// own code page (an OEM page such as 866), so while the tool runs the
+// console's output page is UTF-8; the console gets its own page back when the
+// tool ends. Output to a file or a pipe stays UTF-8 as it is.
+#include <windows.h>
+
+#include <cstdlib>
+
+namespace {
+
+UINT gConsolePage = 0;
+
+void RestoreConsolePage() {
+    SetConsoleOutputCP(gConsolePage);
+}
+
+struct Utf8Console {
+    Utf8Console() {
+        const UINT page = GetConsoleOutputCP(); // 0 without a console
+        if (page != 0 && page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
+            gConsolePage = page;
+            std::atexit(RestoreConsolePage);
+        }
+    }
+};
+
+const Utf8Console gUtf8Console;
+
+} // namespace

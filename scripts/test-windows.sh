@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# The Windows leg of the tests, run from Linux:
+#   1. the Windows kit (scripts/windows-kit.sh; built when missing, then cached)
+#   2. the Windows build (build-windows/) and the Linux simulated device (build/)
+#   3. a fresh private Wine prefix, headless
+#   4. the Windows test suite under Wine on Qt's offscreen platform
+#   5. the zip of scripts/package-windows.sh unpacked into the prefix, and its
+#      tavrel.exe end to end against tavrel-devsim on a pseudo-terminal that
+#      the prefix knows as COM7
+#   6. its window tavrel-configurator.exe under Xvfb: shown, connected, read;
+#      screenshots in build-windows/screens/
+# Prints how long each stage took. Exit status 0 when everything passed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$PWD
+
+started=$SECONDS
+stage_start=$SECONDS
+stage_name=
+stage() {
+    local now=$SECONDS
+    [ -n "$stage_name" ] && printf '== %s: %d s\n' "$stage_name" $((now - stage_start))
+    stage_name=$1
+    stage_start=$now
+    [ -n "$stage_name" ] && printf '== %s ...\n' "$stage_name"
+    return 0
+}
+
+failures=0
+check() { # check DESCRIPTION COMMAND... : runs the command, reports the result
+    local what=$1
+    shift
+    if "$@"; then
+        printf '  ok    %s\n' "$what"
+    else
+        printf '  FAIL  %s\n' "$what"
+        failures=$((failures + 1))
+    fi
+}
+
+stage "Windows kit"
+kit=$(bash scripts/windows-kit.sh | tail -n 1)
+
+stage "Windows build"
+bash scripts/build.sh windows
+
+stage "Linux build (the simulated device)"
+bash scripts/build.sh release >/dev/null
+devsim_exe=$repo/build/bin/tavrel-devsim
+
+stage "Wine prefix"
+work=$(mktemp -d /tmp/tavrel-wine.XXXXXX)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
+# No Mono, no Gecko, no menu entries: nothing that asks or installs.
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+unset DISPLAY WAYLAND_DISPLAY
+wineboot -i >/dev/null 2>&1
+wineserver -p # stays up between the many short programs below
+
+stage "Windows test suite"
+gxx=x86_64-w64-mingw32-g++-posix
+winpath() { winepath -w "$1" 2>/dev/null; }
+WINEPATH="$(winpath "$kit/bin");$(winpath "$(dirname "$("$gxx" -print-file-name=libstdc++-6.dll)")")"
+WINEPATH+=";$(winpath "$(dirname "$("$gxx" -print-file-name=libwinpthread-1.dll)")")"
+export WINEPATH
+QT_QPA_PLATFORM=offscreen ctest --test-dir build-windows --output-on-failure --timeout 300 ||
+    failures=$((failures + 1))
+unset WINEPATH
+
+stage "package"
+zip=$(bash scripts/package-windows.sh 2>/dev/null | tail -n 1)
+app=$WINEPREFIX/drive_c/tavrel
+mkdir -p "$app"
+unzip -q "$zip" -d "$app"
+app=$(echo "$app"/tavrel-configurator-*-win64)
+tavrel() { (cd "$app" && wine ./tavrel.exe "$@"); }
+
+stage "end to end: tavrel.exe and the simulated device"
+# One COM port for every device below: the registry maps COM7 to a link that
+# each tavrel-devsim points at its own pseudo-terminal.
+link=$work/device
+state=$work/device.state
+devsim_pid=
+start_device() {
+    stop_device
+    "$devsim_exe" --link "$link" --state "$state" --verbose "$@" \
+        >"$work/devsim.out" 2>>"$work/devsim.log" &
+    devsim_pid=$!
+    pids+=("$devsim_pid")
+    for _ in $(seq 100); do
+        [ -s "$work/devsim.out" ] && [ -e "$link" ] && return 0
+        sleep 0.1
+    done
+    echo "tavrel-devsim did not start" >&2
+    return 1
+}
+stop_device() {
+    if [ -n "$devsim_pid" ]; then
+        kill "$devsim_pid" 2>/dev/null || true
+        wait "$devsim_pid" 2>/dev/null || true
+        devsim_pid=
+    fi
+}
+start_device --version 9
+wine reg add 'HKLM\Software\Wine\Ports' /v COM7 /d "$link" /f >/dev/null </dev/null
+wineserver -k # the next start makes the device COM7
+wineserver -w
+wineserver -p
+
+out=$work/out
+ports=$(tavrel ports)
+echo "$ports" | sed 's/^/  ports: /'
+check "ports lists COM7" grep -qx 'COM7' <<<"${ports//$'\r'/}"
+
+has() { grep -q -- "$2" <<<"${1//$'\r'/}"; } # Windows ends lines with CR LF
+result=$(tavrel identify COM7 2>&1 || true)
+check "identify: version 9 ($result)" has "$result" 'version 9'
+
+result=$(tavrel read COM7 'C:\read.tvr' 2>&1 || true)
+check "read: saved" has "$result" 'saved'
+check "read: 155 bytes" test "$(stat -c %s "$WINEPREFIX/drive_c/read.tvr" 2>/dev/null)" = 155
+
+result=$(tavrel show 'C:\read.tvr' 2>&1 || true)
+check "show: the rows" has "$result" $'^B4\tin\t'
+
+cp "$WINEPREFIX/drive_c/read.tvr" "$WINEPREFIX/drive_c/car.tvr"
+tavrel set 'C:\car.tvr' B4 key a lshift >/dev/null 2>&1 || true
+tavrel set 'C:\car.tvr' C2 out capslock invert >/dev/null 2>&1 || true
+tavrel set 'C:\car.tvr' ibus2cdc on >/dev/null 2>&1 || true
+result=$(tavrel show 'C:\car.tvr' 2>&1 || true)
+check "set: B4 holds the key" has "$result" $'B4\tin\tKeyboard a and A + Left Shift'
+check "set: C2 is an output" has "$result" $'C2\tout\tInvert Caps Lock'
+
+result=$(tavrel write COM7 'C:\car.tvr' --verify 2>&1 || true)
+check "write --verify: verified ($result)" has "$result" 'verified'
+device_bytes() { od -An -tx1 -v "$state" | tr -d ' \n'; }
+file_bytes() { tail -c +5 "$WINEPREFIX/drive_c/car.tvr" | od -An -tx1 -v | tr -d ' \n'; }
+check "the device's state holds what was written" test "$(device_bytes)" = "$(file_bytes)"
+
+# Names that lead to no serial device are refused, and nothing is written.
+before=$(md5sum <"$WINEPREFIX/drive_c/car.tvr")
+result=$(tavrel identify 'C:\car.tvr' 2>&1 || true)
+check "a file as the port: refused ($result)" has "$result" 'не является последовательным портом (это обычный файл)'
+check "a file as the port: unchanged" test "$(md5sum <"$WINEPREFIX/drive_c/car.tvr")" = "$before"
+result=$(tavrel identify 'C:\windows' 2>&1 || true)
+check "a folder as the port: refused ($result)" has "$result" 'не является последовательным портом (это каталог)'
+result=$(tavrel identify COM9 2>&1 || true)
+check "no such port: the system's text, trimmed ($result)" has "$result" 'Не подключено: .*[^. ]$'
+
+# A device that never answers: the identify read gives up after its time-out.
+start_device --silent
+t0=$(date +%s%N)
+result=$(tavrel identify COM7 2>&1 || true)
+t1=$(date +%s%N)
+start_device --version 9
+t2=$(date +%s%N)
+tavrel identify COM7 >/dev/null 2>&1 || true
+t3=$(date +%s%N)
+silent_ms=$(((t1 - t0) / 1000000))
+normal_ms=$(((t3 - t2) / 1000000))
+extra_ms=$((silent_ms - normal_ms))
+echo "  silent device: ${silent_ms} ms, answering device: ${normal_ms} ms, difference ${extra_ms} ms"
+check "silent device: refused as a wrong reply" has "$result" 'не правильный отклик'
+check "silent device: about 600 ms longer" test "$extra_ms" -ge 450 -a "$extra_ms" -le 1500
+
+# A reply cut short: the file is not written.
+start_device --short 100
+result=$(tavrel read COM7 'C:\short.tvr' 2>&1 || true)
+check "short reply: an error ($result)" has "$result" 'Ошибка при считывании'
+check "short reply: no file written" test ! -e "$WINEPREFIX/drive_c/short.tvr"
+
+# A port held by another program: the window, connected (below).
+start_device --version 9
+
+stage "window under Xvfb"
+shots=$repo/build-windows/screens
+rm -rf "$shots"
+mkdir -p "$shots"
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 50); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
+(cd "$app" && exec wine ./tavrel-configurator.exe) >/dev/null 2>&1 &
+pids+=($!)
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tavrel Configurator$' | head -n 1 || true)
+check "the window shows" test -n "$window"
+if [ -n "$window" ]; then
+    shot() { import -window root "$shots/$1.png"; }
+    # Client coordinates of the form's controls (the form's own layout): the
+    # port box and the buttons in the group box at 344,298.
+    click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+    sleep 2
+    shot 1-start
+    # The port box is editable: pick COM7 by typing it.
+    click $((344 + 16 + 50)) $((298 + 16 + 10))
+    xdotool key --window "$window" ctrl+a
+    xdotool type --window "$window" 'COM7'
+    : >"$work/devsim.log"
+    click $((344 + 16 + 60)) $((298 + 43 + 12)) # Подключиться
+    for _ in $(seq 50); do
+        grep -q 'request: identify' "$work/devsim.log" && break
+        sleep 0.1
+    done
+    sleep 1
+    shot 2-connected
+    check "connect: the device was asked for its version" grep -q 'request: identify' "$work/devsim.log"
+    result=$(tavrel identify COM7 2>&1 || true)
+    check "a port held by another program is refused ($result)" has "$result" 'Не подключено: Порт занят'
+    click $((344 + 16 + 60)) $((298 + 97 + 12)) # Прочитать
+    for _ in $(seq 50); do
+        grep -q 'request: read' "$work/devsim.log" && break
+        sleep 0.1
+    done
+    sleep 1
+    shot 3-read-message
+    check "read: the device was asked for its configuration" grep -q 'request: read' "$work/devsim.log"
+    xdotool key Return
+    sleep 1
+    shot 4-rows
+fi
+
+stage ""
+printf '== Windows leg: %d s, %d failure(s)\n' $((SECONDS - started)) "$failures"
+[ "$failures" -eq 0 ]

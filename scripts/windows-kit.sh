@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# Builds the kit for the Windows build: Qt Base and Qt Serial Port 6.4.2 and
+# GoogleTest, cross-compiled for x86_64-w64-mingw32, installed into a cache
+# folder outside the checkout:
+#   ${TAVREL_WINDOWS_KIT:-$HOME/.cache/tavrel/windows-kit-qt6.4.2}
+# A complete kit (its stamp file, written last) is reused as it is. Installs
+# the cross compilers, Wine and the Qt sources from Debian's archive.
+# Prints the kit's folder as its last line.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$PWD
+
+QT_VERSION=6.4.2
+SERIALPORT_TARBALL=qtserialport-$QT_VERSION.tar.gz
+SERIALPORT_SHA256=3f68f2dc2d6b0b4eab2c9200860342bc1cd84490b703a14e1ef1d6b0ba2eb7bc
+# Raise when the kit's contents change, so that older kits get rebuilt.
+KIT_REVISION=1
+
+kit=${TAVREL_WINDOWS_KIT:-$HOME/.cache/tavrel/windows-kit-qt$QT_VERSION}
+stamp=$kit/.tavrel-kit-complete
+stamp_text="qt $QT_VERSION revision $KIT_REVISION"
+
+started=$SECONDS
+stage_start=$SECONDS
+stage() {
+    local now=$SECONDS
+    [ -n "${stage_name:-}" ] && printf '== %s: %d s\n' "$stage_name" $((now - stage_start)) >&2
+    stage_name=$1
+    stage_start=$now
+    [ -n "$stage_name" ] && printf '== %s ...\n' "$stage_name" >&2
+    return 0
+}
+
+# Qt's own Russian translations do not depend on the platform: the kit takes
+# Debian's, where the programs and their tests look for them.
+add_translations() {
+    mkdir -p "$kit/translations"
+    cp /usr/share/qt6/translations/qtbase_ru.qm "$kit/translations/"
+}
+
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$stamp_text" ]; then
+    bash scripts/install-deps.sh windows
+    add_translations
+    echo "$kit"
+    exit 0
+fi
+
+stage "packages"
+bash scripts/install-deps.sh windows
+
+# Debian's sources come through deb-src entries for the suites the machine
+# already takes binary packages from.
+if ! apt-get source --download-only --print-uris qt6-base >/dev/null 2>&1; then
+    src_list=/etc/apt/sources.list.d/tavrel-deb-src.sources
+    {
+        for f in /etc/apt/sources.list.d/*.sources; do
+            [ -f "$f" ] && [ "$f" != "$src_list" ] || continue
+            awk 'BEGIN { RS = ""; ORS = "\n\n" }
+                 /(^|\n)Types:[^\n]*deb([ \n]|$)/ && /deb.debian.org|debian/ {
+                     sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f"
+        done
+        if [ -f /etc/apt/sources.list ]; then
+            sed -n 's/^deb \(.*\)$/\1/p' /etc/apt/sources.list | while read -r line; do
+                set -- $line
+                opts=
+                case "$1" in \[*) opts=$1; shift ;; esac
+                printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n\n' "$1" "$2" "${*:3}"
+                : "$opts"
+            done
+        fi
+    } >"$src_list"
+    echo "Added Debian source entries: $src_list" >&2
+    apt-get update -qq
+fi
+
+# Qt Serial Port's source is kept in the shared folder beside the checkout.
+serialport=
+for dir in ${TAVREL_VENDOR_DIR:-} "$repo/../shared/vendor" "$repo/../../shared/vendor"; do
+    if [ -f "$dir/$SERIALPORT_TARBALL" ]; then
+        serialport=$dir/$SERIALPORT_TARBALL
+        break
+    fi
+done
+if [ -z "$serialport" ]; then
+    echo "windows-kit: $SERIALPORT_TARBALL not found in ../shared/vendor (or TAVREL_VENDOR_DIR)" >&2
+    exit 1
+fi
+
+# The work folder beside the kit holds the sources and build trees until the
+# kit is complete; a run that was stopped goes on from the last finished step.
+work=$kit.work
+if [ ! -f "$work/.sources-ready" ]; then
+    rm -rf "$kit" "$work"
+fi
+mkdir -p "$work" "$kit"
+
+if [ ! -f "$work/.sources-ready" ]; then
+stage "sources"
+# apt's download user must be able to write there.
+chmod 777 "$work"
+(cd "$work" && apt-get source --download-only qt6-base googletest >/dev/null)
+qtbase_orig=$(ls "$work"/qt6-base_*.orig.tar.* | head -n1)
+gtest_orig=$(ls "$work"/googletest_*.orig.tar.* | head -n1)
+echo "$SERIALPORT_SHA256  $serialport" | sha256sum -c --quiet -
+mkdir -p "$work/qtbase" "$work/qtserialport" "$work/googletest"
+tar -xf "$qtbase_orig" -C "$work/qtbase" --strip-components=1
+tar -xf "$serialport" -C "$work/qtserialport" --strip-components=1
+tar -xf "$gtest_orig" -C "$work/googletest" --strip-components=1
+touch "$work/.sources-ready"
+fi
+
+jobs=$(nproc)
+toolchain=$repo/cmake/mingw-w64.cmake
+
+if [ ! -f "$work/.qtbase-configured" ]; then
+stage "Qt Base: configure"
+# Only what the programs and their tests use: Core, Gui, Widgets, Test and the
+# Windows platform plugin. The platform plugin needs OpenGL (dynamic, loaded
+# at run time) and cannot have tablet support: Debian's source leaves out the
+# tablet header.
+cmake -S "$work/qtbase" -B "$work/qtbase-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_INSTALL_PREFIX="$kit" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_SHARED_LIBS=ON \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF \
+    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
+    -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
+    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
+    -DFEATURE_tabletevent=OFF \
+    -DFEATURE_direct2d=OFF -DFEATURE_vulkan=OFF \
+    -DFEATURE_testlib=ON -DFEATURE_widgets=ON \
+    >"$work/qtbase-configure.log" 2>&1 || {
+    tail -n 60 "$work/qtbase-configure.log" >&2
+    exit 1
+}
+touch "$work/.qtbase-configured"
+fi
+
+stage "Qt Base: build"
+cmake --build "$work/qtbase-build" --parallel "$jobs" >"$work/qtbase-build.log" 2>&1 || {
+    grep -m 20 -B 2 -A 10 'FAILED\|error:' "$work/qtbase-build.log" >&2 || tail -n 60 "$work/qtbase-build.log" >&2
+    exit 1
+}
+
+stage "Qt Base: install"
+cmake --install "$work/qtbase-build" >/dev/null
+
+stage "Qt Serial Port"
+"$kit/bin/qt-cmake" -S "$work/qtserialport" -B "$work/qtserialport-build" -G Ninja \
+    -DCMAKE_INSTALL_PREFIX="$kit" -DCMAKE_BUILD_TYPE=Release \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+    >"$work/qtserialport.log" 2>&1 &&
+    cmake --build "$work/qtserialport-build" --parallel "$jobs" >>"$work/qtserialport.log" 2>&1 &&
+    cmake --install "$work/qtserialport-build" >/dev/null || {
+    tail -n 60 "$work/qtserialport.log" >&2
+    exit 1
+}
+
+stage "GoogleTest"
+cmake -S "$work/googletest" -B "$work/googletest-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_INSTALL_PREFIX="$kit" -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF \
+    >"$work/googletest.log" 2>&1 &&
+    cmake --build "$work/googletest-build" --parallel "$jobs" >>"$work/googletest.log" 2>&1 &&
+    cmake --install "$work/googletest-build" >/dev/null || {
+    tail -n 60 "$work/googletest.log" >&2
+    exit 1
+}
+
+add_translations
+stage ""
+rm -rf "$work"
+echo "$stamp_text" >"$stamp"
+printf '== Windows kit built in %d s\n' $((SECONDS - started)) >&2
+echo "$kit"
