@@ -126,16 +126,19 @@ WriteResult WriteDeviceConfig(ConfigImage& img, HANDLE port) {
     WriteBuffer(port, ImageBytes(img), kConfigRequestLength);
     uint8_t status = 0;
     const int32_t n = ReadBuffer(port, &status, kWriteReplyLength);
-    // No answer, or a refusal on a quiet line: the write failed.
-    if (n < kWriteReplyLength ||
-        (!AcceptWriteReply(&status, n) && LineStaysQuiet(port, kQuietGapMs)))
+    // No answer: the write failed.
+    if (n < kWriteReplyLength)
         return result;
+    // Any other byte on a quiet line is a refusal. It is read back all the
+    // same: a bus byte that only looked like the status would otherwise
+    // leave the write on its way to the device after the exchange has ended.
+    const bool refused = !AcceptWriteReply(&status, n) && LineStaysQuiet(port, kQuietGapMs);
     // A 00 may be a stray byte in front of a refusal, and a byte amid others
     // may be bus data in front of the status: only what the device gives
     // back shows what it holds. The write is never sent twice, so no answer
     // to it is left on the way.
     result.device = img;
     result.readBack = ReadDeviceConfig(result.device, port);
-    result.ok = result.readBack && SameConfiguration(result.device, img);
+    result.ok = !refused && result.readBack && SameConfiguration(result.device, img);
     return result;
 }

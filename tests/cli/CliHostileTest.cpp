@@ -204,7 +204,7 @@ TEST_F(CliHostile, ClosedStandardStreamsNeverLeadToTheDevice) {
     sim.Update([](SimBehaviour& b) { b.writeStatus = 1; });
     CliResult r = RunCli({"write", port, file}, CloseStandardStreams);
     EXPECT_EQ(r.code, 1);
-    ExpectOnlyRequests(2); // identify, write
+    ExpectOnlyRequests(3); // identify, write, and the read-back that settles it
 
     sim.ClearRecords();
     sim.Update([](SimBehaviour& b) { b.writeStatus = -1; });

@@ -261,7 +261,10 @@ TEST_F(Exchange, WriteRefusedByTheDevice) {
     EXPECT_FALSE(WriteDeviceConfig(img, port).ok);
     EXPECT_EQ(img.command, CMD_WRITE_CONFIG);
     EXPECT_EQ(img.checksum, XorChecksum(ImageBytes(img), kImageSize - 1));
-    EXPECT_EQ(sim.Requests().size(), 1u) << "a refused write is not read back";
+    // Read back all the same, so that the exchange ends only once the device
+    // has answered everything sent.
+    EXPECT_EQ(sim.Requests().size(), 2u);
+    EXPECT_EQ(sim.Requests()[1][3], CMD_READ_CONFIG);
     // The port stays usable.
     sim.Update([](SimBehaviour& b) { b.writeStatus = -1; });
     EXPECT_TRUE(WriteDeviceConfig(img, port).ok);
