@@ -25,20 +25,6 @@ namespace {
 const QString kQuestion =
     QStringLiteral("Конфигурация изменена и не сохранена. Сохранить её в файл?");
 
-QByteArray AsBytes(const Bytes& b) {
-    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
-}
-
-bool WriteFile(const QString& path, const QByteArray& content) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
 // A step that expects a file dialog and cancels it.
 Step ExpectFileDialogAndCancel() {
     return [](QWidget* modal) {

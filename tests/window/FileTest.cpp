@@ -24,20 +24,6 @@ const QString kSaveCaption = QStringLiteral("Ошибка при сохране�
 const QStringList kFilters = {QStringLiteral("Файлы конфигурации (*.tvr)"),
                               QStringLiteral("Все файлы (*)")};
 
-QByteArray AsBytes(const Bytes& b) {
-    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
-}
-
-bool WriteFile(const QString& path, const QByteArray& content) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
 // A system text as the window shows it: something, without a trailing blank,
 // line break or full stop.
 bool LooksLikeSystemText(const QString& text) {

@@ -14,10 +14,6 @@ using namespace wintest;
 
 namespace {
 
-QByteArray AsBytes(const Bytes& b) {
-    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
-}
-
 struct StartFileCase {
     const char* name;
     QByteArray content; // null: no such file

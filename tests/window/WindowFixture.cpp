@@ -6,6 +6,7 @@
 #include "Unit3.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QStyle>
@@ -242,6 +243,20 @@ void MainWindow::TearDown() {
     for (TForm* f : {static_cast<TForm*>(Form2), static_cast<TForm*>(Form3)})
         if (f->isVisible())
             f->hide();
+}
+
+QByteArray AsBytes(const Bytes& b) {
+    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+}
+
+bool WriteFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
 }
 
 } // namespace wintest

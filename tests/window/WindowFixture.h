@@ -98,6 +98,11 @@ uitest::Step TypeFileName(const QString& path, QString* title = nullptr,
 // Makes the main window shown and active again.
 void ShowMainWindow();
 
+// Files of the tests: bytes as a byte array; writing and reading a whole file.
+QByteArray AsBytes(const Bytes& b);
+bool WriteFile(const QString& path, const QByteArray& content);
+QByteArray ReadFile(const QString& path); // "(unreadable)" when it cannot be read
+
 class MainWindow : public ::testing::Test {
   protected:
     void SetUp() override;
