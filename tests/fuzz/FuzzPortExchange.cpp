@@ -165,7 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (exchange == 0) {
         const IdentifyResult r = IdentifyDevice(img, line.port);
         finish();
-        FUZZ_CHECK(!requests.empty() && requests.size() <= 2);
+        // A line that never falls quiet gets no request at all.
+        FUZZ_CHECK(requests.size() <= 2 && (!r.ok || !requests.empty()));
         for (const Bytes& request : requests)
             FUZZ_CHECK(request == Bytes({0xFF, 0xFF, 0x01, 0x01, 0x00}));
         if (r.ok) {
@@ -179,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Bytes expected(ImageBytes(start), ImageBytes(start) + kImageSize);
         expected[3] = CMD_READ_CONFIG;
         expected[kImageSize - 1] = 0;
-        FUZZ_CHECK(!requests.empty() && requests.size() <= size_t(kTries));
+        FUZZ_CHECK(requests.size() <= size_t(kTries) && (!ok || !requests.empty()));
         for (const Bytes& request : requests)
             FUZZ_CHECK(request == expected);
         if (ok) {
@@ -195,10 +196,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Bytes expected(ImageBytes(start), ImageBytes(start) + kImageSize);
         expected[3] = CMD_WRITE_CONFIG;
         expected[kImageSize - 1] = XorChecksum(expected.data(), kImageSize - 1);
-        FUZZ_CHECK(!requests.empty() && requests.size() <= size_t(1 + kTries));
+        FUZZ_CHECK(requests.size() <= size_t(1 + kTries) && (!r.ok || !requests.empty()));
         for (const Bytes& request : requests)
             FUZZ_CHECK(request == expected || request[3] == CMD_READ_CONFIG);
-        FUZZ_CHECK(requests.front() == expected);
+        if (!requests.empty())
+            FUZZ_CHECK(requests.front() == expected);
         FUZZ_CHECK(std::memcmp(ImageBytes(img), expected.data(), kImageSize) == 0);
         if (r.ok)
             FUZZ_CHECK(keeps && !sent.empty());
