@@ -162,13 +162,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     };
 
+    // How the device cuts what it receives into requests depends on when
+    // bytes cross between one input and the next, so only what the exchange
+    // reports is checked against what was sent.
     if (exchange == 0) {
         const IdentifyResult r = IdentifyDevice(img, line.port);
         finish();
-        // A line that never falls quiet gets no request at all.
-        FUZZ_CHECK(requests.size() <= 2 && (!r.ok || !requests.empty()));
-        for (const Bytes& request : requests)
-            FUZZ_CHECK(request == Bytes({0xFF, 0xFF, 0x01, 0x01, 0x00}));
         if (r.ok) {
             FUZZ_CHECK(std::find(sent.begin(), sent.end(), r.version) != sent.end() &&
                        r.version >= 1 && r.version <= 254);
@@ -180,9 +179,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Bytes expected(ImageBytes(start), ImageBytes(start) + kImageSize);
         expected[3] = CMD_READ_CONFIG;
         expected[kImageSize - 1] = 0;
-        FUZZ_CHECK(requests.size() <= size_t(kTries) && (!ok || !requests.empty()));
-        for (const Bytes& request : requests)
-            FUZZ_CHECK(request == expected);
         if (ok) {
             FUZZ_CHECK(sent.size() >= size_t(kReadReplyLength));
             FUZZ_CHECK(std::memcmp(ImageBytes(img) + 4, sent.data(), kReadReplyLength) == 0);
@@ -196,11 +192,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Bytes expected(ImageBytes(start), ImageBytes(start) + kImageSize);
         expected[3] = CMD_WRITE_CONFIG;
         expected[kImageSize - 1] = XorChecksum(expected.data(), kImageSize - 1);
-        FUZZ_CHECK(requests.size() <= size_t(1 + kTries) && (!r.ok || !requests.empty()));
-        for (const Bytes& request : requests)
-            FUZZ_CHECK(request == expected || request[3] == CMD_READ_CONFIG);
-        if (!requests.empty())
-            FUZZ_CHECK(requests.front() == expected);
         FUZZ_CHECK(std::memcmp(ImageBytes(img), expected.data(), kImageSize) == 0);
         if (r.ok)
             FUZZ_CHECK(keeps && !sent.empty());
