@@ -1,5 +1,6 @@
 // File names, regular files and standard descriptors on POSIX systems.
 #include "FilePlatform.h"
+#include "PosixText.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -7,31 +8,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fileplatform {
 namespace {
-
-QString ErrnoText(int code) {
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
-QString KindOf(mode_t mode) {
-    if (S_ISDIR(mode))
-        return QStringLiteral("каталог");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("канал");
-    if (S_ISCHR(mode))
-        return QStringLiteral("символьное устройство");
-    if (S_ISBLK(mode))
-        return QStringLiteral("блочное устройство");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("сокет");
-    return QStringLiteral("особый файл");
-}
 
 // Closes a descriptor when it goes.
 class Descriptor {
@@ -66,7 +48,7 @@ int OpenRegular(const QByteArray& name, QString& error) {
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
-        error = NotRegularText(KindOf(st.st_mode));
+        error = NotRegularText(FileKindText(st.st_mode));
         return -1;
     }
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -80,7 +62,7 @@ int OpenRegular(const QByteArray& name, QString& error) {
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
-        error = NotRegularText(KindOf(st.st_mode));
+        error = NotRegularText(FileKindText(st.st_mode));
         ::close(fd);
         return -1;
     }
@@ -157,7 +139,7 @@ bool Resolve(const QByteArray& name, Target& target, QString& error) {
             return false;
         }
         if (!S_ISREG(target.st.st_mode)) {
-            error = NotRegularText(KindOf(target.st.st_mode));
+            error = NotRegularText(FileKindText(target.st.st_mode));
             return false;
         }
         char* real = ::realpath(name.constData(), nullptr);
@@ -171,7 +153,7 @@ bool Resolve(const QByteArray& name, Target& target, QString& error) {
         return true;
     }
     if (!S_ISREG(own.st_mode)) {
-        error = NotRegularText(KindOf(own.st_mode));
+        error = NotRegularText(FileKindText(own.st_mode));
         return false;
     }
     target.path = name;

@@ -1,5 +1,6 @@
 // Device checks and failure reasons on POSIX systems.
 #include "PortPlatform.h"
+#include "PosixText.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <grp.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -22,22 +22,10 @@
 namespace portplatform {
 namespace {
 
-QString ErrnoText(int code) {
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
+// A character device that is no terminal needs no words: the message says
+// it is not a serial port.
 QString KindOf(mode_t mode) {
-    if (S_ISREG(mode))
-        return QStringLiteral("это обычный файл");
-    if (S_ISDIR(mode))
-        return QStringLiteral("это каталог");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("это канал");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("это сокет");
-    if (S_ISBLK(mode))
-        return QStringLiteral("это блочное устройство");
-    return QString();
+    return S_ISCHR(mode) ? QString() : QStringLiteral("это ") + FileKindText(mode);
 }
 
 QString GroupName(gid_t gid) {

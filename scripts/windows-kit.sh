@@ -112,33 +112,38 @@ fi
 jobs=$(nproc)
 toolchain=$repo/cmake/mingw-w64.cmake
 
-if [ ! -f "$work/.qtbase-configured" ]; then
-stage "Qt Base: configure"
 # Only what the programs and their tests use: Core, Gui, Widgets, Test and the
 # Windows platform plugin. The platform plugin needs OpenGL (dynamic, loaded
-# at run time) and cannot have tablet support: Debian's source leaves out the
-# tablet header.
-cmake -S "$work/qtbase" -B "$work/qtbase-build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_INSTALL_PREFIX="$kit" \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_SHARED_LIBS=ON \
-    -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF \
-    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
-    -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
-    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
-    -DFEATURE_tabletevent=OFF \
-    -DFEATURE_direct2d=OFF -DFEATURE_vulkan=OFF \
-    -DFEATURE_testlib=ON -DFEATURE_widgets=ON \
+# at run time) and Direct2D (the DirectWrite font database it uses is built
+# only with it), and cannot have tablet support: Debian's source leaves out
+# the tablet header.
+qtbase_options=(
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+    -DCMAKE_INSTALL_PREFIX="$kit"
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=ON
+    -DQT_HOST_PATH=/usr
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
+    -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
+    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+    -DFEATURE_tabletevent=OFF -DFEATURE_vulkan=OFF
+    -DFEATURE_testlib=ON -DFEATURE_widgets=ON
+)
+# The marker holds the options it was configured with: other options start
+# from a fresh cache (what is already compiled and unchanged is kept).
+if [ "$(cat "$work/.qtbase-configured" 2>/dev/null)" != "${qtbase_options[*]}" ]; then
+stage "Qt Base: configure"
+rm -f "$work/qtbase-build/CMakeCache.txt"
+cmake -S "$work/qtbase" -B "$work/qtbase-build" -G Ninja "${qtbase_options[@]}" \
     >"$work/qtbase-configure.log" 2>&1 || {
     tail -n 60 "$work/qtbase-configure.log" >&2
     exit 1
 }
-touch "$work/.qtbase-configured"
+echo "${qtbase_options[*]}" >"$work/.qtbase-configured"
 fi
 
 stage "Qt Base: build"
