@@ -354,6 +354,28 @@ class FixedRowDelegate : public QStyledItemDelegate {
     int height_;
 };
 
+// A list row whose tool tip is its whole text when the text is wider than the
+// list. The width is measured only when the tip is asked for: measuring every
+// row of the long usage lists up front costs more than creating them.
+class ListRow : public QListWidgetItem {
+  public:
+    explicit ListRow(const QString& text) : QListWidgetItem(text) {}
+
+    QVariant data(int role) const override {
+        if (role != Qt::ToolTipRole)
+            return QListWidgetItem::data(role);
+        const QListWidget* list = listWidget();
+        if (!list)
+            return QVariant();
+        const QString text = this->text();
+        const int room = list->width() - 2 * list->frameWidth() -
+                         list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        if (list->fontMetrics().horizontalAdvance(text) > room - 4)
+            return text;
+        return QVariant();
+    }
+};
+
 } // namespace
 
 TListBox::TListBox(QWidget* parent, const QString& name, int left, int top, int width, int height,
@@ -385,12 +407,9 @@ QStringList TListBox::Items() const {
 void TListBox::SetItems(const QStringList& items) {
     ++fromCode_;
     clear();
-    addItems(items);
     // Rows wider than the list show their whole text when the pointer rests on them.
-    const int room = width() - 2 * frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (int i = 0; i < count(); ++i)
-        if (fontMetrics().horizontalAdvance(items.at(i)) > room - 4)
-            item(i)->setToolTip(items.at(i));
+    for (const QString& text : items)
+        addItem(new ListRow(text));
     --fromCode_;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 using namespace uitest;
 
@@ -93,6 +94,22 @@ TEST_F(Search, APartOfANameFindsEveryUsageHoldingIt) {
         EXPECT_EQ(f->Search->Hits->Count(), 0);
         // Searching chooses nothing by itself.
         EXPECT_TRUE(f->rbNone->Checked());
+    });
+}
+
+TEST_F(Search, ATypedTextHasAButtonThatClearsIt) {
+    int pg = 0, kc = 0, md = 0;
+    Get(pg, kc, md, [](TForm2* f) {
+        Type(f, "vol");
+        ASSERT_GT(f->Search->Hits->Count(), 0);
+        QToolButton* clear = nullptr;
+        for (QToolButton* button : f->Search->Field->findChildren<QToolButton*>())
+            if (button->isVisible())
+                clear = button;
+        ASSERT_NE(clear, nullptr) << "no clear button over the text";
+        QTest::mouseClick(clear, Qt::LeftButton);
+        EXPECT_TRUE(f->Search->Field->text().isEmpty());
+        EXPECT_EQ(f->Search->Hits->Count(), 0);
     });
 }
 
