@@ -2,6 +2,7 @@
 
 #include "PortPlatform.h"
 
+#include <future>
 #include <utility>
 
 namespace {
@@ -14,6 +15,17 @@ constexpr bool kWindows = false;
 PortNameSource& Source() {
     static PortNameSource source;
     return source;
+}
+
+QStringList SourceNames() {
+    const PortNameSource& source = Source();
+    return source ? source() : SystemPortNames();
+}
+
+// The answer of StartPortSearch until the first AvailablePortEntries takes it.
+std::future<QStringList>& EarlySearch() {
+    static std::future<QStringList> search;
+    return search;
 }
 } // namespace
 
@@ -51,9 +63,15 @@ void SetPortNameSource(PortNameSource source) {
     Source() = std::move(source);
 }
 
+void StartPortSearch() {
+    if (!EarlySearch().valid())
+        EarlySearch() = std::async(std::launch::async, SourceNames);
+}
+
 QStringList AvailablePortEntries() {
-    const PortNameSource& source = Source();
-    return PortEntries(source ? source() : SystemPortNames(), kPlatformComRule);
+    std::future<QStringList>& early = EarlySearch();
+    const QStringList names = early.valid() ? early.get() : SourceNames();
+    return PortEntries(names, kPlatformComRule);
 }
 
 QString DevicePathFor(const QString& name, bool windows) {

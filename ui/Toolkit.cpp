@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QWindow>
 #include <algorithm>
@@ -173,7 +172,10 @@ void ToolTipWhenClipped(QLabel* label) {
 
 void PlaceControl(QWidget* control, QWidget* parent, const QString& name, int left, int top,
                   int width, int height) {
-    control->setParent(parent);
+    // Controls are made with their parent, so that they take the form's font
+    // and palette from the start instead of laying out in the defaults first.
+    if (control->parentWidget() != parent)
+        control->setParent(parent);
     control->setObjectName(name);
     control->setGeometry(left, top, width, height);
     // A control added to a window already shown is shown with it.
@@ -183,7 +185,7 @@ void PlaceControl(QWidget* control, QWidget* parent, const QString& name, int le
 
 TButton::TButton(QWidget* parent, const QString& name, int left, int top, int width, int height,
                  const QString& caption)
-    : QPushButton(caption) {
+    : QPushButton(caption, parent) {
     PlaceControl(this, parent, name, left, top, width, height);
     setAutoDefault(false);
     setDefault(false);
@@ -210,7 +212,7 @@ void TButton::keyPressEvent(QKeyEvent* e) {
 
 TCheckBox::TCheckBox(QWidget* parent, const QString& name, int left, int top, int width, int height,
                      const QString& caption)
-    : QCheckBox(caption) {
+    : QCheckBox(caption, parent) {
     PlaceControl(this, parent, name, left, top, width, height);
     connect(this, &QCheckBox::toggled, this, [this] {
         if (OnClick)
@@ -220,7 +222,7 @@ TCheckBox::TCheckBox(QWidget* parent, const QString& name, int left, int top, in
 
 TRadioButton::TRadioButton(QWidget* parent, const QString& name, int left, int top, int width,
                            int height, const QString& caption)
-    : QRadioButton(caption) {
+    : QRadioButton(caption, parent) {
     PlaceControl(this, parent, name, left, top, width, height);
     // The siblings are unchecked before toggled(true) is sent, so the handler
     // sees the new state of the whole group.
@@ -247,7 +249,7 @@ void TRadioButton::SetChecked(bool checked) {
 
 TSpinEdit::TSpinEdit(QWidget* parent, const QString& name, int left, int top, int width, int height,
                      int minValue, int maxValue, int value, int increment)
-    : QAbstractSpinBox(nullptr), min_(minValue), max_(maxValue), increment_(increment) {
+    : QAbstractSpinBox(parent), min_(minValue), max_(maxValue), increment_(increment) {
     PlaceControl(this, parent, name, left, top, width, height);
     setKeyboardTracking(true);
     setAccelerated(false);
@@ -289,8 +291,14 @@ void TSpinEdit::stepBy(int steps) {
 QValidator::State TSpinEdit::validate(QString& input, int& /*pos*/) const {
     // Only a sign and decimal digits can be typed. The text is never
     // "acceptable" to the base class, which leaves its interpretation to us.
-    static const QRegularExpression allowed(QStringLiteral("^[-+]?[0-9]*$"));
-    return allowed.match(input).hasMatch() ? QValidator::Intermediate : QValidator::Invalid;
+    // (Checked by hand: a regular expression would load its engine at start.)
+    qsizetype i = 0;
+    if (!input.isEmpty() && (input.front() == u'-' || input.front() == u'+'))
+        ++i;
+    for (; i < input.size(); ++i)
+        if (input.at(i) < u'0' || input.at(i) > u'9')
+            return QValidator::Invalid;
+    return QValidator::Intermediate;
 }
 
 QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
@@ -314,7 +322,7 @@ void TSpinEdit::focusOutEvent(QFocusEvent* e) {
 
 TEdit::TEdit(QWidget* parent, const QString& name, int left, int top, int width, int height,
              bool readOnly)
-    : QLineEdit() {
+    : QLineEdit(parent) {
     PlaceControl(this, parent, name, left, top, width, height);
     setReadOnly(readOnly);
 }
@@ -380,7 +388,7 @@ class ListRow : public QListWidgetItem {
 
 TListBox::TListBox(QWidget* parent, const QString& name, int left, int top, int width, int height,
                    int itemHeight, TSelectMode mode)
-    : QListWidget() {
+    : QListWidget(parent) {
     PlaceControl(this, parent, name, left, top, width, height);
     setItemDelegate(new FixedRowDelegate(itemHeight, this));
     setUniformItemSizes(true);
@@ -483,7 +491,7 @@ void TListBox::mouseDoubleClickEvent(QMouseEvent* e) {
 // ---------------------------------------------------------------- combo box
 
 TComboBox::TComboBox(QWidget* parent, const QString& name, int left, int top, int width, int height)
-    : QComboBox() {
+    : QComboBox(parent) {
     PlaceControl(this, parent, name, left, top, width, height);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -513,7 +521,7 @@ void TComboBox::SetText(const QString& text) {
 
 TLabel::TLabel(QWidget* parent, const QString& name, int left, int top, int width, int height,
                const QString& caption, bool autoSize)
-    : QLabel(caption), autoSize_(autoSize), designSize_(width, height) {
+    : QLabel(caption, parent), autoSize_(autoSize), designSize_(width, height) {
     PlaceControl(this, parent, name, left, top, width, height);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Fit();
@@ -536,7 +544,7 @@ void TLabel::Fit() {
 
 TStaticText::TStaticText(QWidget* parent, const QString& name, int left, int top, int width,
                          int height, const QString& caption)
-    : QLabel(caption) {
+    : QLabel(caption, parent) {
     PlaceControl(this, parent, name, left, top, width, height);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
@@ -552,12 +560,12 @@ void TStaticText::SetCaption(const QString& caption) {
 
 TGroupBox::TGroupBox(QWidget* parent, const QString& name, int left, int top, int width, int height,
                      const QString& caption)
-    : QGroupBox(caption) {
+    : QGroupBox(caption, parent) {
     PlaceControl(this, parent, name, left, top, width, height);
 }
 
 TBevel::TBevel(QWidget* parent, const QString& name, int left, int top, int width, int height)
-    : QFrame() {
+    : QFrame(parent) {
     PlaceControl(this, parent, name, left, top, width, height);
     setFrameStyle(QFrame::NoFrame);
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -10,6 +10,7 @@
 #include "AppInit.h"
 #include "FilePlatform.h"
 #include "IdleProbe.h"
+#include "PortDiscovery.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -108,6 +109,9 @@ int main(int argc, char** argv) {
     line.Process(app);
     InitializeApplication(app);
 
+    // The main window lists the ports at its first activation: the system is
+    // asked on another core while the forms are made and painted.
+    StartPortSearch();
     Form1 = new TForm1;
     Form1->ExtraPorts = line.Ports();
     Form2 = new TForm2;
