@@ -390,13 +390,11 @@ int CmdImport(const Words& args) {
 
 int Run(int argc, char** argv) {
     Words args;
-    for (int i = 2; i < argc; ++i) {
-        args.text << QString::fromLocal8Bit(argv[i]);
-        args.names << fileplatform::NameFromArgument(argv[i]);
-    }
-    if (argc < 2)
+    fileplatform::CommandLineArguments(argc, argv, args.text, args.names);
+    if (args.text.isEmpty())
         return UsageError(QString(), "no command given");
-    const QString command = QString::fromLocal8Bit(argv[1]);
+    const QString command = args.text.takeFirst();
+    args.names.removeFirst();
     if (command == "--help" || command == "-h" || command == "help") {
         const QString text = UsageText(args.text.value(0));
         if (text.isEmpty())

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace fileplatform {
 
@@ -21,9 +22,11 @@ bool NameFromText(const QString& text, QByteArray& name);
 // The name as text, for messages only.
 QString NameText(const QByteArray& name);
 
-// A command-line argument as a file name, byte for byte where the system
-// allows it.
-QByteArray NameFromArgument(const char* argument);
+// The program's command-line arguments after its name, each as a text and as
+// a file name: byte for byte from argv on POSIX systems; on Windows from the
+// wide command line, since argv there holds only what the code page can.
+// Needs the application object.
+void CommandLineArguments(int argc, char** argv, QStringList& texts, QList<QByteArray>& names);
 
 // Reads up to maxBytes from the start of a regular file (or a link to one)
 // into data. Anything else (a pipe, a device, a folder, a socket) is refused

@@ -250,8 +250,11 @@ QString NameText(const QByteArray& name) {
     return QFile::decodeName(name);
 }
 
-QByteArray NameFromArgument(const char* argument) {
-    return QByteArray(argument);
+void CommandLineArguments(int argc, char** argv, QStringList& texts, QList<QByteArray>& names) {
+    for (int i = 1; i < argc; ++i) {
+        texts << QString::fromLocal8Bit(argv[i]);
+        names << QByteArray(argv[i]);
+    }
 }
 
 bool ReadRegularFile(const QByteArray& name, qint64 maxBytes, QByteArray& data, QString& error) {

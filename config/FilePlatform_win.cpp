@@ -4,6 +4,7 @@
 
 #include "SystemText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -37,8 +38,11 @@ QString NameText(const QByteArray& name) {
     return QString::fromUtf8(name);
 }
 
-QByteArray NameFromArgument(const char* argument) {
-    return QString::fromLocal8Bit(argument).toUtf8();
+void CommandLineArguments(int, char**, QStringList& texts, QList<QByteArray>& names) {
+    // Qt reads the wide command line here.
+    texts = QCoreApplication::arguments().mid(1);
+    for (const QString& text : texts)
+        names << text.toUtf8();
 }
 
 bool ReadRegularFile(const QByteArray& name, qint64 maxBytes, QByteArray& data, QString& error) {

@@ -63,8 +63,9 @@ export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
 # No Mono, no Gecko, no menu entries: nothing that asks or installs.
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 unset DISPLAY WAYLAND_DISPLAY
-wineboot -i >/dev/null 2>&1
+mkdir -p "$WINEPREFIX"
 wineserver -p # stays up between the many short programs below
+wineboot -i >/dev/null 2>&1
 
 stage "Windows test suite"
 gxx=x86_64-w64-mingw32-g++-posix

@@ -5,14 +5,11 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QIcon>
-#include <QImage>
 #include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmap>
 #include <QTranslator>
-
-#include <future>
 
 QTranslator* InstallQtTranslations(const QLocale& locale) {
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
@@ -25,45 +22,25 @@ QTranslator* InstallQtTranslations(const QLocale& locale) {
     return translator;
 }
 
-namespace {
-
-// The icon's pictures. The build renders the icon at the sizes that title
-// bars, task bars and menus ask for, so that none of them scales a picture
-// down. The folder holds nothing else: a name filter would bring in the
-// regular expression engine at start for nothing.
-QList<QImage> IconImages() {
-    QList<QImage> images;
+QIcon ProgramIcon() {
+    // The build renders the icon at the sizes that title bars, task bars and
+    // menus ask for, so that none of them scales a picture down. The folder
+    // holds nothing else: a name filter would bring in the regular expression
+    // engine at start for nothing.
+    QIcon icon;
     QDirIterator it(QStringLiteral(":/icon"));
     while (it.hasNext()) {
         // Read as PNG with no guessing, which would load every image format
         // plugin to ask it.
         QImageReader reader(it.next(), "png");
         reader.setAutoDetectImageFormat(false);
-        images.append(reader.read());
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
-    return images;
-}
-
-QIcon IconOf(const QList<QImage>& images) {
-    QIcon icon;
-    for (const QImage& image : images)
-        icon.addPixmap(QPixmap::fromImage(image));
     return icon;
 }
 
-} // namespace
-
-QIcon ProgramIcon() {
-    return IconOf(IconImages());
-}
-
 void InitializeApplication(QApplication& app) {
-    // Decoding the larger pictures costs about what loading the font does:
-    // images need no main thread, so they are read on another core meanwhile.
-    // (Not before the application exists: the image reader's plugin list
-    // asks it for the library paths.)
-    std::future<QList<QImage>> images = std::async(std::launch::async, IconImages);
     FormFont();
     InstallQtTranslations(QLocale::system());
-    app.setWindowIcon(IconOf(images.get()));
+    app.setWindowIcon(ProgramIcon());
 }

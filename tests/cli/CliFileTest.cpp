@@ -80,6 +80,19 @@ TEST_F(CliFile, ShowJsonKeepsTheWholeImage) {
     EXPECT_TRUE(r.out.contains("\"text\": \"Invert Caps Lock\""));
 }
 
+// "-" reads the image from standard input byte for byte: line ends and the
+// old end-of-text byte are data like any other (Windows' text mode is not).
+TEST_F(CliFile, StandardInputCarriesTheImageByteForByte) {
+    ConfigImage img = Crafted();
+    img.slots[3] = {0x0A, 0x0D, 0x1A};
+    img.slots[40] = {0x0D, 0x0A, 0x0A};
+    WriteFile(file, ImageData(img));
+    const CliResult r =
+        RunCli({"show", "-", "--json"}, [&](QProcess& p) { p.setStandardInputFile(file); });
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QString::fromLatin1(ImageData(img).toHex())));
+}
+
 TEST_F(CliFile, SetChangesOnlyItsBytes) {
     struct Case {
         QStringList words;

@@ -240,6 +240,7 @@ TEST_F(Files, FailedSaveShowsTheErrorBox) {
     EXPECT_FALSE(QFileInfo::exists(Path("missing")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()) << "nothing saved elsewhere";
 
+#ifndef _WIN32
     // Over a file that is no regular file: refused before the overwrite
     // question, and the pipe stays a pipe.
     const QString pipe = Path("pipe.tvr");
@@ -257,6 +258,7 @@ TEST_F(Files, FailedSaveShowsTheErrorBox) {
         << "no file is left behind";
     EXPECT_EQ(ImageVector(), image);
     EXPECT_TRUE(RowsStale());
+#endif
 }
 
 TEST_F(Files, SaveOverAFileWithTheLongestNameKeepsItsName) {
