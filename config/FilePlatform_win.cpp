@@ -5,9 +5,14 @@
 #include "SystemText.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <string>
+
+#include <windows.h>
 
 namespace fileplatform {
 namespace {
@@ -23,6 +28,14 @@ QString Refusal(const QString& path) {
     if (info.exists() && !info.isFile())
         return NotRegularText(KindOf(info));
     return QString();
+}
+
+// The path in the form that lifts the system's limit of 260 characters.
+std::wstring LongPath(const QString& path) {
+    const QString native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    if (native.startsWith(QLatin1String("\\\\")))
+        return (QStringLiteral("\\\\?\\UNC\\") + native.mid(2)).toStdWString();
+    return (QStringLiteral("\\\\?\\") + native).toStdWString();
 }
 
 } // namespace
@@ -94,18 +107,33 @@ bool ReplaceRegularFile(const QByteArray& name, const QByteArray& head, bool kee
             return false;
         }
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    // Written beside the file under a short name of its own, then moved over
+    // it in one step: a name made from the file's own, as QSaveFile makes
+    // one, would not fit beside a file whose name is near the longest.
+    const QString folder = QFileInfo(path).absolutePath();
+    QFile file;
+    for (int attempt = 0; !file.isOpen(); ++attempt) {
+        file.setFileName(folder +
+                         QStringLiteral("/tavrel-%1.tmp")
+                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+            (file.error() != QFileDevice::OpenError || attempt >= 16)) {
+            error = TrimSystemText(file.errorString());
+            return false;
+        }
+    }
+    const bool written = file.write(content) == content.size() && file.flush();
+    if (!written)
         error = TrimSystemText(file.errorString());
+    file.close();
+    if (written && !MoveFileExW(LongPath(file.fileName()).c_str(), LongPath(path).c_str(),
+                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error = TrimSystemText(qt_error_string(int(GetLastError())));
+        file.remove();
         return false;
     }
-    if (file.write(content) != content.size()) {
-        error = TrimSystemText(file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = TrimSystemText(file.errorString());
+    if (!written) {
+        file.remove();
         return false;
     }
     return true;

@@ -55,7 +55,7 @@ cleanup() {
     for pid in "${pids[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
-    WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
+    WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1 || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -64,7 +64,7 @@ export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$WINEPREFIX"
-wineserver -p # stays up between the many short programs below
+wineserver -p >/dev/null 2>&1 # stays up between the many short programs below
 wineboot -i >/dev/null 2>&1
 
 stage "Windows test suite"
@@ -93,6 +93,7 @@ state=$work/device.state
 devsim_pid=
 start_device() {
     stop_device
+    rm -f "$link" # so that the wait below sees the new device's link
     "$devsim_exe" --link "$link" --state "$state" --verbose "$@" \
         >"$work/devsim.out" 2>>"$work/devsim.log" &
     devsim_pid=$!
@@ -113,9 +114,9 @@ stop_device() {
 }
 start_device --version 9
 wine reg add 'HKLM\Software\Wine\Ports' /v COM7 /d "$link" /f >/dev/null </dev/null
-wineserver -k # the next start makes the device COM7
-wineserver -w
-wineserver -p
+wineserver -k >/dev/null 2>&1 # the next start makes the device COM7
+wineserver -w >/dev/null 2>&1
+wineserver -p >/dev/null 2>&1
 
 out=$work/out
 ports=$(tavrel ports)
@@ -143,9 +144,11 @@ check "set: C2 is an output" has "$result" $'C2\tout\tInvert Caps Lock'
 
 result=$(tavrel write COM7 'C:\car.tvr' --verify 2>&1 || true)
 check "write --verify: verified ($result)" has "$result" 'verified'
-device_bytes() { od -An -tx1 -v "$state" | tr -d ' \n'; }
-file_bytes() { tail -c +5 "$WINEPREFIX/drive_c/car.tvr" | od -An -tx1 -v | tr -d ' \n'; }
+# Bytes 4 to 153: the device keeps the write's own checksum after them.
+device_bytes() { head -c 150 "$state" | od -An -tx1 -v | tr -d ' \n'; }
+file_bytes() { tail -c +5 "$WINEPREFIX/drive_c/car.tvr" | head -c 150 | od -An -tx1 -v | tr -d ' \n'; }
 check "the device's state holds what was written" test "$(device_bytes)" = "$(file_bytes)"
+cp "$state" "$work/car.state" # the window reads it back below
 
 # Names that lead to no serial device are refused, and nothing is written.
 before=$(md5sum <"$WINEPREFIX/drive_c/car.tvr")
@@ -158,6 +161,9 @@ result=$(tavrel identify COM9 2>&1 || true)
 check "no such port: the system's text, trimmed ($result)" has "$result" 'Не подключено: .*[^. ]$'
 
 # A device that never answers: the identify read gives up after its time-out.
+# From a fresh state: the one written above passes bus data to the port, and
+# a bus packet is an answer of sorts.
+rm -f "$state"
 start_device --silent
 t0=$(date +%s%N)
 result=$(tavrel identify COM7 2>&1 || true)
@@ -170,7 +176,7 @@ silent_ms=$(((t1 - t0) / 1000000))
 normal_ms=$(((t3 - t2) / 1000000))
 extra_ms=$((silent_ms - normal_ms))
 echo "  silent device: ${silent_ms} ms, answering device: ${normal_ms} ms, difference ${extra_ms} ms"
-check "silent device: refused as a wrong reply" has "$result" 'не правильный отклик'
+check "silent device: refused as a wrong reply ($result)" has "$result" 'не правильный отклик'
 check "silent device: about 600 ms longer" test "$extra_ms" -ge 450 -a "$extra_ms" -le 1500
 
 # A reply cut short: the file is not written.
@@ -179,7 +185,9 @@ result=$(tavrel read COM7 'C:\short.tvr' 2>&1 || true)
 check "short reply: an error ($result)" has "$result" 'Ошибка при считывании'
 check "short reply: no file written" test ! -e "$WINEPREFIX/drive_c/short.tvr"
 
-# A port held by another program: the window, connected (below).
+# A port held by another program: the window, connected (below); it reads
+# the configuration written above.
+cp "$work/car.state" "$state"
 start_device --version 9
 
 stage "window under Xvfb"
@@ -194,6 +202,11 @@ for _ in $(seq 50); do
     xdpyinfo >/dev/null 2>&1 && break
     sleep 0.1
 done
+# Wine's desktop process, made headless with the prefix, would keep the
+# window off this display: a new server starts one on it.
+wineserver -k >/dev/null 2>&1
+wineserver -w >/dev/null 2>&1
+wineserver -p >/dev/null 2>&1
 (cd "$app" && exec wine ./tavrel-configurator.exe) >/dev/null 2>&1 &
 pids+=($!)
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tavrel Configurator$' | head -n 1 || true)
@@ -228,7 +241,9 @@ if [ -n "$window" ]; then
     sleep 1
     shot 3-read-message
     check "read: the device was asked for its configuration" grep -q 'request: read' "$work/devsim.log"
-    xdotool key Return
+    # The message box (titled with the program's name) takes the Return.
+    box=$(xdotool search --onlyvisible --name '^tavrel-configurator$' | tail -n 1 || true)
+    [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return
     sleep 1
     shot 4-rows
 fi

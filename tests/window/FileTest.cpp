@@ -131,9 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
 TEST_F(Files, LoadThatCannotOpenTheFileShowsTheSystemTextAndChangesNothing) {
+    QStringList files = {Path("missing.tvr")};
+#ifndef _WIN32
+    // A link to itself: no one can open it. (Windows makes shortcut files.)
     const QString loop = Path("loop.tvr");
-    ASSERT_TRUE(QFile::link(loop, loop)); // a link to itself: no one can open it
-    for (const QString& file : {Path("missing.tvr"), loop}) {
+    ASSERT_TRUE(QFile::link(loop, loop));
+    files << loop;
+#endif
+    for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         const Bytes before = PatternImage(8);
         PrepareWindow(before);
