@@ -73,16 +73,19 @@ if ! apt-get source --download-only --print-uris qt6-base >/dev/null 2>&1; then
     apt-get update -qq
 fi
 
-# Qt Serial Port's source is kept in the shared folder beside the checkout.
+# Qt Serial Port's source: Debian's archive has none for 6.4.2. It is kept in
+# the shared folder beside the checkout, and a copy in cmake/windows/ serves
+# a checkout without one; its checksum is checked either way.
 serialport=
-for dir in ${TAVREL_VENDOR_DIR:-} "$repo/../shared/vendor" "$repo/../../shared/vendor"; do
+for dir in ${TAVREL_VENDOR_DIR:-} "$repo/../shared/vendor" "$repo/../../shared/vendor" \
+    "$repo/cmake/windows"; do
     if [ -f "$dir/$SERIALPORT_TARBALL" ]; then
         serialport=$dir/$SERIALPORT_TARBALL
         break
     fi
 done
 if [ -z "$serialport" ]; then
-    echo "windows-kit: $SERIALPORT_TARBALL not found in ../shared/vendor (or TAVREL_VENDOR_DIR)" >&2
+    echo "windows-kit: $SERIALPORT_TARBALL not found in ../shared/vendor, cmake/windows or TAVREL_VENDOR_DIR" >&2
     exit 1
 fi
 
