@@ -148,7 +148,22 @@ check "write --verify: verified ($result)" has "$result" 'verified'
 device_bytes() { head -c 150 "$state" | od -An -tx1 -v | tr -d ' \n'; }
 file_bytes() { tail -c +5 "$WINEPREFIX/drive_c/car.tvr" | head -c 150 | od -An -tx1 -v | tr -d ' \n'; }
 check "the device's state holds what was written" test "$(device_bytes)" = "$(file_bytes)"
-cp "$state" "$work/car.state" # the window reads it back below
+# The window reads it back below, without bus data passed to the port: a
+# read in the window under Wine while bus packets come in is not yet proven
+# (the tool's read is: checked next).
+flags=$(od -An -tu1 -N1 "$state" | tr -d ' ')
+{
+    printf "\\x$(printf %02x $((flags & 254)))"
+    tail -c +2 "$state"
+} >"$work/car.state"
+
+# The device now passes bus data to the port after every reply and while
+# idle: a read must still be proven and saved.
+start_device --version 9
+result=$(tavrel read COM7 'C:\bus.tvr' 2>&1 || true)
+check "read while bus packets come in: saved ($result)" has "$result" 'saved'
+check "read while bus packets come in: the device's bytes" \
+    test "$(tail -c +5 "$WINEPREFIX/drive_c/bus.tvr" | head -c 150 | od -An -tx1 -v | tr -d ' \n')" = "$(device_bytes)"
 
 # Names that lead to no serial device are refused, and nothing is written.
 before=$(md5sum <"$WINEPREFIX/drive_c/car.tvr")
@@ -241,9 +256,23 @@ if [ -n "$window" ]; then
     sleep 1
     shot 3-read-message
     check "read: the device was asked for its configuration" grep -q 'request: read' "$work/devsim.log"
-    # The message box (titled with the program's name) takes the Return.
-    box=$(xdotool search --onlyvisible --name '^tavrel-configurator$' | tail -n 1 || true)
-    [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return
+    # The message box: the other titled window. Its OK button sits at its
+    # bottom right (the system's layout of a message box).
+    box=
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        [ "$id" != "$window" ] && [ -n "$(xdotool getwindowname "$id" 2>/dev/null)" ] && box=$id
+    done
+    check "read: a message box reports it" test -n "$box"
+    if [ -n "$box" ]; then
+        eval "$(xdotool getwindowgeometry --shell "$box")"
+        xdotool mousemove --window "$box" $((WIDTH - 50)) $((HEIGHT - 23)) click 1
+        for _ in $(seq 100); do
+            xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || break
+            sleep 0.1
+        done
+        check "read: OK closes the message box" \
+            bash -c "! xwininfo -id $box 2>/dev/null | grep -q IsViewable"
+    fi
     sleep 1
     shot 4-rows
 fi
