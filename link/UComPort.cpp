@@ -325,8 +325,12 @@ bool WaitForInput(QSerialPort& port, HANDLE handle, Clock::time_point until) {
         return true;
     const QSerialPort::SerialPortError error = port.error();
     port.clearError();
-    return (error == QSerialPort::NoError || error == QSerialPort::TimeoutError) &&
-           !portplatform::DeviceGone(handle);
+    // Qt Serial Port on Windows reports a wait that ran out as a resource
+    // error (with the system's WAIT_TIMEOUT code): a wait that lasted its
+    // whole time is a time-out, whatever it is called.
+    const bool timedOut = error == QSerialPort::NoError || error == QSerialPort::TimeoutError ||
+                          Clock::now() >= until;
+    return timedOut && !portplatform::DeviceGone(handle);
 }
 
 // Drops input until nothing has arrived for `quiet`, and at least until

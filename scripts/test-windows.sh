@@ -148,13 +148,13 @@ check "write --verify: verified ($result)" has "$result" 'verified'
 device_bytes() { head -c 150 "$state" | od -An -tx1 -v | tr -d ' \n'; }
 file_bytes() { tail -c +5 "$WINEPREFIX/drive_c/car.tvr" | head -c 150 | od -An -tx1 -v | tr -d ' \n'; }
 check "the device's state holds what was written" test "$(device_bytes)" = "$(file_bytes)"
-# The window reads it back below, without bus data passed to the port: a
-# read in the window under Wine while bus packets come in is not yet proven
-# (the tool's read is: checked next).
-flags=$(od -An -tu1 -N1 "$state" | tr -d ' ')
+# The window reads it back below, bus packets and all, with its checksum
+# byte changed: a reply without the write's checksum is proven only by a
+# second, equal one, so the window waits for a quiet line between the two.
+last=$(od -An -tu1 -j150 -N1 "$state" | tr -d ' ')
 {
-    printf "\\x$(printf %02x $((flags & 254)))"
-    tail -c +2 "$state"
+    head -c 150 "$state"
+    printf "\\x$(printf %02x $((last ^ 255)))"
 } >"$work/car.state"
 
 # The device now passes bus data to the port after every reply and while
@@ -264,6 +264,8 @@ if [ -n "$window" ]; then
     done
     check "read: a message box reports it" test -n "$box"
     if [ -n "$box" ]; then
+        title=$(xdotool getwindowname "$box" 2>/dev/null || true)
+        check "read: the box reports success ($title)" test "$title" = 'Успех'
         eval "$(xdotool getwindowgeometry --shell "$box")"
         xdotool mousemove --window "$box" $((WIDTH - 50)) $((HEIGHT - 23)) click 1
         for _ in $(seq 100); do
