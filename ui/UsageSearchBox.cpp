@@ -18,18 +18,16 @@ TUsageSearchBox::TUsageSearchBox(QWidget* parent, const QString& name, int left,
                          QStringLiteral("Поиск по имени или номеру"));
     Field = new QLineEdit(this);
     Field->setGeometry(0, kCaptionHeight + kGap, width, kFieldHeight);
+    // Enabling it looks its icon up in the icon theme, a good part of the
+    // program's start on Linux; enabled only with the first text, it made
+    // every later opening of either picker slower by more than that, so it
+    // stays here.
+    Field->setClearButtonEnabled(true);
     Caption->setBuddy(Field);
     const int listTop = kCaptionHeight + kGap + kFieldHeight + kGap;
     Hits = new TListBox(this, QString(), 0, listTop, width, height - listTop, 13);
     setFocusProxy(Field);
 
-    // The clear button shows only over a text. Enabling it looks its icon up
-    // in the icon theme, which on Linux costs a sixth of the program's start,
-    // so it is enabled with the first text instead.
-    connect(Field, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!text.isEmpty())
-            Field->setClearButtonEnabled(true);
-    });
     connect(Field, &QLineEdit::textChanged, this, &TUsageSearchBox::Search);
     connect(Field, &QLineEdit::returnPressed, this, [this] {
         if (!found_.empty()) {
