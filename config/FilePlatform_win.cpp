@@ -122,17 +122,16 @@ bool ReplaceRegularFile(const QByteArray& name, const QByteArray& head, bool kee
             return false;
         }
     }
-    const bool written = file.write(content) == content.size() && file.flush();
-    if (!written)
+    if (file.write(content) != content.size() || !file.flush()) {
         error = TrimSystemText(file.errorString());
-    file.close();
-    if (written && !MoveFileExW(LongPath(file.fileName()).c_str(), LongPath(path).c_str(),
-                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error = TrimSystemText(qt_error_string(int(GetLastError())));
+        file.close();
         file.remove();
         return false;
     }
-    if (!written) {
+    file.close();
+    if (!MoveFileExW(LongPath(file.fileName()).c_str(), LongPath(path).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error = TrimSystemText(qt_error_string(int(GetLastError())));
         file.remove();
         return false;
     }

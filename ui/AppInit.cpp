@@ -5,10 +5,8 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QIcon>
-#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QPixmap>
 #include <QTranslator>
 
 QTranslator* InstallQtTranslations(const QLocale& locale) {
@@ -29,13 +27,8 @@ QIcon ProgramIcon() {
     // engine at start for nothing.
     QIcon icon;
     QDirIterator it(QStringLiteral(":/icon"));
-    while (it.hasNext()) {
-        // Read as PNG with no guessing, which would load every image format
-        // plugin to ask it.
-        QImageReader reader(it.next(), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
-    }
+    while (it.hasNext())
+        icon.addFile(it.next());
     return icon;
 }
 
