@@ -381,16 +381,23 @@ bool LineStaysQuiet(HANDLE handle, int quietMs) {
     QSerialPort& port = *entry->port;
     port.clearError();
     const auto until = entry->lastByte + Millis(quietMs);
-    for (;;) {
-        // Bytes already taken in beyond what was read count as arrived.
-        if (port.waitForReadyRead(0) || port.bytesAvailable() > 0) {
-            port.clearError();
-            return false;
-        }
-        if (Clock::now() >= until)
-            break;
+    // Bytes already taken in beyond what was read count as arrived: when
+    // they came can no longer be told.
+    if (port.waitForReadyRead(0) || port.bytesAvailable() > 0) {
+        port.clearError();
+        return false;
+    }
+    while (Clock::now() < until) {
         if (!WaitForInput(port, handle, until))
             return false;
+        // Input that ends the wait is dated by its arrival. A wait often
+        // ends late (a coarse system timer, a busy machine), and then the
+        // next bus packet ends it: what came after the quiet time does not
+        // undo it.
+        if (port.bytesAvailable() > 0) {
+            port.clearError();
+            return entry->lastByte >= until;
+        }
     }
     port.clearError();
     return true;

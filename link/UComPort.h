@@ -89,7 +89,8 @@ int32_t ReadBuffer(HANDLE handle, void* buffer, int32_t count);
 bool BringLineToRest(HANDLE handle, int quietMs, int limitMs);
 
 // After a reply has been read: true when nothing more arrives within quietMs
-// of its last byte. Returns false at once when more has already arrived.
+// of its last byte; what arrives later does not count, even when the wait
+// ends late. Returns false at once when more has already arrived.
 bool LineStaysQuiet(HANDLE handle, int quietMs);
 
 // Closes the port; the variable holds INVALID_HANDLE_VALUE afterwards.

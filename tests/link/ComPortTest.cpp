@@ -15,12 +15,16 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <grp.h>
 #include <memory>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -462,6 +466,52 @@ TEST_F(PortIo, LineStaysQuietTellsWhetherMoreCameAfterARead) {
     });
     EXPECT_FALSE(LineStaysQuiet(handle, 100)) << "a byte came soon after";
     late.join();
+}
+
+// True once the thread `tid` of process `pid` sleeps in a system call.
+bool ThreadSleeps(pid_t pid, pid_t tid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task/%d/stat", static_cast<int>(pid),
+                  static_cast<int>(tid));
+    char text[512] = {};
+    const int fd = ::open(path, O_RDONLY);
+    if (fd < 0)
+        return false;
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    const char* state = n > 0 ? std::strrchr(text, ')') : nullptr;
+    return state && state[1] == ' ' && state[2] == 'S';
+}
+
+// The wait for a quiet line ends late (a coarse system timer, a busy
+// machine; here the program is stopped while it waits), and by then a byte
+// that came only after the quiet time is there: the line was quiet.
+TEST_F(PortIo, LineStaysQuietWhenTheWaitEndsLateAfterAByteThatCameLater) {
+    constexpr int kQuietMs = 200;
+    uint8_t buf[2];
+    pty.Send({1, 2});
+    ASSERT_EQ(ReadBuffer(handle, buf, 2), 2);
+    const pid_t self = ::getpid();
+    const pid_t stopper = ::fork();
+    ASSERT_GE(stopper, 0);
+    if (stopper == 0) {
+        // Only system calls here: the program is stopped once it waits, the
+        // byte comes after the quiet time, then the program goes on.
+        while (!ThreadSleeps(self, self))
+            ::usleep(100);
+        ::kill(self, SIGSTOP);
+        ::usleep((kQuietMs + 100) * 1000);
+        pty.Send({4});
+        ::usleep(20 * 1000);
+        ::kill(self, SIGCONT);
+        ::_exit(0);
+    }
+    EXPECT_TRUE(LineStaysQuiet(handle, kQuietMs));
+    int status = 0;
+    ::waitpid(stopper, &status, 0);
+    // The byte is still there for whatever reads next.
+    EXPECT_EQ(ReadBuffer(handle, buf, 1), 1);
+    EXPECT_EQ(buf[0], 4);
 }
 
 TEST_F(PortIo, CloseInvalidatesTheHandle) {
