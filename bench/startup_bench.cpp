@@ -6,12 +6,18 @@
 // before the start of the process; the peak memory is the child's maximum
 // resident set.
 //
-//   bench_startup CONFIGURATOR BARE_WINDOW [ROUNDS]
+//   bench_startup CONFIGURATOR BARE_WINDOW [ROUNDS [NAME]]
+//
+// Each program may carry arguments after its path, separated by blanks
+// ("bench_bare_window --text"). NAME (default "startup") starts the names
+// of the results, so that a second comparison in the same run keeps apart.
 #include "BenchStats.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <sstream>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,7 +36,16 @@ struct Run {
     double rssMb = 0;    // peak resident set
 };
 
-Run Start(const char* program) {
+Run Start(const char* command) {
+    // The words are split before the clock starts.
+    std::vector<std::string> words;
+    std::istringstream in(command);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    std::vector<char*> args;
+    for (std::string& w : words)
+        args.push_back(w.data());
+    args.push_back(nullptr);
     int pipefd[2];
     if (::pipe(pipefd) != 0)
         return {};
@@ -41,7 +56,7 @@ Run Start(const char* program) {
         ::close(pipefd[0]);
         ::close(pipefd[1]);
         ::setenv("TAVREL_BENCH_IDLE", "1", 1);
-        ::execl(program, program, static_cast<char*>(nullptr));
+        ::execv(args[0], args.data());
         ::_exit(127);
     }
     ::close(pipefd[1]);
@@ -70,10 +85,12 @@ Run Start(const char* program) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s CONFIGURATOR BARE_WINDOW [ROUNDS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s CONFIGURATOR BARE_WINDOW [ROUNDS [NAME]]\n", argv[0]);
         return 2;
     }
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 11;
+    const std::string name = argc > 4 ? argv[4] : "startup";
+    const auto key = [&name](const char* what) { return name + "." + what; };
     // One start of each first, not counted: files come into the page cache.
     Start(argv[1]);
     Start(argv[2]);
@@ -95,20 +112,20 @@ int main(int argc, char** argv) {
         barePaintMs.push_back(bare.paintMs);
         paintRatio.push_back(app.paintMs / bare.paintMs);
     }
-    Samples("startup.app_ms", appMs);
-    Samples("startup.bare_ms", bareMs);
-    Samples("startup.app_paint_ms", appPaintMs);
-    Samples("startup.bare_paint_ms", barePaintMs);
-    Samples("startup.app_rss_mb", appRss);
-    Samples("startup.bare_rss_mb", bareRss);
-    Result("startup.app_ms", Median(appMs));
-    Result("startup.bare_ms", Median(bareMs));
-    Result("startup.ratio", Median(ratio));
-    Result("startup.app_paint_ms", Median(appPaintMs));
-    Result("startup.bare_paint_ms", Median(barePaintMs));
-    Result("startup.paint_ratio", Median(paintRatio));
-    Result("startup.app_rss_mb", Median(appRss));
-    Result("startup.bare_rss_mb", Median(bareRss));
-    Result("startup.rss_ratio", Median(appRss) / Median(bareRss));
+    Samples(key("app_ms"), appMs);
+    Samples(key("bare_ms"), bareMs);
+    Samples(key("app_paint_ms"), appPaintMs);
+    Samples(key("bare_paint_ms"), barePaintMs);
+    Samples(key("app_rss_mb"), appRss);
+    Samples(key("bare_rss_mb"), bareRss);
+    Result(key("app_ms"), Median(appMs));
+    Result(key("bare_ms"), Median(bareMs));
+    Result(key("ratio"), Median(ratio));
+    Result(key("app_paint_ms"), Median(appPaintMs));
+    Result(key("bare_paint_ms"), Median(barePaintMs));
+    Result(key("paint_ratio"), Median(paintRatio));
+    Result(key("app_rss_mb"), Median(appRss));
+    Result(key("bare_rss_mb"), Median(bareRss));
+    Result(key("rss_ratio"), Median(appRss) / Median(bareRss));
     return 0;
 }

@@ -40,6 +40,8 @@ out=$dir/bench-results.txt
 {
     echo "# start-up"
     "$bin/bench_startup" "$bin/tavrel-configurator" "$bin/bench_bare_window" "$rounds"
+    echo "# one line of text against the bare window"
+    "$bin/bench_startup" "$bin/bench_bare_window --text" "$bin/bench_bare_window" "$rounds" text
     echo "# pickers"
     "$bin/bench_pickers" "$((rounds * 2))"
     echo "# link"
@@ -54,7 +56,8 @@ machine="$(uname -sr), $cpu, $(nproc) cores, $mem memory, Qt $qt; $(date -u '+%Y
 table=$(awk -v machine="$machine" '
     $1 == "RESULT" { r[$2] = $3 }
     function row(what, got, ref, figure, goal, ok) {
-        printf "| %s | %s | %s | %s | %s | %s |\n", what, got, ref, figure, goal, ok ? "yes" : "**no**"
+        printf "| %s | %s | %s | %s | %s | %s |\n", what, got, ref, figure, goal,
+            ok == "-" ? "-" : ok ? "yes" : "**no**"
     }
     END {
         print "Measured on: " machine
@@ -70,6 +73,12 @@ table=$(awk -v machine="$machine" '
         row("Start-up peak memory", sprintf("%.1f MB", r["startup.app_rss_mb"]),
             sprintf("bare window %.1f MB", r["startup.bare_rss_mb"]),
             sprintf("%.2f x", r["startup.rss_ratio"]), "<= 1.25 x", r["startup.rss_ratio"] <= 1.25)
+        row("One line of text, to idle", sprintf("%.1f ms", r["text.app_ms"]),
+            sprintf("bare window %.1f ms", r["text.bare_ms"]),
+            sprintf("%.2f x", r["text.ratio"]), "-", "-")
+        row("One line of text, peak memory", sprintf("%.1f MB", r["text.app_rss_mb"]),
+            sprintf("bare window %.1f MB", r["text.bare_rss_mb"]),
+            sprintf("%.2f x", r["text.rss_ratio"]), "-", "-")
         row("Click to action picker painted", sprintf("%.1f ms", r["picker.action_ms"]), "-",
             sprintf("%.1f ms", r["picker.action_ms"]), "< 16 ms", r["picker.action_ms"] < 16)
         row("Click to output picker painted", sprintf("%.1f ms", r["picker.output_ms"]), "-",
