@@ -30,6 +30,8 @@ constexpr int kIntervalTimeoutMs = 500;
 constexpr int kWriteStallMs = 3000;
 // Pause after an open, before the first request.
 constexpr int kSettleMs = 100;
+// Looks at the input in which what has come is taken in (see DropInput).
+constexpr int kInputLooks = 3;
 
 struct OpenedPort {
     std::unique_ptr<QSerialPort> port;
@@ -306,10 +308,16 @@ int32_t ReadBuffer(HANDLE handle, void* buffer, int32_t count) {
 namespace {
 
 // Takes in whatever the system holds for the port without waiting, and drops
-// it with everything not yet read. Arrivals are noted by readyRead.
+// it with everything not yet read. Arrivals are noted by readyRead. On
+// Windows one look hands over at most one event of the system (bytes came; a
+// read of them is done), and reading is what starts the next read of what
+// the driver holds: bytes that came while nobody read would only be handed
+// over during the next reply, in front of it. So the look is repeated.
 void DropInput(QSerialPort& port) {
-    port.waitForReadyRead(0);
-    port.readAll();
+    for (int look = 0; look < kInputLooks; ++look) {
+        port.waitForReadyRead(0);
+        port.readAll();
+    }
     port.clearError();
 }
 

@@ -256,6 +256,9 @@ if [ -n "$window" ]; then
     sleep 1
     shot 3-read-message
     check "read: the device was asked for its configuration" grep -q 'request: read' "$work/devsim.log"
+    # Two equal replies prove this configuration; more requests mean that a
+    # reply was not taken clean (bytes in front of it or right after it).
+    echo "  read: $(grep -c 'request: read' "$work/devsim.log") request(s) for the window's read"
     # The message box: the other titled window. Its OK button sits at its
     # bottom right (the system's layout of a message box).
     box=
@@ -266,6 +269,7 @@ if [ -n "$window" ]; then
     if [ -n "$box" ]; then
         title=$(xdotool getwindowname "$box" 2>/dev/null || true)
         check "read: the box reports success ($title)" test "$title" = 'Успех'
+        [ "$title" = 'Успех' ] || tail -n 20 "$work/devsim.log" | sed 's/^/  device: /' | cut -c1-120
         eval "$(xdotool getwindowgeometry --shell "$box")"
         xdotool mousemove --window "$box" $((WIDTH - 50)) $((HEIGHT - 23)) click 1
         for _ in $(seq 100); do
