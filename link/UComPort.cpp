@@ -30,7 +30,7 @@ constexpr int kIntervalTimeoutMs = 500;
 constexpr int kWriteStallMs = 3000;
 // Pause after an open, before the first request.
 constexpr int kSettleMs = 100;
-// Looks at the input in which what has come is taken in (see DropInput).
+// How often DropInput looks at the input before a request (see there).
 constexpr int kInputLooks = 3;
 
 struct OpenedPort {
@@ -333,9 +333,9 @@ bool WaitForInput(QSerialPort& port, HANDLE handle, Clock::time_point until) {
         return true;
     const QSerialPort::SerialPortError error = port.error();
     port.clearError();
-    // Qt Serial Port on Windows reports a wait that ran out as a resource
-    // error (with the system's WAIT_TIMEOUT code): a wait that lasted its
-    // whole time is a time-out, whatever it is called.
+    // Qt Serial Port on Windows may end a wait that ran out with the error of
+    // an event it handled on the way (a resource error): a wait that lasted
+    // its whole time is a time-out, whatever it is called.
     const bool timedOut = error == QSerialPort::NoError || error == QSerialPort::TimeoutError ||
                           Clock::now() >= until;
     return timedOut && !portplatform::DeviceGone(handle);

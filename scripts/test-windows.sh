@@ -146,7 +146,7 @@ result=$(tavrel write COM7 'C:\car.tvr' --verify 2>&1 || true)
 check "write --verify: verified ($result)" has "$result" 'verified'
 # Bytes 4 to 153: the device keeps the write's own checksum after them.
 device_bytes() { head -c 150 "$state" | od -An -tx1 -v | tr -d ' \n'; }
-file_bytes() { tail -c +5 "$WINEPREFIX/drive_c/car.tvr" | head -c 150 | od -An -tx1 -v | tr -d ' \n'; }
+file_bytes() { tail -c +5 "$WINEPREFIX/drive_c/${1:-car.tvr}" | head -c 150 | od -An -tx1 -v | tr -d ' \n'; }
 check "the device's state holds what was written" test "$(device_bytes)" = "$(file_bytes)"
 # The window reads it back below, bus packets and all, with its checksum
 # byte changed: a reply without the write's checksum is proven only by a
@@ -163,7 +163,7 @@ start_device --version 9
 result=$(tavrel read COM7 'C:\bus.tvr' 2>&1 || true)
 check "read while bus packets come in: saved ($result)" has "$result" 'saved'
 check "read while bus packets come in: the device's bytes" \
-    test "$(tail -c +5 "$WINEPREFIX/drive_c/bus.tvr" | head -c 150 | od -An -tx1 -v | tr -d ' \n')" = "$(device_bytes)"
+    test "$(file_bytes bus.tvr)" = "$(device_bytes)"
 
 # Names that lead to no serial device are refused, and nothing is written.
 before=$(md5sum <"$WINEPREFIX/drive_c/car.tvr")
