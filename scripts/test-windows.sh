@@ -10,7 +10,10 @@
 #   6. its window tavrel-configurator.exe under Xvfb: shown, connected, read;
 #      screenshots in build-windows/screens/
 # Prints how long each stage took. Exit status 0 when everything passed.
-set -euo pipefail
+set -Eeuo pipefail
+# A step that fails ends the leg: say which one, since its own output may be
+# silenced.
+trap 'echo "test-windows.sh: line $LINENO failed (exit $?): $BASH_COMMAND"' ERR
 cd "$(dirname "$0")/.."
 repo=$PWD
 
@@ -69,7 +72,13 @@ wineboot -i >/dev/null 2>&1
 
 stage "Windows test suite"
 gxx=x86_64-w64-mingw32-g++-posix
-winpath() { winepath -w "$1" 2>/dev/null; }
+# Every fresh prefix maps drive Z: to the root: the Windows name of a Linux
+# path needs no Wine program (one more start that can fail or stall).
+winpath() {
+    local path
+    path=$(realpath -m "$1")
+    echo "Z:${path//\//\\}"
+}
 WINEPATH="$(winpath "$kit/bin");$(winpath "$(dirname "$("$gxx" -print-file-name=libstdc++-6.dll)")")"
 WINEPATH+=";$(winpath "$(dirname "$("$gxx" -print-file-name=libwinpthread-1.dll)")")"
 export WINEPATH
