@@ -1,5 +1,6 @@
 #include "Toolkit.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -8,8 +9,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 // ---------------------------------------------------------------- font
 
@@ -159,6 +163,69 @@ void TForm::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+namespace {
+
+// Holds the work queued by AfterStart until its main form has been painted
+// and activated and the event loop is about to wait for input; a child of
+// that form.
+class StartWatch : public QObject {
+  public:
+    explicit StartWatch(TForm* main) : QObject(main) { main->installEventFilter(this); }
+
+    void Add(QObject* context, std::function<void()> work) {
+        if (started_)
+            QTimer::singleShot(0, context, std::move(work));
+        else
+            queue_.push_back({context, std::move(work)});
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            painted_ = true;
+        else if (e->type() == QEvent::WindowActivate)
+            active_ = true;
+        if (painted_ && active_) {
+            watched->removeEventFilter(this);
+            // The first wait after that: the window is up and takes input, the
+            // work follows at once.
+            connect(
+                QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                [this] { Start(); }, Qt::SingleShotConnection);
+        }
+        return false;
+    }
+
+  private:
+    void Start() {
+        started_ = true;
+        for (auto& [context, work] : queue_)
+            if (context)
+                QTimer::singleShot(0, context, std::move(work));
+        queue_.clear();
+    }
+
+    bool painted_ = false;
+    bool active_ = false;
+    bool started_ = false;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> queue_;
+};
+
+QPointer<StartWatch> g_startWatch;
+
+} // namespace
+
+void AfterStart(QObject* context, std::function<void()> work) {
+    TForm* main = TForm::MainForm();
+    if (!main) {
+        QTimer::singleShot(0, context, std::move(work));
+        return;
+    }
+    if (!g_startWatch || g_startWatch->parent() != main)
+        g_startWatch = new StartWatch(main);
+    g_startWatch->Add(context, std::move(work));
 }
 
 // ---------------------------------------------------------------- controls

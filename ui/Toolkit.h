@@ -110,6 +110,12 @@ class TForm : public QDialog {
     bool modalShowing_ = false;
 };
 
+// Runs work once the main form has been painted and activated for the first
+// time and the program then has nothing left to do, or soon after the call
+// once that has happened: for what the window's start does not need.
+// Nothing runs for a context destroyed meanwhile.
+void AfterStart(QObject* context, std::function<void()> work);
+
 // ---------------------------------------------------------------- controls
 
 // A fixed-size label whose text does not fit shows the whole text as its

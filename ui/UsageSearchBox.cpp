@@ -18,11 +18,11 @@ TUsageSearchBox::TUsageSearchBox(QWidget* parent, const QString& name, int left,
                          QStringLiteral("Поиск по имени или номеру"));
     Field = new QLineEdit(this);
     Field->setGeometry(0, kCaptionHeight + kGap, width, kFieldHeight);
-    // Enabling it looks its icon up in the icon theme, a good part of the
-    // program's start on Linux; enabled only with the first text, it made
-    // every later opening of either picker slower by more than that, so it
-    // stays here.
-    Field->setClearButtonEnabled(true);
+    // The clear button's icon is looked up in the icon theme, which on Linux
+    // costs more than a picker's whole opening and brings in the image
+    // plugins: it is made once the main window is up, or at the first
+    // showing if that comes sooner.
+    AfterStart(this, [this] { Field->setClearButtonEnabled(true); });
     Caption->setBuddy(Field);
     const int listTop = kCaptionHeight + kGap + kFieldHeight + kGap;
     Hits = new TListBox(this, QString(), 0, listTop, width, height - listTop, 13);
@@ -41,6 +41,11 @@ TUsageSearchBox::TUsageSearchBox(QWidget* parent, const QString& name, int left,
         if (Hits->ItemIndex() >= 0 && OnDblClick)
             OnDblClick(Sender);
     };
+}
+
+void TUsageSearchBox::showEvent(QShowEvent* event) {
+    Field->setClearButtonEnabled(true);
+    QWidget::showEvent(event);
 }
 
 void TUsageSearchBox::Clear() {

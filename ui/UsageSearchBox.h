@@ -34,6 +34,7 @@ class TUsageSearchBox : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void Search(const QString& text);

@@ -15,6 +15,7 @@
 #include <QTranslator>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using namespace uitest;
 
@@ -320,6 +321,36 @@ TEST_F(ToolkitForm, ActivationRunsWhenFirstActiveAndNotAfterAModalDialog) {
     main->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(main.get(), 2000));
     EXPECT_EQ(activations, 1);
+}
+
+TEST_F(ToolkitForm, AfterStartWaitsForTheMainFormPaintedAndActiveThenForIdle) {
+    std::vector<QString> ran;
+    AfterStart(main.get(), [&] { ran.push_back("main"); });
+    auto gone = std::make_unique<QObject>();
+    AfterStart(gone.get(), [&] { ran.push_back("gone"); });
+    RunLoopUntil([] { return false; }, 50);
+    EXPECT_TRUE(ran.empty()) << "ran before the main form was up";
+
+    // A dialog painted and active is not the start.
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get(), 2000));
+    RunLoopUntil([] { return false; }, 50);
+    EXPECT_TRUE(ran.empty()) << "ran for another form's paint";
+    dialog->hide();
+
+    gone.reset();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), 2000));
+    ASSERT_TRUE(RunLoopUntil([&] { return !ran.empty(); }));
+    RunLoopUntil([] { return false; }, 50);
+    EXPECT_EQ(ran, std::vector<QString>{"main"}) << "work of a destroyed context ran";
+
+    // Once started, later work runs as soon as the loop is free.
+    AfterStart(main.get(), [&] { ran.push_back("later"); });
+    EXPECT_EQ(ran.size(), 1u);
+    EXPECT_TRUE(RunLoopUntil([&] { return ran.size() == 2; }));
 }
 
 TEST(ToolkitDialogs, MessageBoxesByFlags) {

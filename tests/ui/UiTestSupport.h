@@ -90,4 +90,9 @@ QStringList TabOrder(QWidget* window);
 // window the active one first.
 void FocusOn(QWidget* widget);
 
+// Runs the event loop as the program does, waiting whenever there is nothing
+// to do (QTest's waits never do), until done() holds or ms have passed.
+// Returns done().
+bool RunLoopUntil(const std::function<bool()>& done, int ms = 5000);
+
 } // namespace uitest

@@ -1,6 +1,8 @@
-// What the main window gets from the program's start: its icon, and a file
+// What the main window gets from the program's start: its icon, the action
+// picker's clear button made once the window is up, and a file
 // named on the command line, loaded as "Загрузить из файла" loads a chosen one.
 
+#include "Unit2.h"
 #include "WindowFixture.h"
 
 #include <QFile>
@@ -74,6 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringLiteral("Формат файла не соответсвует"), kLoadCaption, false},
         StartFileCase{"Missing", QByteArray(), {}, kLoadCaption, false}),
     [](const ::testing::TestParamInfo<StartFileCase>& info) { return info.param.name; });
+
+TEST_F(MainWindow, ActionPickersClearButtonIsMadeOnceTheWindowIsUp) {
+    // Made after the start, not at the picker's first opening: its icon
+    // lookup would slow that opening down.
+    ASSERT_FALSE(Form2->isVisible());
+    EXPECT_TRUE(RunLoopUntil([] { return Form2->Search->Field->isClearButtonEnabled(); }));
+}
 
 TEST_F(MainWindow, CarriesTheProgramsIconAtTheSizesTitleBarsAndMenusUse) {
     const QIcon icon = Form1->windowIcon();
