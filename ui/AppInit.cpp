@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QTranslator>
 
 QTranslator* InstallQtTranslations(const QLocale& locale) {
@@ -24,11 +27,17 @@ QIcon ProgramIcon() {
     // The build renders the icon at the sizes that title bars, task bars and
     // menus ask for, so that none of them scales a picture down. The folder
     // holds nothing else: a name filter would bring in the regular expression
-    // engine at start for nothing.
+    // engine at start for nothing. The pictures are read as the PNG they are:
+    // guessing their format would load every image plugin at start to ask it.
     QIcon icon;
     QDirIterator it(QStringLiteral(":/icon"));
-    while (it.hasNext())
-        icon.addFile(it.next());
+    while (it.hasNext()) {
+        QImageReader reader(it.next(), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 
