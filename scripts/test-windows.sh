@@ -186,22 +186,33 @@ check "no such port: the system's text, trimmed ($result)" has "$result" 'Не �
 
 # A device that never answers: the identify read gives up after its time-out.
 # From a fresh state: the one written above passes bus data to the port, and
-# a bus packet is an answer of sorts.
+# a bus packet is an answer of sorts. A Wine program's start varies by a few
+# hundred milliseconds: the medians of three identifies of each device are
+# compared.
+identify_ms() { # prints the time of one identify; its answer in $work/answer
+    local t0 t1
+    t0=$(date +%s%N)
+    tavrel identify COM7 >"$work/answer" 2>&1 || true
+    t1=$(date +%s%N)
+    echo $(((t1 - t0) / 1000000))
+}
+median_identify_ms() { # the median of three
+    local a b c
+    a=$(identify_ms)
+    b=$(identify_ms)
+    c=$(identify_ms)
+    printf '%s\n' "$a" "$b" "$c" | sort -n | sed -n 2p
+}
 rm -f "$state"
 start_device --silent
-t0=$(date +%s%N)
-result=$(tavrel identify COM7 2>&1 || true)
-t1=$(date +%s%N)
+silent_ms=$(median_identify_ms)
+result=$(cat "$work/answer")
 start_device --version 9
-t2=$(date +%s%N)
-tavrel identify COM7 >/dev/null 2>&1 || true
-t3=$(date +%s%N)
-silent_ms=$(((t1 - t0) / 1000000))
-normal_ms=$(((t3 - t2) / 1000000))
+normal_ms=$(median_identify_ms)
 extra_ms=$((silent_ms - normal_ms))
 echo "  silent device: ${silent_ms} ms, answering device: ${normal_ms} ms, difference ${extra_ms} ms"
 check "silent device: refused as a wrong reply ($result)" has "$result" 'не правильный отклик'
-check "silent device: about 600 ms longer" test "$extra_ms" -ge 450 -a "$extra_ms" -le 1500
+check "silent device: about the read time-out (500 ms) longer" test "$extra_ms" -ge 300 -a "$extra_ms" -le 1500
 
 # A reply cut short: the file is not written.
 start_device --short 100
