@@ -497,15 +497,16 @@ TEST_F(PortIo, LineStaysQuietWhenTheWaitEndsLateAfterAByteThatCameLater) {
         // Only system calls here: the program is stopped once it waits, the
         // byte comes after the quiet time, then the program goes on.
         // Where the system does not tell, the program is stopped after the
-        // quiet time instead, and the test proves nothing but passes.
-        for (int i = 0; i < 20000 && !ThreadWaitsInPoll(self, self); ++i)
+        // quiet time instead, which proves nothing: the exit status says so.
+        bool waits = false;
+        for (int i = 0; i < 20000 && !(waits = ThreadWaitsInPoll(self, self)); ++i)
             ::usleep(100);
         ::kill(self, SIGSTOP);
         ::usleep((kQuietMs + 100) * 1000);
         pty.Send({4});
         ::usleep(20 * 1000);
         ::kill(self, SIGCONT);
-        ::_exit(0);
+        ::_exit(waits ? 0 : 2);
     }
     EXPECT_TRUE(LineStaysQuiet(handle, kQuietMs));
     int status = 0;
@@ -513,6 +514,8 @@ TEST_F(PortIo, LineStaysQuietWhenTheWaitEndsLateAfterAByteThatCameLater) {
     // The byte is still there for whatever reads next.
     EXPECT_EQ(ReadBuffer(handle, buf, 1), 1);
     EXPECT_EQ(buf[0], 4);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "the system does not tell where a thread waits: the late wait was not made";
 }
 
 TEST_F(PortIo, CloseInvalidatesTheHandle) {
