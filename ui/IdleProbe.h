@@ -5,10 +5,19 @@
 // left to do, prints "idle" and "paint" with the two times in nanoseconds on
 // standard output and ends the event loop. The configurator arms it only
 // when the environment variable TAVREL_BENCH_IDLE is set; a user never sees it.
+//
+// "Nothing left to do": the event loop is about to wait, every event posted
+// before that has been handled (a repaint that the activation asked for, say),
+// the work the program put off until after its start has run (startPending,
+// where given, tells whether some is still to run), and the display has
+// handled all that the program sent it, so that the window stands complete
+// on the screen. A marker event of the lowest priority proves the posted
+// events (it comes last), a round trip to the display the rest.
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QObject>
 #include <QWidget>
 
@@ -17,7 +26,8 @@
 
 class IdleProbe : public QObject {
   public:
-    explicit IdleProbe(QWidget* window) : QObject(window) {
+    explicit IdleProbe(QWidget* window, bool (*startPending)() = nullptr)
+        : QObject(window), startPending_(startPending) {
         window->installEventFilter(this);
         QObject::connect(QAbstractEventDispatcher::instance(),
                          &QAbstractEventDispatcher::aboutToBlock, this, [this] { Check(); });
@@ -33,7 +43,17 @@ class IdleProbe : public QObject {
         return false;
     }
 
+    bool event(QEvent* e) override {
+        if (e->type() != kMarker)
+            return QObject::event(e);
+        marker_ = Marker::Handled;
+        return true;
+    }
+
   private:
+    static constexpr QEvent::Type kMarker = QEvent::User;
+    enum class Marker { None, Posted, Handled };
+
     static long long NowNs() {
         timespec ts;
         clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -43,14 +63,28 @@ class IdleProbe : public QObject {
     void Check() {
         if (!painted_ || !active_ || done_)
             return;
+        if (startPending_ && startPending_()) {
+            marker_ = Marker::None;
+            return;
+        }
+        if (marker_ == Marker::None) {
+            marker_ = Marker::Posted;
+            QCoreApplication::postEvent(this, new QEvent(kMarker), Qt::LowEventPriority);
+            return;
+        }
+        if (marker_ == Marker::Posted)
+            return;
         done_ = true;
+        QGuiApplication::sync();
         std::printf("idle %lld\npaint %lld\n", NowNs(), paintNs_);
         std::fflush(stdout);
         QCoreApplication::exit(0);
     }
 
+    bool (*startPending_)();
     bool painted_ = false;
     bool active_ = false;
     bool done_ = false;
+    Marker marker_ = Marker::None;
     long long paintNs_ = 0;
 };

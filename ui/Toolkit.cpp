@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -176,10 +177,12 @@ class StartWatch : public QObject {
 
     void Add(QObject* context, std::function<void()> work) {
         if (started_)
-            QTimer::singleShot(0, context, std::move(work));
+            Post(context, std::move(work));
         else
             queue_.push_back({context, std::move(work)});
     }
+
+    bool Pending() const { return !started_ || posted_ > 0; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
@@ -203,13 +206,36 @@ class StartWatch : public QObject {
         started_ = true;
         for (auto& [context, work] : queue_)
             if (context)
-                QTimer::singleShot(0, context, std::move(work));
+                Post(context, std::move(work));
         queue_.clear();
     }
+
+    // A work whose context goes before it runs is dropped by Qt unrun; the
+    // guard counts it as done then too.
+    void Post(QObject* context, std::function<void()> work) {
+        ++posted_;
+        auto done = std::make_shared<Done>(this);
+        QTimer::singleShot(0, context, [work = std::move(work), done] {
+            done->Now();
+            work();
+        });
+    }
+
+    struct Done {
+        explicit Done(StartWatch* watch) : watch_(watch) {}
+        ~Done() { Now(); }
+        void Now() {
+            if (watch_)
+                --watch_->posted_;
+            watch_ = nullptr;
+        }
+        QPointer<StartWatch> watch_;
+    };
 
     bool painted_ = false;
     bool active_ = false;
     bool started_ = false;
+    int posted_ = 0;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> queue_;
 };
 
@@ -226,6 +252,10 @@ void AfterStart(QObject* context, std::function<void()> work) {
     if (!g_startWatch || g_startWatch->parent() != main)
         g_startWatch = new StartWatch(main);
     g_startWatch->Add(context, std::move(work));
+}
+
+bool StartWorkPending() {
+    return g_startWatch && g_startWatch->Pending();
 }
 
 // ---------------------------------------------------------------- controls

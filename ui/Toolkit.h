@@ -116,6 +116,10 @@ class TForm : public QDialog {
 // Nothing runs for a context destroyed meanwhile.
 void AfterStart(QObject* context, std::function<void()> work);
 
+// Whether work queued by AfterStart has yet to run: the start is not over
+// until it has.
+bool StartWorkPending();
+
 // ---------------------------------------------------------------- controls
 
 // A fixed-size label whose text does not fit shows the whole text as its

@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     Form2 = new TForm2;
     Form3 = new TForm3;
     if (qEnvironmentVariableIsSet("TAVREL_BENCH_IDLE"))
-        new IdleProbe(Form1); // start-up measurement, see bench/README.md
+        new IdleProbe(Form1, StartWorkPending); // start-up measurement, see bench/README.md
     Form1->show();
     Form1->activateWindow(); // also where no window manager hands out the focus
     if (const QString file = line.File(); !file.isEmpty())

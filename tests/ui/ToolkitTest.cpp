@@ -353,6 +353,26 @@ TEST_F(ToolkitForm, AfterStartWaitsForTheMainFormPaintedAndActiveThenForIdle) {
     EXPECT_TRUE(RunLoopUntil([&] { return ran.size() == 2; }));
 }
 
+TEST_F(ToolkitForm, StartWorkIsPendingUntilItHasRunOrItsContextIsGone) {
+    // The start-up measurement waits for this: work put off until after the
+    // start is part of the start.
+    bool ran = false;
+    AfterStart(main.get(), [&] { ran = true; });
+    EXPECT_TRUE(StartWorkPending()) << "before the start";
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), 2000));
+    ASSERT_TRUE(RunLoopUntil([&] { return ran; }));
+    EXPECT_FALSE(StartWorkPending());
+
+    // Posted, then dropped unrun with its context.
+    auto context = std::make_unique<QObject>();
+    AfterStart(context.get(), [] { FAIL() << "ran for a destroyed context"; });
+    EXPECT_TRUE(StartWorkPending());
+    context.reset();
+    EXPECT_FALSE(StartWorkPending());
+}
+
 TEST(ToolkitDialogs, MessageBoxesByFlags) {
     TForm main("Form1", "Main", 300, 200, TBorderStyle::Sizeable, biSystemMenu,
                TPosition::ScreenCenter);
