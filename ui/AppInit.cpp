@@ -1,5 +1,6 @@
 #include "AppInit.h"
 
+#include "StylePictures.h"
 #include "Toolkit.h"
 
 #include <QApplication>
@@ -45,4 +46,5 @@ void InitializeApplication(QApplication& app) {
     FormFont();
     InstallQtTranslations(QLocale::system());
     app.setWindowIcon(ProgramIcon());
+    PreloadStylePictures();
 }

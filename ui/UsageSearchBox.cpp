@@ -1,5 +1,6 @@
 #include "UsageSearchBox.h"
 
+#include "StylePictures.h"
 #include "UsageLists.h"
 
 #include <QKeyEvent>
@@ -18,11 +19,10 @@ TUsageSearchBox::TUsageSearchBox(QWidget* parent, const QString& name, int left,
                          QStringLiteral("Поиск по имени или номеру"));
     Field = new QLineEdit(this);
     Field->setGeometry(0, kCaptionHeight + kGap, width, kFieldHeight);
-    // The clear button's icon is looked up in the icon theme, which on Linux
-    // costs more than a picker's whole opening and brings in the image
-    // plugins: it is made once the main window is up, or at the first
-    // showing if that comes sooner.
-    AfterStart(this, [this] { Field->setClearButtonEnabled(true); });
+    // The clear button's icon may be looked up in the icon theme, which on
+    // Linux costs more than a picker's whole opening: it is made once the
+    // main window is up, or at the first showing if that comes sooner.
+    AfterStart(this, [this] { EnableClearButton(Field); });
     Caption->setBuddy(Field);
     const int listTop = kCaptionHeight + kGap + kFieldHeight + kGap;
     Hits = new TListBox(this, QString(), 0, listTop, width, height - listTop, 13);
@@ -44,7 +44,7 @@ TUsageSearchBox::TUsageSearchBox(QWidget* parent, const QString& name, int left,
 }
 
 void TUsageSearchBox::showEvent(QShowEvent* event) {
-    Field->setClearButtonEnabled(true);
+    EnableClearButton(Field);
     QWidget::showEvent(event);
 }
 
