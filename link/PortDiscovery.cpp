@@ -2,7 +2,6 @@
 
 #include "PortPlatform.h"
 
-#include <future>
 #include <utility>
 
 namespace {
@@ -20,12 +19,6 @@ PortNameSource& Source() {
 QStringList SourceNames() {
     const PortNameSource& source = Source();
     return source ? source() : SystemPortNames();
-}
-
-// The answer of StartPortSearch until the first AvailablePortEntries takes it.
-std::future<QStringList>& EarlySearch() {
-    static std::future<QStringList> search;
-    return search;
 }
 } // namespace
 
@@ -63,15 +56,8 @@ void SetPortNameSource(PortNameSource source) {
     Source() = std::move(source);
 }
 
-void StartPortSearch() {
-    if (!EarlySearch().valid())
-        EarlySearch() = std::async(std::launch::async, SourceNames);
-}
-
 QStringList AvailablePortEntries() {
-    std::future<QStringList>& early = EarlySearch();
-    const QStringList names = early.valid() ? early.get() : SourceNames();
-    return PortEntries(names, kPlatformComRule);
+    return PortEntries(SourceNames(), kPlatformComRule);
 }
 
 QString DevicePathFor(const QString& name, bool windows) {

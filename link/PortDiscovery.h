@@ -40,13 +40,6 @@ void SetPortNameSource(PortNameSource source);
 // the rule of this platform (the COM rule on Windows only).
 QStringList AvailablePortEntries();
 
-// Asks the source for its names on a worker thread, at once. The next
-// AvailablePortEntries takes that answer, waiting for it if need be, instead
-// of asking itself; the calls after it ask again. Asking the system walks
-// every terminal it has, which is a good part of the program's start: this
-// lets it run while the main window is being made and painted.
-void StartPortSearch();
-
 // The device path of a port name: "\\.\" + name on Windows; elsewhere
 // "/dev/" + name, or the name itself when it is an absolute path.
 QString DevicePathFor(const QString& name, bool windows);

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-
 namespace {
 
 struct EntryCase {
@@ -82,26 +79,6 @@ TEST(PortEntries, AFixedSourceReplacesTheSystemsList) {
 #else
     EXPECT_EQ(AvailablePortEntries(), SystemPortNames());
 #endif
-}
-
-// The search started early runs on another thread, and only the first list
-// takes its answer: every later one asks the system again.
-TEST(PortEntries, AnEarlySearchIsTakenByTheFirstListOnly) {
-    std::atomic<int> asked{0};
-    std::atomic<bool> elsewhere{false};
-    const std::thread::id main = std::this_thread::get_id();
-    SetPortNameSource([&] {
-        elsewhere = elsewhere || std::this_thread::get_id() != main;
-        return QStringList{QStringLiteral("COM%1").arg(++asked)};
-    });
-    StartPortSearch();
-    EXPECT_EQ(AvailablePortEntries(), QStringList{"COM1"});
-    EXPECT_TRUE(elsewhere) << "the early search ran on the main thread";
-    EXPECT_EQ(asked, 1);
-    elsewhere = false;
-    EXPECT_EQ(AvailablePortEntries(), QStringList{"COM2"});
-    EXPECT_FALSE(elsewhere);
-    SetPortNameSource({});
 }
 
 TEST(DevicePath, WindowsUsesTheDeviceNamespace) {
