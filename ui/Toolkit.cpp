@@ -590,7 +590,11 @@ void TListBox::mouseDoubleClickEvent(QMouseEvent* e) {
 TComboBox::TComboBox(QWidget* parent, const QString& name, int left, int top, int width, int height)
     : QComboBox(parent) {
     PlaceControl(this, parent, name, left, top, width, height);
-    setEditable(true);
+    // Editable as setEditable(true) makes it, less its popup list, which Qt
+    // makes at the first use: nothing at start needs it.
+    auto* edit = new QLineEdit(this);
+    edit->setPalette(palette());
+    setLineEdit(edit);
     setInsertPolicy(QComboBox::NoInsert);
 }
 

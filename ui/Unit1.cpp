@@ -12,6 +12,14 @@
 #include <QStyle>
 
 TForm1* Form1 = nullptr;
+
+void CreateForms() {
+    Form1 = new TForm1;
+    AfterStart(Form1, [] {
+        ActionPicker();
+        OutputPicker();
+    });
+}
 HANDLE PortHandle = INVALID_HANDLE_VALUE;
 
 namespace {
@@ -215,12 +223,12 @@ void TForm1::Refresh() {
         if (IsActionSlot(img, s)) {
             int32_t page, keycode, modifers;
             ReadAction(img, s, page, keycode, modifers);
-            SetRowText(SlotEdits[s], Form2->MakeStr(page, keycode, modifers));
+            SetRowText(SlotEdits[s], ActionPicker()->MakeStr(page, keycode, modifers));
         } else {
             int32_t code;
             bool invert;
             ReadOutput(img, s, code, invert);
-            SetRowText(SlotEdits[s], Form3->MakeStr(code, invert));
+            SetRowText(SlotEdits[s], OutputPicker()->MakeStr(code, invert));
         }
     }
     cbIbus2cdc->SetChecked(img.flags & FLAG_IBUS_TO_CDC);
@@ -262,13 +270,13 @@ void TForm1::Edit1Click(TObject* Sender) {
     if (IsActionSlot(img, s)) {
         int32_t page, keycode, modifers;
         ReadAction(img, s, page, keycode, modifers);
-        SetRowText(edit, Form2->get(page, keycode, modifers));
+        SetRowText(edit, ActionPicker()->get(page, keycode, modifers));
         WriteAction(img, s, page, keycode, modifers);
     } else {
         int32_t code;
         bool invert;
         ReadOutput(img, s, code, invert);
-        SetRowText(edit, Form3->get(code, invert));
+        SetRowText(edit, OutputPicker()->get(code, invert));
         WriteOutput(img, s, code, invert);
     }
 }

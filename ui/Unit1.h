@@ -123,5 +123,10 @@ class TForm1 : public TForm {
 };
 
 extern TForm1* Form1;
+
+// Makes the program's forms as its start does: Form1 now; Form2 and Form3,
+// which stay hidden until used, once the main window is up (or at their first
+// use, if that comes sooner), so that they do not hold up its first paint.
+void CreateForms();
 // The open port; INVALID_HANDLE_VALUE while none is.
 extern HANDLE PortHandle;

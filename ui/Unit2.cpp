@@ -5,6 +5,12 @@
 
 TForm2* Form2 = nullptr;
 
+TForm2* ActionPicker() {
+    if (!Form2)
+        Form2 = new TForm2;
+    return Form2;
+}
+
 namespace {
 constexpr int kModifierBits = 8;
 }

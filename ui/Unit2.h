@@ -55,3 +55,7 @@ class TForm2 : public TForm {
 };
 
 extern TForm2* Form2;
+
+// Form2, made here if it has not been made yet: the program makes it once its
+// main window is up, and a use that comes sooner makes it then.
+TForm2* ActionPicker();

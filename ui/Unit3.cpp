@@ -5,6 +5,12 @@
 
 TForm3* Form3 = nullptr;
 
+TForm3* OutputPicker() {
+    if (!Form3)
+        Form3 = new TForm3;
+    return Form3;
+}
+
 TForm3::TForm3()
     : TForm(QStringLiteral("Form3"), QStringLiteral("Назначение выхода"), 162, 269,
             TBorderStyle::Single, biSystemMenu, TPosition::MainFormCenter) {

@@ -28,3 +28,6 @@ class TForm3 : public TForm {
 };
 
 extern TForm3* Form3;
+
+// Form3, made here if it has not been made yet (as ActionPicker).
+TForm3* OutputPicker();

@@ -10,7 +10,6 @@
 #include "AppInit.h"
 #include "FilePlatform.h"
 #include "IdleProbe.h"
-#include "PortDiscovery.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -109,13 +108,8 @@ int main(int argc, char** argv) {
     line.Process(app);
     InitializeApplication(app);
 
-    // The main window lists the ports at its first activation: the system is
-    // asked on another core while the forms are made and painted.
-    StartPortSearch();
-    Form1 = new TForm1;
+    CreateForms();
     Form1->ExtraPorts = line.Ports();
-    Form2 = new TForm2;
-    Form3 = new TForm3;
     if (qEnvironmentVariableIsSet("TAVREL_BENCH_IDLE"))
         new IdleProbe(Form1, StartWorkPending); // start-up measurement, see bench/README.md
     Form1->show();

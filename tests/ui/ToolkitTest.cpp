@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "UiTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -241,6 +242,18 @@ TEST(ToolkitControls, ComboBoxTakesTypedTextAndKeepsItOverNewItems) {
     cb->SetItemIndex(1);
     EXPECT_EQ(cb->Text(), "COM3");
     EXPECT_EQ(cb->ItemIndex(), 1);
+}
+
+TEST(ToolkitControls, ComboBoxMakesItsListAtFirstUse) {
+    Host host;
+    auto* cb = new TComboBox(host.get(), "cb", 16, 16, 121, 21);
+    // Nothing of the list is made with the box: the start has no use for it.
+    EXPECT_TRUE(cb->findChildren<QAbstractItemView*>().isEmpty());
+    cb->SetItems({"COM1", "COM3"});
+    cb->showPopup();
+    ASSERT_TRUE(cb->view()->isVisible());
+    EXPECT_EQ(cb->view()->model()->rowCount(), 2);
+    cb->hidePopup();
 }
 
 class ToolkitForm : public ::testing::Test {

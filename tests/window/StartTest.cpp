@@ -1,8 +1,9 @@
-// What the main window gets from the program's start: its icon, the action
-// picker's clear button made once the window is up, and a file
+// What the main window gets from the program's start: its icon, the pickers
+// and the action picker's clear button made once the window is up, and a file
 // named on the command line, loaded as "Загрузить из файла" loads a chosen one.
 
 #include "Unit2.h"
+#include "Unit3.h"
 #include "WindowFixture.h"
 
 #include <QFile>
@@ -82,6 +83,21 @@ TEST_F(MainWindow, ActionPickersClearButtonIsMadeOnceTheWindowIsUp) {
     // lookup would slow that opening down.
     ASSERT_FALSE(Form2->isVisible());
     EXPECT_TRUE(RunLoopUntil([] { return Form2->Search->Field->isClearButtonEnabled(); }));
+}
+
+TEST_F(MainWindow, RowsShownBeforeThePickersAreMadeMakeThem) {
+    // The start makes the pickers once the window is up; a load or a click
+    // that comes sooner (a file named on the command line) makes them then.
+    delete Form3;
+    delete Form2;
+    Form3 = nullptr;
+    Form2 = nullptr;
+    SetImage(PatternImage(0x21)); // outputs among the actions
+    MarkRowsStale();
+    Form1->Refresh();
+    EXPECT_NE(Form2, nullptr);
+    EXPECT_NE(Form3, nullptr);
+    EXPECT_EQ(RowTexts(), ExpectedRowTexts());
 }
 
 TEST_F(MainWindow, CarriesTheProgramsIconAtTheSizesTitleBarsAndMenusUse) {

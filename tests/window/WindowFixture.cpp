@@ -35,13 +35,14 @@ class WindowEnvironment : public ::testing::Environment {
             ++g_sourceCalls;
             return g_systemPorts;
         });
-        Form1 = new TForm1;
-        Form2 = new TForm2;
-        Form3 = new TForm3;
+        CreateForms();
         Form1->show();
         Form1->activateWindow();
         if (!QTest::qWaitForWindowActive(Form1, 2000))
             ADD_FAILURE() << "the main window did not become active";
+        // The start ends with the pickers made.
+        if (!uitest::RunLoopUntil([] { return Form2 && Form3; }))
+            ADD_FAILURE() << "the pickers were not made after the start";
         g_sourceCallsAtStart = g_sourceCalls;
     }
     void TearDown() override {
