@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     QTest::qWait(200);
+    // As the program does once its start is over.
+    KeepFreedBlocksForReuse();
 
     PaintWatch actionWatch(Form2), outputWatch(Form3);
     ConfigImage& img = ProgramImage();

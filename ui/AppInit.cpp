@@ -13,6 +13,10 @@
 #include <QPixmap>
 #include <QTranslator>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 QTranslator* InstallQtTranslations(const QLocale& locale) {
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     auto* translator = new QTranslator(QCoreApplication::instance());
@@ -47,4 +51,11 @@ void InitializeApplication(QApplication& app) {
     InstallQtTranslations(QLocale::system());
     app.setWindowIcon(ProgramIcon());
     PreloadStylePictures();
+}
+
+void KeepFreedBlocksForReuse() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 4 << 20);
+#endif
 }

@@ -15,6 +15,14 @@ void InitializeApplication(QApplication& app);
 // the build had none to give (see ui/CMakeLists.txt).
 QIcon ProgramIcon();
 
+// For the time after the start: freed blocks of up to a few megabytes stay in
+// the heap for reuse instead of going back to the system at once. Qt makes a
+// dialog's native window anew at every showing and sends the window system
+// the program's icon at every size, in buffers of up to half a megabyte; each
+// one taken afresh from the system is faulted in page by page, which made
+// every opening of a picker several milliseconds slower.
+void KeepFreedBlocksForReuse();
+
 // Installs Qt's translations for locale; returns the translator, owned by the
 // application, or nullptr when Qt has none for that language.
 QTranslator* InstallQtTranslations(const QLocale& locale);

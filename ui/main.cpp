@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
     InitializeApplication(app);
 
     CreateForms();
+    AfterStart(Form1, KeepFreedBlocksForReuse);
     Form1->ExtraPorts = line.Ports();
     if (qEnvironmentVariableIsSet("TAVREL_BENCH_IDLE"))
         new IdleProbe(Form1, StartWorkPending); // start-up measurement, see bench/README.md
