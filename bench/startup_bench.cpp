@@ -1,8 +1,9 @@
 // Start-up time and peak memory of the configurator against a bare window,
 // side by side: the two programs are started in turn, ROUNDS times each, with
 // TAVREL_BENCH_IDLE set; each prints the monotonic time at which it is idle
-// (shown, active, port list filled) and the time of its first paint event,
-// and ends. The time counts from just
+// (shown, active, port list filled, nothing left to do), the time at which
+// the display has drawn all it was sent, and the time of its first paint
+// event, and ends. The time counts from just
 // before the start of the process; the peak memory is the child's maximum
 // resident set.
 //
@@ -31,9 +32,10 @@ long long NowNs() {
 }
 
 struct Run {
-    double ms = -1;      // start to idle
-    double paintMs = -1; // start to the first paint event
-    double rssMb = 0;    // peak resident set
+    double ms = -1;       // start to idle
+    double screenMs = -1; // start to the window complete on the screen
+    double paintMs = -1;  // start to the first paint event
+    double rssMb = 0;     // peak resident set
 };
 
 Run Start(const char* command) {
@@ -72,10 +74,12 @@ Run Start(const char* command) {
     Run run;
     const size_t paintAt = out.find("paint ");
     const size_t idleAt = out.find("idle ");
-    if (paintAt != std::string::npos && idleAt != std::string::npos && WIFEXITED(status) &&
-        WEXITSTATUS(status) == 0) {
+    const size_t screenAt = out.find("screen ");
+    if (paintAt != std::string::npos && idleAt != std::string::npos &&
+        screenAt != std::string::npos && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         run.paintMs = (std::atoll(out.c_str() + paintAt + 6) - start) / 1e6;
         run.ms = (std::atoll(out.c_str() + idleAt + 5) - start) / 1e6;
+        run.screenMs = (std::atoll(out.c_str() + screenAt + 7) - start) / 1e6;
     }
     run.rssMb = usage.ru_maxrss / 1024.0;
     return run;
@@ -96,6 +100,7 @@ int main(int argc, char** argv) {
     Start(argv[2]);
     std::vector<double> appMs, bareMs, appRss, bareRss, ratio;
     std::vector<double> appPaintMs, barePaintMs, paintRatio;
+    std::vector<double> appScreenMs, bareScreenMs, screenRatio;
     for (int i = 0; i < rounds; ++i) {
         const Run app = Start(argv[1]);
         const Run bare = Start(argv[2]);
@@ -111,11 +116,16 @@ int main(int argc, char** argv) {
         appPaintMs.push_back(app.paintMs);
         barePaintMs.push_back(bare.paintMs);
         paintRatio.push_back(app.paintMs / bare.paintMs);
+        appScreenMs.push_back(app.screenMs);
+        bareScreenMs.push_back(bare.screenMs);
+        screenRatio.push_back(app.screenMs / bare.screenMs);
     }
     Samples(key("app_ms"), appMs);
     Samples(key("bare_ms"), bareMs);
     Samples(key("app_paint_ms"), appPaintMs);
     Samples(key("bare_paint_ms"), barePaintMs);
+    Samples(key("app_screen_ms"), appScreenMs);
+    Samples(key("bare_screen_ms"), bareScreenMs);
     Samples(key("app_rss_mb"), appRss);
     Samples(key("bare_rss_mb"), bareRss);
     Result(key("app_ms"), Median(appMs));
@@ -124,6 +134,9 @@ int main(int argc, char** argv) {
     Result(key("app_paint_ms"), Median(appPaintMs));
     Result(key("bare_paint_ms"), Median(barePaintMs));
     Result(key("paint_ratio"), Median(paintRatio));
+    Result(key("app_screen_ms"), Median(appScreenMs));
+    Result(key("bare_screen_ms"), Median(bareScreenMs));
+    Result(key("screen_ratio"), Median(screenRatio));
     Result(key("app_rss_mb"), Median(appRss));
     Result(key("bare_rss_mb"), Median(bareRss));
     Result(key("rss_ratio"), Median(appRss) / Median(bareRss));

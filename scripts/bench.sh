@@ -70,6 +70,9 @@ table=$(awk -v machine="$machine" '
         row("Start-up to idle", sprintf("%.1f ms", r["startup.app_ms"]),
             sprintf("bare window %.1f ms", r["startup.bare_ms"]),
             sprintf("%.2f x", r["startup.ratio"]), "<= 1.30 x", r["startup.ratio"] <= 1.3)
+        row("Start-up to the window complete on screen", sprintf("%.1f ms", r["startup.app_screen_ms"]),
+            sprintf("bare window %.1f ms", r["startup.bare_screen_ms"]),
+            sprintf("%.2f x", r["startup.screen_ratio"]), "-", "-")
         row("Start-up peak memory", sprintf("%.1f MB", r["startup.app_rss_mb"]),
             sprintf("bare window %.1f MB", r["startup.bare_rss_mb"]),
             sprintf("%.2f x", r["startup.rss_ratio"]), "<= 1.25 x", r["startup.rss_ratio"] <= 1.25)

@@ -2,17 +2,18 @@
 // For start-up measurements only (bench/): notes the monotonic clock when the
 // window receives its first paint event; once the window has been painted,
 // has become active and its program is about to wait for input with nothing
-// left to do, prints "idle" and "paint" with the two times in nanoseconds on
-// standard output and ends the event loop. The configurator arms it only
-// when the environment variable TAVREL_BENCH_IDLE is set; a user never sees it.
+// left to do, prints "idle", "screen" and "paint" with the times in
+// nanoseconds on standard output and ends the event loop. The configurator
+// arms it only when the environment variable TAVREL_BENCH_IDLE is set; a user
+// never sees it.
 //
-// "Nothing left to do": the event loop is about to wait, every event posted
-// before that has been handled (a repaint that the activation asked for, say),
-// the work the program put off until after its start has run (startPending,
-// where given, tells whether some is still to run), and the display has
-// handled all that the program sent it, so that the window stands complete
-// on the screen. A marker event of the lowest priority proves the posted
-// events (it comes last), a round trip to the display the rest.
+// "Nothing left to do" (idle): the event loop is about to wait, every event
+// posted before that has been handled (a repaint that the activation asked
+// for, say), and the work the program put off until after its start has run
+// (startPending, where given, tells whether some is still to run). A marker
+// event of the lowest priority proves the posted events: it comes last.
+// "Screen" comes after a round trip to the display: it has handled all that
+// the program sent it, and the window stands complete on the screen.
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -75,8 +76,9 @@ class IdleProbe : public QObject {
         if (marker_ == Marker::Posted)
             return;
         done_ = true;
+        const long long idleNs = NowNs();
         QGuiApplication::sync();
-        std::printf("idle %lld\npaint %lld\n", NowNs(), paintNs_);
+        std::printf("idle %lld\nscreen %lld\npaint %lld\n", idleNs, NowNs(), paintNs_);
         std::fflush(stdout);
         QCoreApplication::exit(0);
     }
