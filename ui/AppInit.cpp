@@ -7,7 +7,6 @@
 #include <QDirIterator>
 #include <QIcon>
 #include <QImage>
-#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmap>
@@ -37,9 +36,7 @@ QIcon ProgramIcon() {
     QIcon icon;
     QDirIterator it(QStringLiteral(":/icon"));
     while (it.hasNext()) {
-        QImageReader reader(it.next(), "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
+        const QImage image = ReadPng(it.next());
         if (!image.isNull())
             icon.addPixmap(QPixmap::fromImage(image));
     }

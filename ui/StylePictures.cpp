@@ -11,15 +11,15 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 
+QImage ReadPng(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 namespace {
 
 const QString kPictures = QStringLiteral(":/qt-project.org/styles/commonstyle/images/");
-
-QPixmap ReadPng(const QString& path) {
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
-}
 
 // The name under which QPixmap(path) looks for a file's picture in the pixmap
 // cache: the path, the time of the last change and the size (each written as
@@ -46,8 +46,9 @@ class OwnClearPictureStyle : public QProxyStyle {
     OwnClearPictureStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {
         // As Qt makes it: the small picture, the large one, and the large one
         // again for screens of twice the density.
-        picture_.addPixmap(ReadPng(kPictures + QStringLiteral("cleartext-16.png")));
-        QPixmap large = ReadPng(kPictures + QStringLiteral("cleartext-32.png"));
+        picture_.addPixmap(
+            QPixmap::fromImage(ReadPng(kPictures + QStringLiteral("cleartext-16.png"))));
+        QPixmap large = QPixmap::fromImage(ReadPng(kPictures + QStringLiteral("cleartext-32.png")));
         picture_.addPixmap(large);
         large.setDevicePixelRatio(2);
         picture_.addPixmap(large);
@@ -70,7 +71,7 @@ void PreloadStylePictures() {
     if (QApplication::style()->name() != QLatin1String("fusion"))
         return;
     const QString path = kPictures + QStringLiteral("fusion_groupbox.png");
-    QPixmapCache::insert(PixmapCacheKey(path), ReadPng(path));
+    QPixmapCache::insert(PixmapCacheKey(path), QPixmap::fromImage(ReadPng(path)));
 }
 
 void EnableClearButton(QLineEdit* field) {

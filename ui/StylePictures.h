@@ -4,7 +4,12 @@
 // system at start to ask it, and looks the clear button's picture up in the
 // icon theme first.
 
+class QImage;
 class QLineEdit;
+class QString;
+
+// Reads a picture file as the PNG it is, without asking the image plugins.
+QImage ReadPng(const QString& path);
 
 // Puts the pictures that the application's style draws from files into Qt's
 // pixmap cache, where the style finds them. Only the Fusion style's group

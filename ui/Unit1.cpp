@@ -12,6 +12,7 @@
 #include <QStyle>
 
 TForm1* Form1 = nullptr;
+HANDLE PortHandle = INVALID_HANDLE_VALUE;
 
 void CreateForms() {
     Form1 = new TForm1;
@@ -20,7 +21,6 @@ void CreateForms() {
         OutputPicker();
     });
 }
-HANDLE PortHandle = INVALID_HANDLE_VALUE;
 
 namespace {
 
