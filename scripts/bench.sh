@@ -86,6 +86,10 @@ table=$(awk -v machine="$machine" '
             sprintf("%.1f ms", r["picker.action_ms"]), "< 16 ms", r["picker.action_ms"] < 16)
         row("Click to output picker painted", sprintf("%.1f ms", r["picker.output_ms"]), "-",
             sprintf("%.1f ms", r["picker.output_ms"]), "< 16 ms", r["picker.output_ms"] < 16)
+        row("Click to action picker painted, its first opening", sprintf("%.1f ms", r["picker.first_action_ms"]), "-",
+            sprintf("%.1f ms", r["picker.first_action_ms"]), "< 16 ms", r["picker.first_action_ms"] < 16)
+        row("Click to output picker painted, its first opening", sprintf("%.1f ms", r["picker.first_output_ms"]), "-",
+            sprintf("%.1f ms", r["picker.first_output_ms"]), "< 16 ms", r["picker.first_output_ms"] < 16)
         row("Read exchange, paced line", sprintf("%.1f ms", r["link.read_ms"]),
             sprintf("wire %.1f ms", r["link.read_wire_ms"]),
             sprintf("%.3f x", r["link.read_ratio"]), "<= 1.05 x", r["link.read_ratio"] <= 1.05)

@@ -73,13 +73,18 @@ bool FormFontIsTahoma() {
 namespace {
 QPointer<TForm> g_mainForm;
 QPointer<TForm> g_lastActive;
+// Made with the main form, so that it sees the form's first paint and
+// activation however late the first work is queued.
+void WatchTheStart(TForm* main);
 } // namespace
 
 TForm::TForm(const QString& name, const QString& caption, int clientWidth, int clientHeight,
              TBorderStyle border, unsigned borderIcons, TPosition position)
     : QDialog(nullptr), position_(position) {
-    if (!g_mainForm)
+    if (!g_mainForm) {
         g_mainForm = this;
+        WatchTheStart(this);
+    }
     setObjectName(name);
     setWindowTitle(caption);
     setFont(FormFont());
@@ -241,6 +246,10 @@ class StartWatch : public QObject {
 
 QPointer<StartWatch> g_startWatch;
 
+void WatchTheStart(TForm* main) {
+    g_startWatch = new StartWatch(main);
+}
+
 } // namespace
 
 void AfterStart(QObject* context, std::function<void()> work) {
@@ -249,8 +258,6 @@ void AfterStart(QObject* context, std::function<void()> work) {
         QTimer::singleShot(0, context, std::move(work));
         return;
     }
-    if (!g_startWatch || g_startWatch->parent() != main)
-        g_startWatch = new StartWatch(main);
     g_startWatch->Add(context, std::move(work));
 }
 

@@ -16,10 +16,6 @@ HANDLE PortHandle = INVALID_HANDLE_VALUE;
 
 void CreateForms() {
     Form1 = new TForm1;
-    AfterStart(Form1, [] {
-        ActionPicker();
-        OutputPicker();
-    });
 }
 
 namespace {

@@ -124,9 +124,10 @@ class TForm1 : public TForm {
 
 extern TForm1* Form1;
 
-// Makes the program's forms as its start does: Form1 now; Form2 and Form3,
-// which stay hidden until used, once the main window is up (or at their first
-// use, if that comes sooner), so that they do not hold up its first paint.
+// Makes the program's forms as its start does: Form1. The pickers Form2 and
+// Form3 are made at their first use (ActionPicker, OutputPicker) and kept
+// from then on: a start that opens neither neither waits for them nor holds
+// their lists in memory.
 void CreateForms();
 // The open port; INVALID_HANDLE_VALUE while none is.
 extern HANDLE PortHandle;

@@ -56,6 +56,5 @@ class TForm2 : public TForm {
 
 extern TForm2* Form2;
 
-// Form2, made here if it has not been made yet: the program makes it once its
-// main window is up, and a use that comes sooner makes it then.
+// Form2, made here at its first use and kept until the program ends.
 TForm2* ActionPicker();

@@ -1,5 +1,5 @@
-// Program start: the main window, then the action and output pickers; the
-// program runs until the main window closes.
+// Program start: the main window (the action and output pickers are made at
+// their first use); the program runs until the main window closes.
 //
 //   tavrel-configurator [--port NAME]... [FILE]
 //

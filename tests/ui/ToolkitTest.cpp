@@ -366,6 +366,19 @@ TEST_F(ToolkitForm, AfterStartWaitsForTheMainFormPaintedAndActiveThenForIdle) {
     EXPECT_TRUE(RunLoopUntil([&] { return ran.size() == 2; }));
 }
 
+TEST_F(ToolkitForm, WorkFirstQueuedAfterTheStartRunsAtOnce) {
+    // A dialog made at its first use queues its own work, long after the
+    // main form came up with nothing queued.
+    EXPECT_TRUE(StartWorkPending()) << "before the start";
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), 2000));
+    ASSERT_TRUE(RunLoopUntil([] { return !StartWorkPending(); }));
+    bool ran = false;
+    AfterStart(dialog.get(), [&] { ran = true; });
+    EXPECT_TRUE(RunLoopUntil([&] { return ran; }));
+}
+
 TEST_F(ToolkitForm, StartWorkIsPendingUntilItHasRunOrItsContextIsGone) {
     // The start-up measurement waits for this: work put off until after the
     // start is part of the start.

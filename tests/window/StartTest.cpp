@@ -1,6 +1,6 @@
 // What the main window gets from the program's start: its icon, the pickers
-// and the action picker's clear button made once the window is up, and a file
-// named on the command line, loaded as "Загрузить из файла" loads a chosen one.
+// made at their first use, and a file named on the command line, loaded as
+// "Загрузить из файла" loads a chosen one.
 
 #include "Unit2.h"
 #include "Unit3.h"
@@ -78,16 +78,23 @@ INSTANTIATE_TEST_SUITE_P(
         StartFileCase{"Missing", QByteArray(), {}, kLoadCaption, false}),
     [](const ::testing::TestParamInfo<StartFileCase>& info) { return info.param.name; });
 
-TEST_F(MainWindow, ActionPickersClearButtonIsMadeOnceTheWindowIsUp) {
-    // Made after the start, not at the picker's first opening: its icon
-    // lookup would slow that opening down.
-    ASSERT_FALSE(Form2->isVisible());
+TEST_F(MainWindow, PickersAreMadeAtTheirFirstUse) {
+    // A start that opens neither picker neither waits for them nor holds
+    // their lists in memory.
+    EXPECT_FALSE(PickersMadeByStart());
+    // Made by the first use, with the search field's clear button once the
+    // loop runs (the picker's own loop, when it is opened at once).
+    delete Form2;
+    Form2 = nullptr;
+    TForm2* picker = ActionPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(Form2, picker);
+    EXPECT_EQ(ActionPicker(), picker) << "made once, then kept";
     EXPECT_TRUE(RunLoopUntil([] { return Form2->Search->Field->isClearButtonEnabled(); }));
 }
 
 TEST_F(MainWindow, RowsShownBeforeThePickersAreMadeMakeThem) {
-    // The start makes the pickers once the window is up; a load or a click
-    // that comes sooner (a file named on the command line) makes them then.
+    // The rows' texts come from the pickers: a load or a read makes them.
     delete Form3;
     delete Form2;
     Form3 = nullptr;
@@ -106,11 +113,15 @@ TEST_F(MainWindow, CarriesTheProgramsIconAtTheSizesTitleBarsAndMenusUse) {
     const QList<QSize> sizes = icon.availableSizes();
     for (int size : {16, 24, 32, 48, 256})
         EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
-    // Drawn, not blank: the dark tile fills the middle.
-    const QImage small = icon.pixmap(QSize(16, 16)).toImage();
-    ASSERT_EQ(small.size(), QSize(16, 16));
-    const QColor middle = small.pixelColor(8, 14);
-    EXPECT_EQ(middle.alpha(), 255);
+    // Drawn, not blank: the dark tile fills the middle. A size between two
+    // pictures is the larger one scaled down; none is scaled up.
+    const struct { int asked, given; } cases[] = {{16, 16}, {20, 20}, {256, 256}, {512, 256}};
+    for (const auto& c : cases) {
+        const QImage image = icon.pixmap(QSize(c.asked, c.asked)).toImage();
+        ASSERT_EQ(image.size(), QSize(c.given, c.given)) << c.asked;
+        EXPECT_EQ(icon.actualSize(QSize(c.asked, c.asked)), image.size()) << c.asked;
+        EXPECT_EQ(image.pixelColor(c.given / 2, c.given * 7 / 8).alpha(), 255) << c.asked;
+    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@ namespace {
 QStringList g_systemPorts;
 int g_sourceCalls = 0;
 int g_sourceCallsAtStart = -1;
+bool g_pickersMadeByStart = true;
 bool g_testRan = false;
 
 // Creates the forms as the program does and ends them after the last test.
@@ -40,10 +41,10 @@ class WindowEnvironment : public ::testing::Environment {
         Form1->activateWindow();
         if (!QTest::qWaitForWindowActive(Form1, 2000))
             ADD_FAILURE() << "the main window did not become active";
-        // The start ends with the pickers made.
-        if (!uitest::RunLoopUntil([] { return Form2 && Form3; }))
-            ADD_FAILURE() << "the pickers were not made after the start";
+        if (!uitest::RunLoopUntil([] { return !StartWorkPending(); }))
+            ADD_FAILURE() << "the start did not end";
         g_sourceCallsAtStart = g_sourceCalls;
+        g_pickersMadeByStart = Form2 || Form3;
     }
     void TearDown() override {
         if (Form1->btDisconnect->isEnabled())
@@ -71,6 +72,9 @@ int SourceCalls() {
 }
 int SourceCallsAtStart() {
     return g_sourceCallsAtStart;
+}
+bool PickersMadeByStart() {
+    return g_pickersMadeByStart;
 }
 QStringList DefaultSystemPorts() {
     return {"COM3", "LPT1", "COM10", "C:"};
@@ -242,7 +246,7 @@ void MainWindow::TearDown() {
     strayGuard_.reset();
     // A test that failed half-way may leave a picker up; end it.
     for (TForm* f : {static_cast<TForm*>(Form2), static_cast<TForm*>(Form3)})
-        if (f->isVisible())
+        if (f && f->isVisible())
             f->hide();
 }
 

@@ -32,6 +32,8 @@ QStringList& SystemPorts();
 // How often discovery has asked for them, in all, and by the end of start-up.
 int SourceCalls();
 int SourceCallsAtStart();
+// Whether either picker existed once the start was over.
+bool PickersMadeByStart();
 // The list the system gives unless a test sets another.
 QStringList DefaultSystemPorts();
 
