@@ -21,7 +21,8 @@ TUsageSearchBox::TUsageSearchBox(QWidget* parent, const QString& name, int left,
     Field->setGeometry(0, kCaptionHeight + kGap, width, kFieldHeight);
     // The clear button's icon may be looked up in the icon theme, which on
     // Linux costs more than a picker's whole opening: it is made once the
-    // main window is up, or at the first showing if that comes sooner.
+    // start is over (at once for a picker made later), or at the first
+    // showing if that comes sooner.
     AfterStart(this, [this] { EnableClearButton(Field); });
     Caption->setBuddy(Field);
     const int listTop = kCaptionHeight + kGap + kFieldHeight + kGap;
