@@ -38,18 +38,18 @@ bool CarriesWriteChecksum(const uint8_t reply[kReadReplyLength]) {
 }
 
 ReadReplyProof::Verdict ReadReplyProof::Judge(const uint8_t* reply, int32_t length,
-                                              bool quietAfter) {
+                                              Quiet quietAfter) {
     if (!reply || length < kReadReplyLength) {
         previous_.clear();
         return Failed;
     }
     // Bytes before or inside the reply push its tail out after the 151st
     // byte: a reply followed by more is misframed, whatever it holds.
-    if (length > kReadReplyLength || !quietAfter) {
+    if (length > kReadReplyLength || quietAfter == Quiet::No) {
         previous_.clear();
         return Again;
     }
-    if (CarriesWriteChecksum(reply))
+    if (quietAfter == Quiet::Yes && CarriesWriteChecksum(reply))
         return Proven;
     const bool same = previous_.size() == static_cast<size_t>(kReadReplyLength) &&
                       std::equal(previous_.begin(), previous_.end(), reply);
@@ -105,7 +105,7 @@ bool ReadDeviceConfig(ConfigImage& img, HANDLE port) {
             return false;
         WriteBuffer(port, ImageBytes(img), kConfigRequestLength);
         const int32_t n = ReadBuffer(port, reply, kReadReplyLength);
-        const bool quiet = n == kReadReplyLength && LineStaysQuiet(port, kQuietGapMs);
+        const Quiet quiet = n == kReadReplyLength ? LineStaysQuiet(port, kQuietGapMs) : Quiet::No;
         switch (proof.Judge(reply, n, quiet)) {
         case ReadReplyProof::Proven:
             return AcceptReadReply(img, reply, n);
@@ -132,7 +132,8 @@ WriteResult WriteDeviceConfig(ConfigImage& img, HANDLE port) {
     // Any other byte on a quiet line is a refusal. It is read back all the
     // same: a bus byte that only looked like the status would otherwise
     // leave the write on its way to the device after the exchange has ended.
-    const bool refused = !AcceptWriteReply(&status, n) && LineStaysQuiet(port, kQuietGapMs);
+    const bool refused =
+        !AcceptWriteReply(&status, n) && LineStaysQuiet(port, kQuietGapMs) == Quiet::Yes;
     // A 00 may be a stray byte in front of a refusal, and a byte amid others
     // may be bus data in front of the status: only what the device gives
     // back shows what it holds. The write is never sent twice, so no answer

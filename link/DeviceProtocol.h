@@ -84,12 +84,16 @@ class ReadReplyProof {
         Failed  // no whole reply came: the device does not answer
     };
     // reply holds length bytes as read for one request; quietAfter tells
-    // whether the line stayed quiet after them. A reply shorter than 151
-    // bytes fails the read; one with more bytes after it is never taken.
-    Verdict Judge(const uint8_t* reply, int32_t length, bool quietAfter);
+    // what the line did after them. A reply shorter than 151 bytes fails the
+    // read; one with more bytes after it is never taken. A reply is proven
+    // by the write's checksum at its end on a line that stayed quiet, or by
+    // coming twice the same. Where the quiet cannot be told, only the second
+    // proves it: one byte of checksum is too little on its own.
+    Verdict Judge(const uint8_t* reply, int32_t length, Quiet quietAfter);
 
   private:
-    std::vector<uint8_t> previous_; // the last whole, quiet reply; empty if none
+    // The last whole reply not followed by more; empty if none.
+    std::vector<uint8_t> previous_;
 };
 
 // Copies a proven read reply (151 bytes) to image bytes 4 to 154. Any other
@@ -98,7 +102,6 @@ bool AcceptReadReply(ConfigImage& img, const uint8_t* reply, int32_t length);
 
 // A good write reply is exactly one byte of value 00.
 bool AcceptWriteReply(const uint8_t* reply, int32_t length);
-
 
 // --- The exchanges over an open port -----------------------------------------
 

@@ -382,10 +382,10 @@ bool BringLineToRest(HANDLE handle, int quietMs, int limitMs) {
                           Clock::now() + Millis(limitMs));
 }
 
-bool LineStaysQuiet(HANDLE handle, int quietMs) {
+Quiet LineStaysQuiet(HANDLE handle, int quietMs) {
     OpenedPort* entry = Find(handle);
     if (!entry)
-        return false;
+        return Quiet::No;
     QSerialPort& port = *entry->port;
     port.clearError();
     const auto until = entry->lastByte + Millis(quietMs);
@@ -393,22 +393,24 @@ bool LineStaysQuiet(HANDLE handle, int quietMs) {
     // they came can no longer be told.
     if (port.waitForReadyRead(0) || port.bytesAvailable() > 0) {
         port.clearError();
-        return false;
+        return Quiet::No;
     }
     while (Clock::now() < until) {
         if (!WaitForInput(port, handle, until))
-            return false;
-        // Input that ends the wait is dated by its arrival. A wait often
-        // ends late (a coarse system timer, a busy machine), and then the
-        // next bus packet ends it: what came after the quiet time does not
-        // undo it.
+            return Quiet::No;
+        // Input is dated by when this program takes it in, which is only
+        // when it arrived if the program was running then. Taken in within
+        // the quiet time, it surely came within it. Taken in later, it may
+        // be the next bus packet, or the rest of a misframed reply that
+        // came in time while the machine ran something else: a reply that
+        // only looks right must not be proven by that.
         if (port.bytesAvailable() > 0) {
             port.clearError();
-            return entry->lastByte >= until;
+            return entry->lastByte < until ? Quiet::No : Quiet::CannotTell;
         }
     }
     port.clearError();
-    return true;
+    return Quiet::Yes;
 }
 
 void ClosePort(HANDLE& handle) {

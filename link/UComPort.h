@@ -88,10 +88,18 @@ int32_t ReadBuffer(HANDLE handle, void* buffer, int32_t count);
 // limitMs (a device that never stops sending) or the device is gone.
 bool BringLineToRest(HANDLE handle, int quietMs, int limitMs);
 
-// After a reply has been read: true when nothing more arrives within quietMs
-// of its last byte; what arrives later does not count, even when the wait
-// ends late. Returns false at once when more has already arrived.
-bool LineStaysQuiet(HANDLE handle, int quietMs);
+// What the line did in the quiet time after the last byte read.
+enum class Quiet {
+    Yes,        // nothing came within it
+    No,         // more came within it, or had already come
+    CannotTell, // more is there, found only after the quiet time: it came
+                // later, or this program was kept from running while it
+                // came (a busy machine) and when cannot be told
+};
+
+// After a reply has been read: waits until quietMs after its last byte, or
+// until more comes. Returns at once when more has already arrived.
+Quiet LineStaysQuiet(HANDLE handle, int quietMs);
 
 // Closes the port; the variable holds INVALID_HANDLE_VALUE afterwards.
 void ClosePort(HANDLE& handle);

@@ -451,11 +451,11 @@ TEST_F(PortIo, LineStaysQuietTellsWhetherMoreCameAfterARead) {
     uint8_t buf[2];
     pty.Send({1, 2});
     ASSERT_EQ(ReadBuffer(handle, buf, 2), 2);
-    EXPECT_TRUE(LineStaysQuiet(handle, 4));
+    EXPECT_EQ(LineStaysQuiet(handle, 4), Quiet::Yes);
 
     pty.Send({1, 2, 3});
     ASSERT_EQ(ReadBuffer(handle, buf, 2), 2);
-    EXPECT_FALSE(LineStaysQuiet(handle, 4)) << "a byte beyond the read is already there";
+    EXPECT_EQ(LineStaysQuiet(handle, 4), Quiet::No) << "a byte beyond the read is already there";
     ASSERT_TRUE(BringLineToRest(handle, 4, 500));
 
     pty.Send({1, 2});
@@ -464,7 +464,7 @@ TEST_F(PortIo, LineStaysQuietTellsWhetherMoreCameAfterARead) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         pty.Send({4});
     });
-    EXPECT_FALSE(LineStaysQuiet(handle, 100)) << "a byte came soon after";
+    EXPECT_EQ(LineStaysQuiet(handle, 100), Quiet::No) << "a byte came soon after";
     late.join();
 }
 
@@ -484,38 +484,47 @@ bool ThreadWaitsInPoll(pid_t pid, pid_t tid) {
 
 // The wait for a quiet line ends late (a coarse system timer, a busy
 // machine; here the program is stopped while it waits), and by then a byte
-// that came only after the quiet time is there: the line was quiet.
-TEST_F(PortIo, LineStaysQuietWhenTheWaitEndsLateAfterAByteThatCameLater) {
+// is there. It may have come after the quiet time, or within it while the
+// program could not take it in: the misframed reply of a busy machine.
+// Either way the quiet cannot be told.
+TEST_F(PortIo, LineStaysQuietCannotTellWhenTheWaitEndsLateWithInput) {
     constexpr int kQuietMs = 200;
-    uint8_t buf[2];
-    pty.Send({1, 2});
-    ASSERT_EQ(ReadBuffer(handle, buf, 2), 2);
-    const pid_t self = ::getpid();
-    const pid_t stopper = ::fork();
-    ASSERT_GE(stopper, 0);
-    if (stopper == 0) {
-        // Only system calls here: the program is stopped once it waits, the
-        // byte comes after the quiet time, then the program goes on.
-        // Where the system does not tell, the program is stopped after the
-        // quiet time instead, which proves nothing: the exit status says so.
-        bool waits = false;
-        for (int i = 0; i < 20000 && !(waits = ThreadWaitsInPoll(self, self)); ++i)
-            ::usleep(100);
-        ::kill(self, SIGSTOP);
-        ::usleep((kQuietMs + 100) * 1000);
-        pty.Send({4});
-        ::usleep(20 * 1000);
-        ::kill(self, SIGCONT);
-        ::_exit(waits ? 0 : 2);
+    for (const bool withinTheQuietTime : {true, false}) {
+        SCOPED_TRACE(withinTheQuietTime ? "the byte came within the quiet time"
+                                        : "the byte came after it");
+        uint8_t buf[2];
+        pty.Send({1, 2});
+        ASSERT_EQ(ReadBuffer(handle, buf, 2), 2);
+        const pid_t self = ::getpid();
+        const pid_t stopper = ::fork();
+        ASSERT_GE(stopper, 0);
+        if (stopper == 0) {
+            // Only system calls here: the program is stopped once it waits,
+            // the byte comes, and the program goes on after the quiet time.
+            // Where the system does not tell, the program is stopped after
+            // the quiet time instead, which proves nothing: the exit status
+            // says so.
+            bool waits = false;
+            for (int i = 0; i < 20000 && !(waits = ThreadWaitsInPoll(self, self)); ++i)
+                ::usleep(100);
+            ::kill(self, SIGSTOP);
+            if (!withinTheQuietTime)
+                ::usleep((kQuietMs + 100) * 1000);
+            pty.Send({4});
+            ::usleep((kQuietMs + 100) * 1000);
+            ::kill(self, SIGCONT);
+            ::_exit(waits ? 0 : 2);
+        }
+        EXPECT_EQ(LineStaysQuiet(handle, kQuietMs), Quiet::CannotTell);
+        int status = 0;
+        ::waitpid(stopper, &status, 0);
+        // The byte is still there for whatever reads next.
+        EXPECT_EQ(ReadBuffer(handle, buf, 1), 1);
+        EXPECT_EQ(buf[0], 4);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
+            GTEST_SKIP()
+                << "the system does not tell where a thread waits: the late wait was not made";
     }
-    EXPECT_TRUE(LineStaysQuiet(handle, kQuietMs));
-    int status = 0;
-    ::waitpid(stopper, &status, 0);
-    // The byte is still there for whatever reads next.
-    EXPECT_EQ(ReadBuffer(handle, buf, 1), 1);
-    EXPECT_EQ(buf[0], 4);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
-        GTEST_SKIP() << "the system does not tell where a thread waits: the late wait was not made";
 }
 
 TEST_F(PortIo, CloseInvalidatesTheHandle) {

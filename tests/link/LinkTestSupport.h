@@ -9,8 +9,16 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Test failures name the line's state rather than its number.
+inline void PrintTo(Quiet quiet, std::ostream* os) {
+    *os << (quiet == Quiet::Yes  ? "Quiet::Yes"
+            : quiet == Quiet::No ? "Quiet::No"
+                                 : "Quiet::CannotTell");
+}
 
 // A pseudo-terminal; the test writes and reads its far end directly.
 class TestPty {

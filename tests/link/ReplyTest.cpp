@@ -1,5 +1,6 @@
 // The requests and the judging of replies, without a port.
 #include "DeviceProtocol.h"
+#include "LinkTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +163,7 @@ TEST(ReadProof, TheChecksumOfAWriteIsRecognised) {
 // One read, reply after reply: what each judgement gives.
 struct ProofStep {
     std::vector<uint8_t> reply;
-    bool quietAfter;
+    Quiet quietAfter;
     ReadReplyProof::Verdict verdict;
 };
 
@@ -204,31 +205,55 @@ std::vector<uint8_t> Shorter(std::vector<uint8_t> r) {
     return r;
 }
 
+// A bus packet in front of a reply whose last byte, by chance, is the
+// checksum a write of the shifted bytes carries.
+std::vector<uint8_t> MisframedWithAChecksum() {
+    std::vector<uint8_t> r = {0x50, 0x04, 0x68, 0x32, 0x11, 0x1F};
+    const std::vector<uint8_t> reply = WrittenReply(7);
+    r.insert(r.end(), reply.begin(), reply.end() - 6);
+    for (int last = 0; last < 256 && !CarriesWriteChecksum(r.data()); ++last)
+        r[5] = static_cast<uint8_t>(last);
+    return r;
+}
+
 using V = ReadReplyProof::Verdict;
+constexpr Quiet kQuiet = Quiet::Yes;
+constexpr Quiet kLoud = Quiet::No;
+constexpr Quiet kUntold = Quiet::CannotTell;
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, ReadProofSequence,
     ::testing::Values(
-        ProofCase{"ChecksumAndQuietAtOnce", {{WrittenReply(3), true, V::Proven}}},
+        ProofCase{"ChecksumAndQuietAtOnce", {{WrittenReply(3), kQuiet, V::Proven}}},
         ProofCase{"ChecksumButMoreAfterIt",
-                  {{WrittenReply(3), false, V::Again}, {WrittenReply(3), true, V::Proven}}},
+                  {{WrittenReply(3), kLoud, V::Again}, {WrittenReply(3), kQuiet, V::Proven}}},
         ProofCase{"TwoEqualPlainReplies",
-                  {{Plain(4), true, V::Again}, {Plain(4), true, V::Proven}}},
-        ProofCase{
-            "TwoDifferentPlainReplies",
-            {{Plain(4), true, V::Again}, {Plain(5), true, V::Again}, {Plain(5), true, V::Proven}}},
+                  {{Plain(4), kQuiet, V::Again}, {Plain(4), kQuiet, V::Proven}}},
+        ProofCase{"TwoDifferentPlainReplies",
+                  {{Plain(4), kQuiet, V::Again},
+                   {Plain(5), kQuiet, V::Again},
+                   {Plain(5), kQuiet, V::Proven}}},
         ProofCase{"EqualRepliesWithALoudOneBetween",
-                  {{Plain(4), true, V::Again},
-                   {Plain(4), false, V::Again},
-                   {Plain(4), true, V::Again},
-                   {Plain(4), true, V::Proven}}},
+                  {{Plain(4), kQuiet, V::Again},
+                   {Plain(4), kLoud, V::Again},
+                   {Plain(4), kQuiet, V::Again},
+                   {Plain(4), kQuiet, V::Proven}}},
         ProofCase{"LongerRepliesNeverCount",
-                  {{Longer(WrittenReply(6)), true, V::Again},
-                   {Longer(Plain(6)), true, V::Again},
-                   {Longer(Plain(6)), true, V::Again}}},
+                  {{Longer(WrittenReply(6)), kQuiet, V::Again},
+                   {Longer(Plain(6)), kQuiet, V::Again},
+                   {Longer(Plain(6)), kQuiet, V::Again}}},
         ProofCase{"ShortReplyFails",
-                  {{Plain(4), true, V::Again}, {Shorter(WrittenReply(3)), true, V::Failed}}},
-        ProofCase{"NothingFails", {{{}, true, V::Failed}}}),
+                  {{Plain(4), kQuiet, V::Again}, {Shorter(WrittenReply(3)), kQuiet, V::Failed}}},
+        ProofCase{"NothingFails", {{{}, kQuiet, V::Failed}}},
+        // Where the quiet after a reply cannot be told, its checksum is not
+        // enough: a misframed reply may carry one by chance.
+        ProofCase{
+            "MisframedWithAChecksumWhereTheQuietCannotBeTold",
+            {{MisframedWithAChecksum(), kUntold, V::Again}, {WrittenReply(7), kQuiet, V::Proven}}},
+        ProofCase{"ChecksumWhereTheQuietCannotBeToldTwice",
+                  {{WrittenReply(3), kUntold, V::Again}, {WrittenReply(3), kUntold, V::Proven}}},
+        ProofCase{"UntoldThenQuietPlainReplies",
+                  {{Plain(4), kUntold, V::Again}, {Plain(4), kQuiet, V::Proven}}}),
     [](const ::testing::TestParamInfo<ProofCase>& info) { return info.param.name; });
 
 } // namespace
