@@ -20,7 +20,9 @@ cmake --build "$dir" --parallel "$jobs" --target \
     tavrel-configurator bench_bare_window bench_startup bench_pickers bench_link
 bin=$dir/bin
 
-# A display of our own.
+# A display of our own. It is not reset when a program ends (-noreset), as a
+# desktop's display is not: otherwise it compiles its keyboard map anew after
+# every start, and the next program's start waits for that.
 display=
 for n in $(seq 90 140); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
@@ -29,7 +31,7 @@ for n in $(seq 90 140); do
     fi
 done
 [ -n "$display" ] || { echo "no free display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
@@ -42,6 +44,8 @@ out=$dir/bench-results.txt
     "$bin/bench_startup" "$bin/tavrel-configurator" "$bin/bench_bare_window" "$rounds"
     echo "# one line of text against the bare window"
     "$bin/bench_startup" "$bin/bench_bare_window --text" "$bin/bench_bare_window" "$rounds" text
+    echo "# one input field against the bare window"
+    "$bin/bench_startup" "$bin/bench_bare_window --field" "$bin/bench_bare_window" "$rounds" field
     echo "# pickers"
     "$bin/bench_pickers" "$((rounds * 2))"
     echo "# link"
@@ -82,6 +86,15 @@ table=$(awk -v machine="$machine" '
         row("One line of text, peak memory", sprintf("%.1f MB", r["text.app_rss_mb"]),
             sprintf("bare window %.1f MB", r["text.bare_rss_mb"]),
             sprintf("%.2f x", r["text.rss_ratio"]), "-", "-")
+        row("One input field, to first paint", sprintf("%.1f ms", r["field.app_paint_ms"]),
+            sprintf("bare window %.1f ms", r["field.bare_paint_ms"]),
+            sprintf("%.2f x", r["field.paint_ratio"]), "-", "-")
+        row("One input field, to idle", sprintf("%.1f ms", r["field.app_ms"]),
+            sprintf("bare window %.1f ms", r["field.bare_ms"]),
+            sprintf("%.2f x", r["field.ratio"]), "-", "-")
+        row("One input field, peak memory", sprintf("%.1f MB", r["field.app_rss_mb"]),
+            sprintf("bare window %.1f MB", r["field.bare_rss_mb"]),
+            sprintf("%.2f x", r["field.rss_ratio"]), "-", "-")
         row("Click to action picker painted", sprintf("%.1f ms", r["picker.action_ms"]), "-",
             sprintf("%.1f ms", r["picker.action_ms"]), "< 16 ms", r["picker.action_ms"] < 16)
         row("Click to output picker painted", sprintf("%.1f ms", r["picker.output_ms"]), "-",
