@@ -63,38 +63,36 @@ table=$(awk -v machine="$machine" '
         printf "| %s | %s | %s | %s | %s | %s |\n", what, got, ref, figure, goal,
             ok == "-" ? "-" : ok ? "yes" : "**no**"
     }
+    # A start-up comparison against the bare window: to the first paint
+    # ("paint"), to idle ("idle"), to the window complete on screen
+    # ("screen") or peak memory ("rss"); limit 0 when it has no goal.
+    function against(what, key, fig, limit,    unit, got, ref, ratio) {
+        unit = fig == "rss" ? "MB" : "ms"
+        if (fig == "rss") {
+            got = r[key ".app_rss_mb"]; ref = r[key ".bare_rss_mb"]; ratio = r[key ".rss_ratio"]
+        } else if (fig == "idle") {
+            got = r[key ".app_ms"]; ref = r[key ".bare_ms"]; ratio = r[key ".ratio"]
+        } else {
+            got = r[key ".app_" fig "_ms"]; ref = r[key ".bare_" fig "_ms"]; ratio = r[key "." fig "_ratio"]
+        }
+        row(what, sprintf("%.1f %s", got, unit), sprintf("bare window %.1f %s", ref, unit),
+            sprintf("%.2f x", ratio), limit ? sprintf("<= %.2f x", limit) : "-",
+            limit ? ratio <= limit : "-")
+    }
     END {
         print "Measured on: " machine
         print ""
         print "| Figure | Median | Against | Result | Goal | Met |"
         print "|---|---|---|---|---|---|"
-        row("Start-up to first paint", sprintf("%.1f ms", r["startup.app_paint_ms"]),
-            sprintf("bare window %.1f ms", r["startup.bare_paint_ms"]),
-            sprintf("%.2f x", r["startup.paint_ratio"]), "<= 1.30 x", r["startup.paint_ratio"] <= 1.3)
-        row("Start-up to idle", sprintf("%.1f ms", r["startup.app_ms"]),
-            sprintf("bare window %.1f ms", r["startup.bare_ms"]),
-            sprintf("%.2f x", r["startup.ratio"]), "<= 1.30 x", r["startup.ratio"] <= 1.3)
-        row("Start-up to the window complete on screen", sprintf("%.1f ms", r["startup.app_screen_ms"]),
-            sprintf("bare window %.1f ms", r["startup.bare_screen_ms"]),
-            sprintf("%.2f x", r["startup.screen_ratio"]), "-", "-")
-        row("Start-up peak memory", sprintf("%.1f MB", r["startup.app_rss_mb"]),
-            sprintf("bare window %.1f MB", r["startup.bare_rss_mb"]),
-            sprintf("%.2f x", r["startup.rss_ratio"]), "<= 1.25 x", r["startup.rss_ratio"] <= 1.25)
-        row("One line of text, to idle", sprintf("%.1f ms", r["text.app_ms"]),
-            sprintf("bare window %.1f ms", r["text.bare_ms"]),
-            sprintf("%.2f x", r["text.ratio"]), "-", "-")
-        row("One line of text, peak memory", sprintf("%.1f MB", r["text.app_rss_mb"]),
-            sprintf("bare window %.1f MB", r["text.bare_rss_mb"]),
-            sprintf("%.2f x", r["text.rss_ratio"]), "-", "-")
-        row("One input field, to first paint", sprintf("%.1f ms", r["field.app_paint_ms"]),
-            sprintf("bare window %.1f ms", r["field.bare_paint_ms"]),
-            sprintf("%.2f x", r["field.paint_ratio"]), "-", "-")
-        row("One input field, to idle", sprintf("%.1f ms", r["field.app_ms"]),
-            sprintf("bare window %.1f ms", r["field.bare_ms"]),
-            sprintf("%.2f x", r["field.ratio"]), "-", "-")
-        row("One input field, peak memory", sprintf("%.1f MB", r["field.app_rss_mb"]),
-            sprintf("bare window %.1f MB", r["field.bare_rss_mb"]),
-            sprintf("%.2f x", r["field.rss_ratio"]), "-", "-")
+        against("Start-up to first paint", "startup", "paint", 1.30)
+        against("Start-up to idle", "startup", "idle", 1.30)
+        against("Start-up to the window complete on screen", "startup", "screen", 0)
+        against("Start-up peak memory", "startup", "rss", 1.25)
+        against("One line of text, to idle", "text", "idle", 0)
+        against("One line of text, peak memory", "text", "rss", 0)
+        against("One input field, to first paint", "field", "paint", 0)
+        against("One input field, to idle", "field", "idle", 0)
+        against("One input field, peak memory", "field", "rss", 0)
         row("Click to action picker painted", sprintf("%.1f ms", r["picker.action_ms"]), "-",
             sprintf("%.1f ms", r["picker.action_ms"]), "< 16 ms", r["picker.action_ms"] < 16)
         row("Click to output picker painted", sprintf("%.1f ms", r["picker.output_ms"]), "-",
