@@ -33,6 +33,10 @@ constexpr auto kVanishPause = std::chrono::milliseconds(100);
 // byte): the time it takes to come in off the bus.
 constexpr auto kBusPacketTime = std::chrono::microseconds(6 * 11 * 1000000LL / 9600);
 
+// A pause this long inside a burst, where a read reply's length has been
+// sent, passes for the quiet line after a whole reply.
+constexpr auto kPauseLikeAnEnd = std::chrono::milliseconds(2);
+
 constexpr int32_t kIdentifyLength = 5;
 constexpr int32_t kConfigLength = kImageSize;
 
@@ -368,6 +372,7 @@ void DeviceSim::Send(int fd, const std::vector<uint8_t>& bytes, bool pace) {
     // A burst starts on a free line; within it each byte follows the one
     // before it back to back, however late this thread wakes up for it.
     txFree_ = std::max(Clock::now(), txFree_);
+    Clock::time_point lastWrite{};
     while (done < bytes.size() && !stop_) {
         size_t chunk = bytes.size() - done;
         if (pace) {
@@ -377,9 +382,22 @@ void DeviceSim::Send(int fd, const std::vector<uint8_t>& bytes, bool pace) {
             txFree_ = when;
             chunk = 1;
         }
+        const size_t replyLength = kSimConfigSize;
+        if (pauseOnceMs_ > 0 && sentSinceRequest_ < replyLength)
+            chunk = std::min(chunk, replyLength - sentSinceRequest_);
+        if (pauseOnceMs_ > 0 && done > 0 && sentSinceRequest_ == replyLength) {
+            Log("pausing " + std::to_string(pauseOnceMs_) + " ms after a read reply's length");
+            SleepUntil(Clock::now() + std::chrono::milliseconds(pauseOnceMs_));
+            pauseOnceMs_ = 0;
+        }
+        const auto started = Clock::now();
         const ssize_t n = ::write(fd, bytes.data() + done, chunk);
         if (n > 0) {
+            if (done > 0)
+                NotePause(lastWrite);
+            lastWrite = started;
             done += static_cast<size_t>(n);
+            sentSinceRequest_ += static_cast<size_t>(n);
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
@@ -388,6 +406,21 @@ void DeviceSim::Send(int fd, const std::vector<uint8_t>& bytes, bool pace) {
         if (::poll(&pfd, 1, kSendTimeoutMs) <= 0)
             return; // nobody takes the bytes: they are lost, as on the line
     }
+}
+
+void DeviceSim::NotePause(Clock::time_point started) {
+    // The byte before this one was the last of a reply's length, and from
+    // the start of its write to the end of this one took long enough for
+    // the line to have been quiet between them.
+    if (sentSinceRequest_ != static_cast<size_t>(kSimConfigSize) ||
+        Clock::now() - started < kPauseLikeAnEnd)
+        return;
+    ++pausesAtAReplysLength_;
+    Log("paused inside a burst after a read reply's length: the machine is busy");
+}
+
+int DeviceSim::PausesAtAReplysLength() const {
+    return pausesAtAReplysLength_.load();
 }
 
 void DeviceSim::SendBusPacket(int fd, bool pace) {
@@ -433,12 +466,15 @@ void DeviceSim::HandleRequest(const std::vector<uint8_t>& request) {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(request);
         b = behaviour_;
-        behaviour_.vanishAfter = -1; // vanishing happens once
+        behaviour_.vanishAfter = -1;          // vanishing happens once
+        behaviour_.pauseAtReplysLengthMs = 0; // and so does this pause
         config = config_;
         fd = master_;
     }
     recorded_.notify_all();
 
+    sentSinceRequest_ = 0;
+    pauseOnceMs_ = b.pauseAtReplysLengthMs;
     const uint8_t command = request[3];
     static const char* const names[] = {"", "identify", "read", "write"};
     Log(std::string("request: ") + names[command] + " (" + std::to_string(request.size()) +
@@ -505,6 +541,7 @@ void DeviceSim::HandleRequest(const std::vector<uint8_t>& request) {
         reply.insert(reply.end(), b.extra.begin(), b.extra.end());
     }
     Send(fd, reply, b.pace);
+    pauseOnceMs_ = 0;
     // The packet that came in off the bus while the reply went out follows
     // it once it has wholly arrived, unless the next request comes first.
     trailingBus_ = busOn && !randomBus;

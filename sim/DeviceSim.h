@@ -48,6 +48,10 @@ struct SimBehaviour {
     bool forgetWrites = false;     // answer writes as usual but store nothing
     bool pace = false;             // every byte sent and received at 19200 baud 8N1
     int vanishAfter = -1;          // once: during the next reply, after N bytes, vanish
+    int pauseAtReplysLengthMs = 0; // once: pause this long inside the next reply's burst
+                                   // after as many bytes as a read reply holds (a device
+                                   // that stalls, or a machine that keeps this one from
+                                   // running)
     int reappearAfterMs = -1;      // after vanishing, come back this much later; -1: only on
                                    // Reappear()
 };
@@ -92,6 +96,13 @@ class DeviceSim {
     // Waits until at least count requests have been recorded.
     bool WaitForRequests(size_t count, int timeoutMs) const;
 
+    // How often this device, kept from running by a busy machine, paused
+    // inside a burst right after as many bytes since a request as a read
+    // reply holds. A reader that reads one reply's length finds the line
+    // quiet there, as after a whole reply; a device never pauses so, and a
+    // read around such a pause proves nothing. Paced sending only.
+    int PausesAtAReplysLength() const;
+
     // Vanished: the pseudo-terminal is closed and its path is gone.
     bool Gone() const;
     // Comes back on a new pseudo-terminal; the link is moved to it.
@@ -135,6 +146,9 @@ class DeviceSim {
     void SendDueBusTraffic(const LoopState& st);
     void HandleRequest(const std::vector<uint8_t>& request);
     void Send(int fd, const std::vector<uint8_t>& bytes, bool pace);
+    // Counts a pause after the byte just sent where PausesAtAReplysLength
+    // says; started: when the write of the byte before it began.
+    void NotePause(Clock::time_point started);
     void SendBusPacket(int fd, bool pace);
     // With random bus packets: true with chance 1/2; a number in [low, high].
     bool Chance(const SimBehaviour& b);
@@ -167,6 +181,7 @@ class DeviceSim {
     std::mutex sleepMutex_;
     std::condition_variable sleepCv_;
     std::atomic<bool> stop_{false};
+    std::atomic<int> pausesAtAReplysLength_{0};
     int wake_[2] = {-1, -1};
     std::thread thread_;
     bool running_ = false;
@@ -177,6 +192,8 @@ class DeviceSim {
     Clock::time_point rxFree_{};
     Clock::time_point lastRx_{};
     Clock::time_point txFree_{};
+    size_t sentSinceRequest_ = 0; // bytes sent since the last request came
+    int pauseOnceMs_ = 0;         // pauseAtReplysLengthMs of the reply being sent
     Clock::time_point nextBus_{};
     bool trailingBus_ = false; // a packet is due after the last reply
     Clock::time_point trailingAt_{};

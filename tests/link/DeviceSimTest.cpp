@@ -103,6 +103,36 @@ TEST(DeviceSim, FindsRequestsAfterStrayBytesAndAnswersEach) {
     EXPECT_EQ(sim.Received().size(), 14u);
 }
 
+// A device that stalls where a read reply's length has been sent, inside a
+// longer burst: there a reader finds the line quiet, as after a whole reply.
+// The device counts such pauses, so that a test can tell a read around one
+// from a read that proves something.
+TEST(DeviceSim, CountsAPauseAfterAReadReplysLengthInsideABurst) {
+    DeviceSim sim;
+    sim.Update([](SimBehaviour& b) {
+        b.extra = {0x55, 0xAA};
+        b.pauseAtReplysLengthMs = 500;
+    });
+    ASSERT_TRUE(sim.Start());
+    RawLine line(sim.PortPath());
+    ASSERT_TRUE(line.ok());
+    line.Send(ReadRequest());
+    EXPECT_EQ(line.Receive(kSimConfigSize, 1000).size(), size_t(kSimConfigSize));
+    EXPECT_TRUE(line.Receive(1, 100).empty()) << "the line is quiet after a reply's length";
+    EXPECT_EQ(line.Receive(2, 1000), (Bytes{0x55, 0xAA}));
+    EXPECT_EQ(sim.PausesAtAReplysLength(), 1);
+
+    // A reply of just that length ends its burst there: the quiet after it
+    // is no pause.
+    sim.Update([](SimBehaviour& b) {
+        b.extra.clear();
+        b.pauseAtReplysLengthMs = 500;
+    });
+    line.Send(ReadRequest());
+    EXPECT_EQ(line.Receive(kSimConfigSize + 1, 300).size(), size_t(kSimConfigSize));
+    EXPECT_EQ(sim.PausesAtAReplysLength(), 1);
+}
+
 // What a device with random bus packets sends for a few read requests.
 Bytes RandomBusAnswers(int seed) {
     DeviceSim sim;
