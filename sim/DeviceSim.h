@@ -96,11 +96,12 @@ class DeviceSim {
     // Waits until at least count requests have been recorded.
     bool WaitForRequests(size_t count, int timeoutMs) const;
 
-    // How often this device, kept from running by a busy machine, paused
-    // inside a burst right after as many bytes since a request as a read
-    // reply holds. A reader that reads one reply's length finds the line
-    // quiet there, as after a whole reply; a device never pauses so, and a
-    // read around such a pause proves nothing. Paced sending only.
+    // How often this device paused inside a burst right after as many bytes
+    // since a request as a read reply holds: told to (pauseAtReplysLengthMs)
+    // or, sending paced byte by byte, kept from running by a busy machine.
+    // A reader that reads one reply's length finds the line quiet there, as
+    // after a whole reply; a device never pauses so, and a read around such
+    // a pause proves nothing.
     int PausesAtAReplysLength() const;
 
     // Vanished: the pseudo-terminal is closed and its path is gone.
