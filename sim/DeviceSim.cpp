@@ -37,6 +37,9 @@ constexpr auto kBusPacketTime = std::chrono::microseconds(6 * 11 * 1000000LL / 9
 // sent, passes for the quiet line after a whole reply.
 constexpr auto kPauseLikeAnEnd = std::chrono::milliseconds(2);
 
+// A read reply: the configuration's bytes.
+constexpr size_t kReadReplyBytes = kSimConfigSize;
+
 constexpr int32_t kIdentifyLength = 5;
 constexpr int32_t kConfigLength = kImageSize;
 
@@ -382,10 +385,9 @@ void DeviceSim::Send(int fd, const std::vector<uint8_t>& bytes, bool pace) {
             txFree_ = when;
             chunk = 1;
         }
-        const size_t replyLength = kSimConfigSize;
-        if (pauseOnceMs_ > 0 && sentSinceRequest_ < replyLength)
-            chunk = std::min(chunk, replyLength - sentSinceRequest_);
-        if (pauseOnceMs_ > 0 && done > 0 && sentSinceRequest_ == replyLength) {
+        if (pauseOnceMs_ > 0 && sentSinceRequest_ < kReadReplyBytes)
+            chunk = std::min(chunk, kReadReplyBytes - sentSinceRequest_);
+        if (pauseOnceMs_ > 0 && done > 0 && sentSinceRequest_ == kReadReplyBytes) {
             Log("pausing " + std::to_string(pauseOnceMs_) + " ms after a read reply's length");
             SleepUntil(Clock::now() + std::chrono::milliseconds(pauseOnceMs_));
             pauseOnceMs_ = 0;
@@ -412,8 +414,7 @@ void DeviceSim::NotePause(Clock::time_point started) {
     // The byte before this one was the last of a reply's length, and from
     // the start of its write to the end of this one took long enough for
     // the line to have been quiet between them.
-    if (sentSinceRequest_ != static_cast<size_t>(kSimConfigSize) ||
-        Clock::now() - started < kPauseLikeAnEnd)
+    if (sentSinceRequest_ != kReadReplyBytes || Clock::now() - started < kPauseLikeAnEnd)
         return;
     ++pausesAtAReplysLength_;
     Log("paused inside a burst after a read reply's length: the machine is busy");

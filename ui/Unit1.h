@@ -126,7 +126,7 @@ extern TForm1* Form1;
 
 // Makes the program's forms as its start does: Form1. The pickers Form2 and
 // Form3 are made at their first use (ActionPicker, OutputPicker) and kept
-// from then on: a start that opens neither neither waits for them nor holds
+// from then on: a start that opens no picker does not wait for them or hold
 // their lists in memory.
 void CreateForms();
 // The open port; INVALID_HANDLE_VALUE while none is.
