@@ -38,9 +38,82 @@ add_translations() {
     cp /usr/share/qt6/translations/qtbase_ru.qm "$kit/translations/"
 }
 
+jobs=$(nproc)
+toolchain=$repo/cmake/mingw-w64.cmake
+
+# Only what the programs and their tests use: Core, Gui, Widgets, Test and the
+# Windows platform plugin. The platform plugin needs OpenGL (dynamic, loaded
+# at run time) and Direct2D (the DirectWrite font database it uses is built
+# only with it), and cannot have tablet support: Debian's source leaves out
+# the tablet header.
+qtbase_options=(
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+    -DCMAKE_INSTALL_PREFIX="$kit"
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=ON
+    -DQT_HOST_PATH=/usr
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
+    -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
+    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+    -DFEATURE_tabletevent=OFF -DFEATURE_vulkan=OFF
+    -DFEATURE_testlib=ON -DFEATURE_widgets=ON
+)
+
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$stamp_text" ]; then
     bash scripts/install-deps.sh windows
     add_translations
+    echo "$kit"
+    exit 0
+fi
+
+# The kit of revision 1, built by this script and packed from the cache
+# folder, is kept beside the checkout: unpacking it takes seconds where
+# building it takes most of an hour. It is taken only while the script still
+# builds exactly that kit (same revision, same Qt Base options, above) and its
+# checksum holds; anything else builds from source.
+ARCHIVE_REVISION=1
+ARCHIVE=windows-kit-qt$QT_VERSION-r$ARCHIVE_REVISION.tar.xz
+ARCHIVE_SHA256=1d46cdc4b8fcb280576b40aa0843a50da178906bd43674d525888a4ec483ebc2
+# sha256 of the Qt Base options above, one per line, with the kit's folder
+# written KIT and the checkout's TOOLCHAIN, as the archive's kit was built.
+ARCHIVE_OPTIONS_SHA256=f7b4ed8739a4afe3158a0dca3a2c66d33713d266a0c42eaa818d9ebb13ddc548
+options_sha256=$(printf '%s\n' "${qtbase_options[@]}" |
+    sed -e "s|$kit|KIT|g" -e "s|$toolchain|TOOLCHAIN|g" | sha256sum | cut -d' ' -f1)
+archive=
+for dir in ${TAVREL_VENDOR_DIR:-} "$repo/../shared/vendor" "$repo/../../shared/vendor"; do
+    if [ -f "$dir/$ARCHIVE" ]; then
+        archive=$dir/$ARCHIVE
+        break
+    fi
+done
+if [ -z "$archive" ]; then
+    echo "== Windows kit: $ARCHIVE not found, building from source" >&2
+elif [ "$KIT_REVISION" != "$ARCHIVE_REVISION" ] || [ "$options_sha256" != "$ARCHIVE_OPTIONS_SHA256" ]; then
+    echo "== Windows kit: the kit's recipe changed since $ARCHIVE, building from source" >&2
+elif ! echo "$ARCHIVE_SHA256  $archive" | sha256sum -c --quiet - >/dev/null 2>&1; then
+    echo "== Windows kit: $archive has not the expected checksum, building from source" >&2
+else
+    echo "== Windows kit: unpacking $archive ..." >&2
+    bash scripts/install-deps.sh windows
+    # Unpacked beside the kit's folder and moved into place whole, so that a
+    # run cut off half-way leaves no kit that looks complete.
+    mkdir -p "$(dirname "$kit")"
+    unpack=$(mktemp -d "$(dirname "$kit")/.kit-unpack.XXXXXX")
+    tar -xJf "$archive" -C "$unpack"
+    if [ "$(cat "$unpack/windows-kit-qt$QT_VERSION/.tavrel-kit-complete" 2>/dev/null)" != "$stamp_text" ]; then
+        rm -rf "$unpack"
+        echo "windows-kit: $archive holds no complete kit of $stamp_text" >&2
+        exit 1
+    fi
+    rm -rf "$kit" "$kit.work"
+    mv "$unpack/windows-kit-qt$QT_VERSION" "$kit"
+    rmdir "$unpack"
+    add_translations
+    printf '== Windows kit unpacked in %d s\n' $((SECONDS - started)) >&2
     echo "$kit"
     exit 0
 fi
@@ -112,30 +185,6 @@ tar -xf "$gtest_orig" -C "$work/googletest" --strip-components=1
 touch "$work/.sources-ready"
 fi
 
-jobs=$(nproc)
-toolchain=$repo/cmake/mingw-w64.cmake
-
-# Only what the programs and their tests use: Core, Gui, Widgets, Test and the
-# Windows platform plugin. The platform plugin needs OpenGL (dynamic, loaded
-# at run time) and Direct2D (the DirectWrite font database it uses is built
-# only with it), and cannot have tablet support: Debian's source leaves out
-# the tablet header.
-qtbase_options=(
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain"
-    -DCMAKE_INSTALL_PREFIX="$kit"
-    -DCMAKE_BUILD_TYPE=Release
-    -DBUILD_SHARED_LIBS=ON
-    -DQT_HOST_PATH=/usr
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF
-    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
-    -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
-    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
-    -DFEATURE_tabletevent=OFF -DFEATURE_vulkan=OFF
-    -DFEATURE_testlib=ON -DFEATURE_widgets=ON
-)
 # The marker holds the options it was configured with: other options start
 # from a fresh cache (what is already compiled and unchanged is kept).
 if [ "$(cat "$work/.qtbase-configured" 2>/dev/null)" != "${qtbase_options[*]}" ]; then
