@@ -1,8 +1,10 @@
 #include "DeviceProtocol.h"
 
 #include "ConfigCompare.h"
+#include "ReplyScan.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 void PrepareIdentify(ConfigImage& img, uint8_t request[kIdentifyRequestLength]) {
@@ -72,43 +74,124 @@ bool AcceptWriteReply(const uint8_t* reply, int32_t length) {
 
 namespace {
 
-IdentifyResult IdentifyOnce(ConfigImage& img, HANDLE port) {
+using Clock = std::chrono::steady_clock;
+
+// What came after one request.
+struct Reading {
+    // The reply, when it stood between whole packets and a quiet line or
+    // more whole packets; otherwise every byte that came.
+    std::vector<uint8_t> bytes;
+    Quiet after = Quiet::No;  // Yes: the reply in `bytes` is settled
+    bool answered = false;    // at least as many bytes came as the reply holds
+    int32_t firstAnswer = -1; // the first byte after the leading packets that
+                              // begins none, if any
+};
+
+// Reads what comes after a request until a reply of `length` bytes stands
+// settled among the bus packets around it, until the bytes can hold no such
+// reply, or until the read time-out has passed since the request.
+Reading ReadReply(HANDLE port, size_t length) {
+    Reading reading;
+    std::vector<uint8_t> bytes;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ReadTimeoutMs(port));
+    auto settle = [&](const ReplyScan& scan) {
+        reading.bytes.assign(bytes.begin() + static_cast<long>(scan.offset),
+                             bytes.begin() + static_cast<long>(scan.offset + length));
+        reading.after = Quiet::Yes;
+    };
+    for (;;) {
+        ReplyScan scan = ScanReply(bytes.data(), bytes.size(), length);
+        reading.answered = bytes.size() >= length;
+        if (scan.stray < bytes.size())
+            reading.firstAnswer = bytes[scan.stray];
+        if (scan.state == ReplyEnd::Misframed)
+            break;
+        if (scan.state == ReplyEnd::Closed) {
+            settle(scan);
+            return reading;
+        }
+        // Open, or waiting for bytes: a line that stays quiet after what
+        // came brings no more, and a reading that waits for more is passed
+        // over. Only a reply that has not wholly come after the packets in
+        // front of it is waited for further.
+        if (!bytes.empty() && LineStaysQuiet(port, kQuietGapMs) == Quiet::Yes) {
+            scan = ScanReply(bytes.data(), bytes.size(), length, true);
+            if (scan.state == ReplyEnd::Open || scan.state == ReplyEnd::Closed) {
+                settle(scan);
+                return reading;
+            }
+            if (bytes.size() - scan.offset >= length)
+                break;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0 || !TakeInput(port, bytes, static_cast<int>(left.count())))
+            break;
+    }
+    if (!reading.answered)
+        ExpectLateInput(port);
+    reading.bytes = std::move(bytes);
+    return reading;
+}
+
+// Sends the identify request on a line at rest and reads the answer.
+Reading IdentifyOnce(ConfigImage& img, HANDLE port, int quietMs) {
     uint8_t request[kIdentifyRequestLength];
     PrepareIdentify(img, request);
-    if (!BringLineToRest(port, kIdentifyQuietMs, kRestLimitMs))
-        return IdentifyResult{};
+    if (!BringLineToRest(port, quietMs, kRestLimitMs))
+        return Reading{};
     // Sent as the image's first four bytes followed by one byte 00.
     WriteBuffer(port, request, 4);
     WriteByte(port, request[4]);
-    uint8_t reply = 0;
-    const int32_t n = ReadBuffer(port, &reply, kIdentifyReplyLength);
-    return AcceptIdentifyReply(&reply, n);
+    return ReadReply(port, kIdentifyReplyLength);
 }
 
 } // namespace
 
 IdentifyResult IdentifyDevice(ConfigImage& img, HANDLE port) {
-    const IdentifyResult first = IdentifyOnce(img, port);
-    // 00 and FF are what a line in disorder gives most easily (a stray byte,
-    // a line held low or high): worth one more request.
-    if (first.received == 1 && (first.version == 0x00 || first.version == 0xFF))
-        return IdentifyOnce(img, port);
-    return first;
+    // The version has no checksum: it is taken when it stands between whole
+    // packets and a quiet line or more packets, or when two answers that
+    // stood amid other bytes agree. 00 and FF are what a line in disorder
+    // gives most easily (a stray byte, a line held low or high): asked once
+    // more.
+    IdentifyResult result;
+    int unsettled = -1;
+    bool askedAgain = false;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        const Reading reading = IdentifyOnce(img, port, kIdentifyQuietMs << attempt);
+        if (!reading.answered)
+            return result; // nothing came: the device does not answer
+        if (reading.after == Quiet::Yes) {
+            result = AcceptIdentifyReply(reading.bytes.data(), kIdentifyReplyLength);
+            if (result.ok || askedAgain)
+                return result;
+            askedAgain = true;
+            unsettled = -1;
+            continue;
+        }
+        if (reading.firstAnswer >= 0 && reading.firstAnswer == unsettled) {
+            const uint8_t version = static_cast<uint8_t>(unsettled);
+            return AcceptIdentifyReply(&version, kIdentifyReplyLength);
+        }
+        unsettled = reading.firstAnswer;
+    }
+    return result;
 }
 
 bool ReadDeviceConfig(ConfigImage& img, HANDLE port) {
     PrepareRead(img);
     ReadReplyProof proof;
-    uint8_t reply[kReadReplyLength];
     for (int attempt = 0; attempt < kTries; ++attempt) {
         if (!BringLineToRest(port, kQuietGapMs << attempt, kRestLimitMs))
             return false;
         WriteBuffer(port, ImageBytes(img), kConfigRequestLength);
-        const int32_t n = ReadBuffer(port, reply, kReadReplyLength);
-        const Quiet quiet = n == kReadReplyLength ? LineStaysQuiet(port, kQuietGapMs) : Quiet::No;
-        switch (proof.Judge(reply, n, quiet)) {
+        const Reading reading = ReadReply(port, kReadReplyLength);
+        // A reply that is not settled is judged as the bytes that came: too
+        // few fail the read, more are never taken.
+        const auto length = static_cast<int32_t>(reading.bytes.size());
+        const uint8_t* reply = reading.bytes.empty() ? nullptr : reading.bytes.data();
+        switch (proof.Judge(reply, length, reading.after)) {
         case ReadReplyProof::Proven:
-            return AcceptReadReply(img, reply, n);
+            return AcceptReadReply(img, reply, length);
         case ReadReplyProof::Failed:
             return false;
         case ReadReplyProof::Again:
@@ -124,16 +207,16 @@ WriteResult WriteDeviceConfig(ConfigImage& img, HANDLE port) {
     if (!BringLineToRest(port, kQuietGapMs, kRestLimitMs))
         return result;
     WriteBuffer(port, ImageBytes(img), kConfigRequestLength);
-    uint8_t status = 0;
-    const int32_t n = ReadBuffer(port, &status, kWriteReplyLength);
+    const Reading status = ReadReply(port, kWriteReplyLength);
     // No answer: the write failed.
-    if (n < kWriteReplyLength)
+    if (!status.answered)
         return result;
-    // Any other byte on a quiet line is a refusal. It is read back all the
-    // same: a bus byte that only looked like the status would otherwise
-    // leave the write on its way to the device after the exchange has ended.
+    // Any other byte that stands settled between bus packets is a refusal.
+    // It is read back all the same: a bus byte that only looked like the
+    // status would otherwise leave the write on its way to the device after
+    // the exchange has ended.
     const bool refused =
-        !AcceptWriteReply(&status, n) && LineStaysQuiet(port, kQuietGapMs) == Quiet::Yes;
+        status.after == Quiet::Yes && !AcceptWriteReply(status.bytes.data(), kWriteReplyLength);
     // A 00 may be a stray byte in front of a refusal, and a byte amid others
     // may be bus data in front of the status: only what the device gives
     // back shows what it holds. The write is never sent twice, so no answer

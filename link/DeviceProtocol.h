@@ -2,12 +2,17 @@
 // The exchanges with the device: identify, read configuration and write
 // configuration. Each is a request and a reply of a fixed length over an
 // open port. The protocol has no framing, and a device that passes bus data
-// to the serial port sends it at any moment, so every exchange first brings
-// the line to rest and every configuration that is taken or written is
-// proven:
+// to the serial port sends whole bus packets at any moment, before and after
+// its reply. So every exchange first brings the line to rest (quiet, or
+// between two bus packets), the reply is the bytes after the bus packets
+// that came first (ReplyScan.h), and every configuration that is taken or
+// written is proven:
 // - a read reply counts when it is exactly 151 bytes followed by a quiet
-//   line and either ends with the checksum a write of its bytes carries, or
-//   is the same, byte for byte, as the reply just before it;
+//   line or whole bus packets and either ends with the checksum a write of
+//   its bytes carries, or is the same, byte for byte, as the reply just
+//   before it;
+// - the version counts when it is followed by a quiet line or whole bus
+//   packets, or when two answers amid other bytes agree;
 // - a write counts when the configuration read back holds the bytes written,
 //   after the device answered 00 (or its answer was lost amid bus data).
 //
@@ -105,8 +110,9 @@ bool AcceptWriteReply(const uint8_t* reply, int32_t length);
 
 // --- The exchanges over an open port -----------------------------------------
 
-// Asks the device for its firmware version; a byte 00 or FF is asked for
-// once more, after the line has been brought to rest again. Leaves command 1.
+// Asks the device for its firmware version, up to kTries times until an
+// answer is settled (see above); a settled 00 or FF is asked for once more,
+// after the line has been brought to rest again. Leaves command 1.
 IdentifyResult IdentifyDevice(ConfigImage& img, HANDLE port);
 
 // Reads the device's configuration into image bytes 4 to 154 once a reply

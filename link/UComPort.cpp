@@ -1,5 +1,6 @@
 #include "UComPort.h"
 
+#include "BusFramer.h"
 #include "PortPlatform.h"
 #include "SystemText.h"
 
@@ -313,10 +314,17 @@ namespace {
 // read of them is done), and reading is what starts the next read of what
 // the driver holds: bytes that came while nobody read would only be handed
 // over during the next reply, in front of it. So the look is repeated.
-void DropInput(QSerialPort& port) {
+// The bytes dropped go through `framer` when one is given.
+void DropInput(QSerialPort& port, bus::BusFramer* framer = nullptr) {
+    std::vector<bus::BusItem> items;
     for (int look = 0; look < kInputLooks; ++look) {
         port.waitForReadyRead(0);
-        port.readAll();
+        const QByteArray dropped = port.readAll();
+        if (framer && !dropped.isEmpty()) {
+            framer->Feed(reinterpret_cast<const uint8_t*>(dropped.constData()),
+                         static_cast<size_t>(dropped.size()), &items);
+            items.clear();
+        }
     }
     port.clearError();
 }
@@ -342,14 +350,15 @@ bool WaitForInput(QSerialPort& port, HANDLE handle, Clock::time_point until) {
 }
 
 // Drops input until nothing has arrived for `quiet`, and at least until
-// `until`. False when that cannot happen by `limit`, or the device is gone.
+// `until`; with a framer, also as soon as the bytes dropped end a whole bus
+// packet. False when that cannot happen by `limit`, or the device is gone.
 bool DropUntilQuiet(OpenedPort& entry, HANDLE handle, Millis quiet, Clock::time_point until,
-                    Clock::time_point limit) {
+                    Clock::time_point limit, bus::BusFramer* framer = nullptr) {
     QSerialPort& port = *entry.port;
     for (;;) {
-        DropInput(port);
+        DropInput(port, framer);
         const auto quietAt = std::max(entry.lastByte + quiet, until);
-        if (Clock::now() >= quietAt)
+        if (Clock::now() >= quietAt || (framer && framer->BetweenPackets()))
             return true;
         // The last byte only moves later: past the limit there is no hope.
         if (quietAt > limit)
@@ -378,8 +387,36 @@ bool BringLineToRest(HANDLE handle, int quietMs, int limitMs) {
         const Millis window = LateReplyWindow(*entry);
         DropUntilQuiet(*entry, handle, window, lateUntil, Clock::now() + 2 * window);
     }
+    // Bytes that keep coming are read as the bus: the line is at rest as
+    // soon as they end a whole packet.
+    bus::BusFramer framer;
     return DropUntilQuiet(*entry, handle, Millis(quietMs), Clock::time_point{},
-                          Clock::now() + Millis(limitMs));
+                          Clock::now() + Millis(limitMs), &framer);
+}
+
+bool TakeInput(HANDLE handle, std::vector<uint8_t>& bytes, int waitMs) {
+    OpenedPort* entry = Find(handle);
+    if (!entry)
+        return false;
+    QSerialPort& port = *entry->port;
+    port.clearError();
+    if (port.bytesAvailable() == 0 &&
+        !WaitForInput(port, handle, Clock::now() + Millis(std::max(waitMs, 0))))
+        return false;
+    const QByteArray arrived = port.readAll();
+    bytes.insert(bytes.end(), arrived.begin(), arrived.end());
+    port.clearError();
+    return true;
+}
+
+int ReadTimeoutMs(HANDLE handle) {
+    const OpenedPort* entry = Find(handle);
+    return entry ? static_cast<int>(LateReplyWindow(*entry).count()) : kIntervalTimeoutMs;
+}
+
+void ExpectLateInput(HANDLE handle) {
+    if (OpenedPort* entry = Find(handle))
+        entry->lateReplyUntil = Clock::now() + LateReplyWindow(*entry);
 }
 
 Quiet LineStaysQuiet(HANDLE handle, int quietMs) {

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 // The port handle: the system's own handle of the open port. The system's
 // headers are not pulled in here, so that the names they define stay out of
@@ -80,13 +81,26 @@ void WriteBuffer(HANDLE handle, const void* data, int32_t count);
 int32_t ReadBuffer(HANDLE handle, void* buffer, int32_t count);
 
 // Brings the line to rest before a request: reads and drops input until no
-// byte has arrived for quietMs. A line that has been quiet that long already
-// costs no wait: the unit notes when each byte arrives. After a read that
-// ended short it first waits, at most twice the read time-out, until the
-// line has been quiet for a read time-out, so that the rest of a late reply
-// is dropped too. Returns false when the line has not fallen quiet within
-// limitMs (a device that never stops sending) or the device is gone.
+// byte has arrived for quietMs, or until what came last ends a whole bus
+// packet (a bus that never falls quiet is at rest between its packets). A
+// line that has been quiet that long already costs no wait: the unit notes
+// when each byte arrives. After a read that ended short it first waits, at
+// most twice the read time-out, until the line has been quiet for a read
+// time-out, so that the rest of a late reply is dropped too. Returns false
+// when the line has not come to rest within limitMs (a device that never
+// stops sending bytes that frame as no packet) or the device is gone.
 bool BringLineToRest(HANDLE handle, int quietMs, int limitMs);
+
+// Waits at most waitMs until input has arrived, then appends all that has
+// arrived to bytes. Returns false when the device has failed or is gone.
+bool TakeInput(HANDLE handle, std::vector<uint8_t>& bytes, int waitMs);
+
+// The total time-out of one read for this port, in milliseconds.
+int ReadTimeoutMs(HANDLE handle);
+
+// A reply that was not whole when its read gave up may still come: the next
+// BringLineToRest waits for it first, as after a ReadBuffer that ended short.
+void ExpectLateInput(HANDLE handle);
 
 // What the line did in the quiet time after the last byte read.
 enum class Quiet {

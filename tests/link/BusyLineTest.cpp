@@ -134,15 +134,16 @@ void RandomBus(SimBehaviour& b, int seed) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, BusyLine,
     ::testing::Values(LineMode{"PassThroughWithDefaultBus",
-                               [](SimBehaviour& b) { b.busIntervalMs = 250; }, 200, 0.55, 0.55},
-                      LineMode{"RandomBus", [](SimBehaviour& b) { RandomBus(b, 1); }, 200, 0.1,
-                               0.1},
+                               [](SimBehaviour& b) { b.busIntervalMs = 250; }, 200, 0.9, 0.9},
+                      // Whole packets in front of replies are read through.
+                      LineMode{"RandomBus", [](SimBehaviour& b) { RandomBus(b, 1); }, 200, 0.9,
+                               0.9},
                       LineMode{"RandomBusInsideReplies",
                                [](SimBehaviour& b) {
                                    RandomBus(b, 2);
                                    b.busInsideReplies = true;
                                },
-                               200, 0.02, 0.02},
+                               200, 0.4, 0.4},
                       // Every reply runs on: no reply can be proven, every exchange fails.
                       LineMode{"ExtraBytes",
                                [](SimBehaviour& b) {
@@ -161,14 +162,44 @@ INSTANTIATE_TEST_SUITE_P(
                                    b.busIntervalMs = 250;
                                    b.pace = true;
                                },
-                               20, 0.55, 0.55},
+                               20, 0.8, 0.8},
                       LineMode{"PacedRandomBusInsideReplies",
                                [](SimBehaviour& b) {
                                    RandomBus(b, 3);
                                    b.busInsideReplies = true;
                                    b.pace = true;
                                },
-                               20, 0, 0}),
+                               20, 0.25, 0.25}),
     [](const ::testing::TestParamInfo<LineMode>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// The version has no checksum: a bus packet in front of it must not give its
+// first byte as the version, and one after it must not stop it being taken.
+TEST(BusyIdentify, GivesTheDevicesVersionThroughBusPackets) {
+    DeviceSim sim;
+    sim.Update([](SimBehaviour& b) {
+        b.version = 9;
+        RandomBus(b, 4);
+    });
+    SimConfig config{};
+    config[0] = FLAG_IBUS_TO_CDC;
+    sim.SetConfig(config);
+    std::string error;
+    ASSERT_TRUE(sim.Start(&error)) << error;
+    HANDLE port = OpenAt(QString::fromStdString(sim.PortPath()));
+    ASSERT_NE(port, INVALID_HANDLE_VALUE) << LastPortError.toStdString();
+    for (int round = 0; round < 40; ++round) {
+        ConfigImage img;
+        InitImage(img);
+        const IdentifyResult r = IdentifyDevice(img, port);
+        EXPECT_TRUE(r.ok) << "round " << round;
+        EXPECT_EQ(r.version, 9) << "round " << round;
+    }
+    ClosePort(port);
+    sim.Stop();
+}
 
 } // namespace

@@ -447,6 +447,38 @@ TEST_F(PortIo, RestFailsOnALineThatNeverFallsQuiet) {
     chatter.join();
 }
 
+TEST_F(PortIo, RestComesBetweenBusPacketsOnALineThatNeverFallsQuiet) {
+    // Whole bus packets back to back, a byte every millisecond or so: the
+    // line never falls quiet, and is at rest where a packet ends.
+    const std::vector<uint8_t> packet = {0x50, 0x04, 0x68, 0x32, 0x11, 0x1F};
+    std::atomic<bool> stop{false};
+    std::thread bus([&] {
+        while (!stop) {
+            for (uint8_t b : packet) {
+                pty.Send({b});
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+    });
+    struct Joiner {
+        std::atomic<bool>& stop;
+        std::thread& thread;
+        ~Joiner() {
+            stop = true;
+            thread.join();
+        }
+    } joiner{stop, bus};
+    uint8_t buf[1];
+    ASSERT_EQ(ReadBuffer(handle, buf, 1), 1); // the bus has begun
+    for (int round = 0; round < 5; ++round) {
+        ASSERT_TRUE(BringLineToRest(handle, 100, 400)) << round;
+        std::vector<uint8_t> next(packet.size());
+        ASSERT_EQ(ReadBuffer(handle, next.data(), static_cast<int32_t>(next.size())),
+                  static_cast<int32_t>(next.size()));
+        EXPECT_EQ(next, packet) << "what comes after the rest begins a packet, round " << round;
+    }
+}
+
 TEST_F(PortIo, LineStaysQuietTellsWhetherMoreCameAfterARead) {
     uint8_t buf[2];
     pty.Send({1, 2});

@@ -1,9 +1,13 @@
 // The requests and the judging of replies, without a port.
 #include "DeviceProtocol.h"
 #include "LinkTestSupport.h"
+#include "ReplyScan.h"
+
+#include "BusFrame.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -257,3 +261,196 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ProofCase>& info) { return info.param.name; });
 
 } // namespace
+
+// --- Replies among bus packets ---------------------------------------------------
+
+namespace {
+
+const std::vector<uint8_t> kVolumeUp = {0x50, 0x04, 0x68, 0x32, 0x11, 0x1F};
+const std::vector<uint8_t> kPhoneAsk = {0x50, 0x03, 0xC8, 0x01, 0x9A};
+const std::vector<uint8_t> kJunk = {0x55, 0xAA};
+
+std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> all;
+    for (const std::vector<uint8_t>& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+std::vector<uint8_t> Part(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
+    return std::vector<uint8_t>(bytes.begin() + static_cast<long>(from),
+                                bytes.begin() + static_cast<long>(std::min(to, bytes.size())));
+}
+
+// A reply with a write's checksum whose first five bytes frame as a bus
+// packet (50 03 C8 01 9A): a configuration may begin so.
+std::vector<uint8_t> ReplyLikeAPacket() {
+    ConfigImage img = Fresh();
+    for (int i = 4; i < kImageSize - 1; ++i)
+        ImageBytes(img)[i] = static_cast<uint8_t>(i * 13);
+    std::copy(kPhoneAsk.begin(), kPhoneAsk.end(), ImageBytes(img) + 4);
+    PrepareWrite(img);
+    return std::vector<uint8_t>(ImageBytes(img) + 4, ImageBytes(img) + kImageSize);
+}
+
+const char* Name(ReplyEnd end) {
+    switch (end) {
+    case ReplyEnd::More:
+        return "More";
+    case ReplyEnd::Open:
+        return "Open";
+    case ReplyEnd::Closed:
+        return "Closed";
+    case ReplyEnd::Misframed:
+        return "Misframed";
+    }
+    return "?";
+}
+
+} // namespace
+
+TEST(ReplyScan, FindsTheReplyBetweenWholePackets) {
+    const std::vector<uint8_t> r = WrittenReply(3);
+    const std::vector<uint8_t> like = ReplyLikeAPacket();
+    size_t length = 0;
+    ASSERT_EQ(bus::FrameAt(like.data(), like.size(), &length), bus::Frame::Whole);
+    // quiet: the line stayed quiet after the bytes.
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        size_t length;
+        bool quiet;
+        ReplyEnd end;
+        size_t offset;
+    };
+    constexpr size_t kRead = kReadReplyLength;
+    const Case cases[] = {
+        {"a reply alone", r, kRead, true, ReplyEnd::Open, 0},
+        {"a packet before", Join({kVolumeUp, r}), kRead, true, ReplyEnd::Open, 6},
+        {"two packets before", Join({kVolumeUp, kPhoneAsk, r}), kRead, true, ReplyEnd::Open, 11},
+        {"a packet after", Join({r, kVolumeUp}), kRead, false, ReplyEnd::Closed, 0},
+        {"packets before and after", Join({kVolumeUp, r, kPhoneAsk, kVolumeUp}), kRead, false,
+         ReplyEnd::Closed, 6},
+        {"part of the reply", Join({kVolumeUp, Part(r, 0, 100)}), kRead, false, ReplyEnd::More, 0},
+        {"part of the reply on a quiet line", Join({kVolumeUp, Part(r, 0, 100)}), kRead, true,
+         ReplyEnd::Misframed, 6},
+        {"part of a packet after", Join({kVolumeUp, r, Part(kPhoneAsk, 0, 3)}), kRead, false,
+         ReplyEnd::More, 6},
+        {"a packet inside the reply",
+         Join({kVolumeUp, Part(r, 0, 70), kVolumeUp, Part(r, 70, kRead)}), kRead, true,
+         ReplyEnd::Misframed, 6},
+        {"a packet inside, another before",
+         Join({kPhoneAsk, Part(r, 0, 1), kVolumeUp, Part(r, 1, kRead)}), kRead, true,
+         ReplyEnd::Misframed, 5},
+        {"bytes after that frame as no packet", Join({r, kJunk}), kRead, false, ReplyEnd::Misframed,
+         0},
+        {"a reply that begins like a packet", Join({kVolumeUp, like, kVolumeUp}), kRead, false,
+         ReplyEnd::Closed, 6},
+        {"a reply that begins like a packet, alone", like, kRead, true, ReplyEnd::Open, 0},
+        {"a version alone", {0x09}, 1, true, ReplyEnd::Open, 0},
+        {"a version after a packet", Join({kVolumeUp, {0x09}}), 1, true, ReplyEnd::Open, 6},
+        {"a version between packets", Join({kVolumeUp, {0x09}, kPhoneAsk}), 1, false,
+         ReplyEnd::Closed, 6},
+        {"a version amid junk", Join({kVolumeUp, {0x09}, kJunk}), 1, false, ReplyEnd::Misframed, 6},
+        {"only packets", Join({kVolumeUp, kPhoneAsk}), 1, false, ReplyEnd::More, 11},
+    };
+    for (const Case& c : cases) {
+        const ReplyScan scan = ScanReply(c.bytes.data(), c.bytes.size(), c.length, c.quiet);
+        EXPECT_STREQ(Name(scan.state), Name(c.end)) << c.what;
+        EXPECT_EQ(scan.offset, c.offset) << c.what;
+    }
+}
+
+TEST(ReplyScan, AReadingThatWaitsForBytesIsPassedOverOnAQuietLine) {
+    // Read from the packet in front, the bytes after the reading begin
+    // 01 1E: a packet of 32 bytes, of which 11 came. Until the line stays
+    // quiet it may still come; then the reply after the packet stands.
+    const std::vector<uint8_t> bytes = Join({kPhoneAsk, WrittenReply(3), kVolumeUp});
+    ASSERT_EQ(bytes[kPhoneAsk.size() + kReadReplyLength - 5], 0x01);
+    const ReplyScan waiting = ScanReply(bytes.data(), bytes.size(), kReadReplyLength);
+    EXPECT_EQ(waiting.state, ReplyEnd::More);
+    EXPECT_EQ(waiting.offset, 0u);
+    const ReplyScan quiet = ScanReply(bytes.data(), bytes.size(), kReadReplyLength, true);
+    EXPECT_EQ(quiet.state, ReplyEnd::Closed);
+    EXPECT_EQ(quiet.offset, kPhoneAsk.size());
+    // Short of a reply on a quiet line: nothing settles.
+    EXPECT_EQ(ScanReply(bytes.data(), 100, kReadReplyLength, true).state, ReplyEnd::Misframed);
+}
+
+TEST(ReplyScan, BusTrafficAloneIsNeverAReply) {
+    // Packets of five and six bytes, so that some run of them is exactly as
+    // long as a read reply: a reading that is wholly packets is not taken.
+    std::vector<uint8_t> bus;
+    std::vector<size_t> boundaries = {0};
+    for (int i = 0; i < 60; ++i) {
+        const std::vector<uint8_t>& p = i % 3 == 0 ? kPhoneAsk : kVolumeUp;
+        bus.insert(bus.end(), p.begin(), p.end());
+        boundaries.push_back(bus.size());
+    }
+    for (size_t length : {size_t(1), size_t(kReadReplyLength)}) {
+        for (size_t size = 0; size <= bus.size(); ++size) {
+            const ReplyScan scan = ScanReply(bus.data(), size, length);
+            EXPECT_NE(scan.state, ReplyEnd::Closed) << "after " << size << " bytes";
+            EXPECT_EQ(scan.stray, size) << "no byte after the packets is the device's";
+            // Open asks the line to stay quiet, which it does not inside a
+            // packet; at the end of a packet it must not be asked.
+            if (std::find(boundaries.begin(), boundaries.end(), size) != boundaries.end()) {
+                EXPECT_NE(scan.state, ReplyEnd::Open) << "after " << size << " bytes";
+            }
+        }
+    }
+}
+
+// The proof of a read through the bytes that came after each request, as
+// the exchange reads them: `quietAtEnd` is what the line did after the last
+// of them.
+struct StreamStep {
+    std::vector<uint8_t> bytes;
+    bool quietAtEnd;
+    ReadReplyProof::Verdict verdict;
+};
+
+TEST(ReadProofThroughPackets, OnlyTheDevicesReplyIsProven) {
+    const std::vector<uint8_t> r = WrittenReply(3);
+    const std::vector<uint8_t> plain = Plain(4);
+    const std::vector<uint8_t> like = ReplyLikeAPacket();
+    using V = ReadReplyProof::Verdict;
+    struct Case {
+        const char* what;
+        std::vector<StreamStep> steps;
+    };
+    const Case cases[] = {
+        {"a packet before a reply", {{Join({kVolumeUp, r}), true, V::Proven}}},
+        {"a packet after a reply", {{Join({r, kVolumeUp}), false, V::Proven}}},
+        {"packets before and after", {{Join({kPhoneAsk, r, kVolumeUp}), true, V::Proven}}},
+        {"a reply that begins like a packet",
+         {{Join({kVolumeUp, like, kPhoneAsk}), false, V::Proven}}},
+        {"a plain reply between packets, twice",
+         {{Join({kVolumeUp, plain, kPhoneAsk}), false, V::Again},
+          {Join({plain, kVolumeUp}), false, V::Proven}}},
+        {"a reply on a line that does not stay quiet",
+         {{r, false, V::Again}, {r, true, V::Proven}}},
+        {"a packet inside the reply",
+         {{Join({Part(r, 0, 70), kVolumeUp, Part(r, 70, 151)}), true, V::Again},
+          {Join({kPhoneAsk, Part(r, 0, 150), kVolumeUp, Part(r, 150, 151)}), true, V::Again},
+          {r, true, V::Proven}}},
+        {"junk after the reply", {{Join({r, kJunk}), true, V::Again}}},
+        {"only packets", {{Join({kVolumeUp, kPhoneAsk}), true, V::Failed}}},
+    };
+    for (const Case& c : cases) {
+        ReadReplyProof proof;
+        int i = 0;
+        for (const StreamStep& step : c.steps) {
+            // As the exchange reads: a line that stays quiet brings no more.
+            const ReplyScan scan =
+                ScanReply(step.bytes.data(), step.bytes.size(), kReadReplyLength, step.quietAtEnd);
+            const bool settled =
+                scan.state == ReplyEnd::Closed || (scan.state == ReplyEnd::Open && step.quietAtEnd);
+            const V verdict =
+                settled ? proof.Judge(step.bytes.data() + scan.offset, kReadReplyLength, Quiet::Yes)
+                        : proof.Judge(step.bytes.data(), static_cast<int32_t>(step.bytes.size()),
+                                      Quiet::No);
+            EXPECT_EQ(verdict, step.verdict) << c.what << ", step " << i++;
+        }
+    }
+}
