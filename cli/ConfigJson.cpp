@@ -37,19 +37,32 @@ QJsonObject RowJson(const ConfigImage& img, int row) {
     return o;
 }
 
-// Reads the hexadecimal bytes of text (blanks allowed between them) into
-// out, which must be filled exactly.
-bool HexBytes(const QString& text, uint8_t* out, int count) {
+// Reads the hexadecimal bytes of text (blanks allowed between them).
+bool HexRun(const QString& text, QByteArray& bytes) {
     QString digits = text;
     digits.remove(QLatin1Char(' '));
-    if (digits.size() != 2 * count)
+    if (digits.size() % 2 != 0)
         return false;
     for (QChar c : digits)
         if (!isxdigit(c.toLatin1()))
             return false;
-    const QByteArray bytes = QByteArray::fromHex(digits.toLatin1());
+    bytes = QByteArray::fromHex(digits.toLatin1());
+    return true;
+}
+
+// The same into out, which must be filled exactly.
+bool HexBytes(const QString& text, uint8_t* out, int count) {
+    QByteArray bytes;
+    if (!HexRun(text, bytes) || bytes.size() != count)
+        return false;
     std::memcpy(out, bytes.constData(), size_t(count));
     return true;
+}
+
+// A value as the JSON spells it, for messages: "in", 5, null, [].
+QString JsonText(const QJsonValue& v) {
+    const QByteArray text = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(text.mid(1, text.size() - 2));
 }
 
 // Reads field `key` of o as a whole number from 0 to max into value; a
@@ -135,16 +148,18 @@ bool ApplyRow(const QJsonValue& value, bool haveImage, ConfigImage& img, QSet<in
     }
 
     const bool pin = kRows[row].dirBit >= 0;
-    QString kind = o.value(QLatin1String("kind")).toString();
-    if (kind.isEmpty())
+    // Only a missing "kind" is left to the other fields; any value given
+    // must be one of the row's kinds.
+    const QJsonValue kindValue = o.value(QLatin1String("kind"));
+    QString kind = kindValue.toString();
+    if (kindValue.isUndefined())
         kind = !pin                                    ? QStringLiteral("bus")
                : o.contains(QLatin1String("function")) ? QStringLiteral("out")
                                                        : QStringLiteral("in");
     const QStringList kinds = pin ? QStringList{"in", "out"} : QStringList{"bus"};
     if (!kinds.contains(kind)) {
-        error = QStringLiteral("%1: unknown kind \"%2\" (%3)")
-                    .arg(where, o.value(QLatin1String("kind")).toVariant().toString(),
-                         kinds.join(QStringLiteral(" or ")));
+        error = QStringLiteral("%1: unknown kind %2 (%3)")
+                    .arg(where, JsonText(kindValue), kinds.join(QStringLiteral(" or ")));
         return false;
     }
 
@@ -166,6 +181,10 @@ bool ApplyRow(const QJsonValue& value, bool haveImage, ConfigImage& img, QSet<in
 
     // A row that changes its kind takes its values from the object alone.
     const bool wasOutput = !IsActionSlot(img, s);
+    if (DirectionLocked(row) && wasOutput != (kind == QLatin1String("out"))) {
+        error = QStringLiteral("row ") + LockedDirectionText(row, wasOutput);
+        return false;
+    }
     if (kind == QLatin1String("out")) {
         if (!wasOutput && !o.contains(QLatin1String("function"))) {
             error = where + QStringLiteral(": an output needs its \"function\"");
@@ -199,8 +218,15 @@ bool ApplyRow(const QJsonValue& value, bool haveImage, ConfigImage& img, QSet<in
         !NumberField(o, "key", newPage == 2 ? 0xFFFF : 0xFF, newKey, where, error) ||
         !NumberField(o, "modifiers", 0xFF, newMods, where, error))
         return false;
-    if (newPage == 2)
-        newMods = 0; // a consumer usage has no modifiers
+    if (newPage == 2) {
+        // A consumer usage fills all of b2: its modifiers are always 0.
+        if (newMods != 0 && o.contains(QLatin1String("modifiers"))) {
+            error = where + QStringLiteral(": \"modifiers\" does not go with page 2 (a consumer "
+                                           "usage has none)");
+            return false;
+        }
+        newMods = 0;
+    }
     if (wasOutput || newPage != page || newKey != key || newMods != mods) {
         if (pin)
             SetMaskBit(img.dirMask[s / 8], uint8_t(s % 8), false);
@@ -211,7 +237,7 @@ bool ApplyRow(const QJsonValue& value, bool haveImage, ConfigImage& img, QSet<in
 
 } // namespace
 
-QJsonObject ConfigToJson(const ConfigImage& img) {
+QJsonObject ConfigToJson(const ConfigImage& img, const QByteArray& tail) {
     QJsonArray rows;
     for (int r = 0; r < kRowCount; ++r)
         rows.append(RowJson(img, r));
@@ -222,10 +248,13 @@ QJsonObject ConfigToJson(const ConfigImage& img) {
              QByteArray(reinterpret_cast<const char*>(ImageBytes(img)), kImageSize).toHex())}};
     for (int n = 0; n < 2; ++n)
         o[QLatin1String(kSwitchKeys[n])] = bool(img.flags & kSwitchBits[n]);
+    if (!tail.isEmpty())
+        o["tail"] = QString::fromLatin1(tail.toHex());
     return o;
 }
 
-bool ConfigFromJson(const QByteArray& json, ConfigImage& img, QString& error) {
+bool ConfigFromJson(const QByteArray& json, ConfigImage& img, std::optional<QByteArray>& tail,
+                    QString& error) {
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
     if (doc.isNull()) {
@@ -239,8 +268,8 @@ bool ConfigFromJson(const QByteArray& json, ConfigImage& img, QString& error) {
         return false;
     }
     const QJsonObject o = doc.object();
-    if (!OnlyKnownFields(o, {"rows", "image", "ibus2cdc", "cdc2ibus"}, QStringLiteral("the object"),
-                         error))
+    if (!OnlyKnownFields(o, {"rows", "image", "ibus2cdc", "cdc2ibus", "tail"},
+                         QStringLiteral("the object"), error))
         return false;
     const bool haveImage = o.contains(QLatin1String("image"));
     if (!haveImage && !o.contains(QLatin1String("rows"))) {
@@ -272,6 +301,16 @@ bool ConfigFromJson(const QByteArray& json, ConfigImage& img, QString& error) {
         if (!BoolField(o, kSwitchKeys[n], on, QStringLiteral("the object"), error))
             return false;
         SetMaskBit(img.flags, uint8_t(n), on);
+    }
+    tail.reset();
+    const QJsonValue tailValue = o.value(QLatin1String("tail"));
+    if (!tailValue.isUndefined()) {
+        QByteArray bytes;
+        if (!tailValue.isString() || !HexRun(tailValue.toString(), bytes)) {
+            error = QStringLiteral("\"tail\" must be bytes in hexadecimal");
+            return false;
+        }
+        tail = bytes;
     }
     return true;
 }

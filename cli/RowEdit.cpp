@@ -96,18 +96,11 @@ void SetDirection(ConfigImage& img, int row, bool output) {
     SetMaskBit(img.dirMask[s / 8], uint8_t(s % 8), output);
 }
 
-// D7's direction box is shown but never changeable in the window; the command
-// line keeps to the same rule.
-bool DirectionLocked(int row) {
-    return kRows[row].slot == 31;
-}
-
 bool SetAction(ConfigImage& img, int row, int page, int key, int mods, QString& error) {
     const int s = kRows[row].slot;
     if (IsPin(row) && !IsActionSlot(img, s)) {
         if (DirectionLocked(row)) {
-            error = QStringLiteral("%1 is an output and its direction cannot be changed")
-                        .arg(RowName(row));
+            error = LockedDirectionText(row, true);
             return false;
         }
         SetDirection(img, row, false);
@@ -210,8 +203,7 @@ bool SetOutput(ConfigImage& img, int row, QStringList args, QString& error) {
     }
     const int s = kRows[row].slot;
     if (DirectionLocked(row) && IsActionSlot(img, s)) {
-        error =
-            QStringLiteral("%1 is an input and its direction cannot be changed").arg(RowName(row));
+        error = LockedDirectionText(row, false);
         return false;
     }
     bool invert = false;
@@ -260,6 +252,15 @@ QString RowName(int row) {
     return QString::fromLatin1(kRows[row].caption).remove(QLatin1Char(' '));
 }
 
+bool DirectionLocked(int row) {
+    return kRows[row].slot == 31;
+}
+
+QString LockedDirectionText(int row, bool output) {
+    return QStringLiteral("%1 is an %2 and its direction cannot be changed")
+        .arg(RowName(row), output ? QStringLiteral("output") : QStringLiteral("input"));
+}
+
 QString RowKind(const ConfigImage& img, int row) {
     if (!IsPin(row))
         return QStringLiteral("bus");
@@ -297,8 +298,7 @@ bool ApplySet(ConfigImage& img, const QStringList& words, QString& error) {
         if (!IsPin(row))
             ok = true; // a bus button is always an input
         else if (DirectionLocked(row) && !IsActionSlot(work, kRows[row].slot))
-            error = QStringLiteral("%1 is an output and its direction cannot be changed")
-                        .arg(RowName(row));
+            error = LockedDirectionText(row, true);
         else {
             SetDirection(work, row, false);
             ok = true;

@@ -14,6 +14,15 @@ int FindRow(const QString& name);
 // The row caption without blanks, as the command line names rows.
 QString RowName(int row);
 
+// D7's direction box is shown but never changeable in the window: its
+// direction is only ever what a file or the device gave. The command line
+// keeps to the same rule.
+bool DirectionLocked(int row);
+
+// The refusal of a change to the direction of such a row; output tells what
+// the row is now.
+QString LockedDirectionText(int row, bool output);
+
 // What a row holds in img: "in" or "out" for a pin, "bus" for a bus button.
 QString RowKind(const ConfigImage& img, int row);
 

@@ -68,7 +68,8 @@ const char* const kShow =
     "then the lines `ibus2cdc` and `cdc2ibus`, each with a tab and `on` or `off`.\n"
     "\n"
     "  --json     the same as one JSON object, with the decoded values of each\n"
-    "             row and the whole image in hexadecimal.\n";
+    "             row, the whole image in hexadecimal and, when FILE has bytes\n"
+    "             after its 155th, those as \"tail\" (256 KiB of them at most).\n";
 
 const char* const kSet =
     "Usage: tavrel set FILE ROW VALUE...\n"
@@ -96,7 +97,8 @@ const char* const kSet =
     "shift, alt, gui), several may be joined with +, or a bit mask 0..255.\n"
     "FUNC is 0..255 or a function: always0, always1, numlock, capslock,\n"
     "scrolllock, ibusactivity, ibuspacket, blink (or the window's names).\n"
-    "D7's direction cannot be changed, as in the window.\n"
+    "D7's direction cannot be changed, as in the window: it stays what FILE\n"
+    "holds, and D7 takes only values of that direction.\n"
     "\n"
     "Examples:\n"
     "  tavrel set car.tvr B4 key a lshift\n"
@@ -133,9 +135,16 @@ const char* const kImport =
     "for an output, and \"ibus2cdc\", \"cdc2ibus\" (true or false). So an\n"
     "unchanged object gives back the file byte for byte, and an edited value\n"
     "takes effect. \"slot\" must be the row's own; \"text\" is not read.\n"
+    "D7's direction is the one its bytes give, as in the window: a \"kind\" that\n"
+    "would change it is refused.\n"
     "\n"
-    "JSON that is not such an object, unknown fields, rows or kinds, and values\n"
-    "out of range are reported with exit status 2; FILE then stays as it was.\n"
+    "\"tail\" (hexadecimal) is what FILE holds after its 155th byte. Without it,\n"
+    "an existing FILE keeps its own bytes after the 155th, as `set` does.\n"
+    "\n"
+    "JSON that is not such an object, unknown fields, rows or kinds, values of\n"
+    "the wrong type or out of range, \"modifiers\" other than 0 with a consumer\n"
+    "usage (page 2), and more than 1 MiB of JSON are reported with exit status\n"
+    "2; FILE then stays as it was.\n"
     "\n"
     "  tavrel show car.tvr --json > car.json\n"
     "  tavrel import car.json copy.tvr\n";

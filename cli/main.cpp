@@ -11,6 +11,7 @@
 #include "PortDiscovery.h"
 #include "RowEdit.h"
 #include "SlotTexts.h"
+#include "SystemText.h"
 #include "UComPort.h"
 #include "Usage.h"
 
@@ -110,6 +111,46 @@ QByteArray FileError(const char* caption, const QByteArray& name, const QString&
     return QByteArray(caption) + ": " + name + ": " + reason.toUtf8();
 }
 
+const char* const kLoadCaption = "Ошибка при загрузке конфигурации";
+const char* const kSaveCaption = "Ошибка при сохранении конфигурации";
+
+QByteArray NotAcceptedError(const QByteArray& name) {
+    return name + QStringLiteral(": Формат файла не соответсвует").toUtf8();
+}
+
+// Reads up to maxBytes of standard input, whatever it is: a pipe delivers in
+// pieces, so it is read until maxBytes or its end.
+bool ReadStandardInput(qint64 maxBytes, QByteArray& data, QString& error) {
+    data.clear();
+    QFile in;
+    if (!in.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        error = TrimSystemText(in.errorString());
+        return false;
+    }
+    while (data.size() < maxBytes) {
+        const QByteArray part = in.read(maxBytes - data.size());
+        if (part.isEmpty()) {
+            if (in.error() != QFileDevice::NoError) {
+                error = TrimSystemText(in.errorString());
+                return false;
+            }
+            break;
+        }
+        data += part;
+    }
+    return true;
+}
+
+// Reads up to maxBytes from the start of FILE, or of standard input for -.
+bool ReadInput(const QByteArray& name, qint64 maxBytes, QByteArray& data, QString& error) {
+    if (IsStandardStream(name))
+        return ReadStandardInput(maxBytes, data, error);
+    if (fileplatform::ReadRegularFile(name, maxBytes, data, error))
+        return true;
+    error = TrimSystemText(error);
+    return false;
+}
+
 // Loads FILE (or standard input) with the window's acceptance rule.
 bool Load(const QByteArray& name, ConfigImage& img, QByteArray& error) {
     InitImage(img);
@@ -120,20 +161,58 @@ bool Load(const QByteArray& name, ConfigImage& img, QByteArray& error) {
     case LoadStatus::Loaded:
         return true;
     case LoadStatus::NotAccepted:
-        error = name + QStringLiteral(": Формат файла не соответсвует").toUtf8();
+        error = NotAcceptedError(name);
         return false;
     case LoadStatus::Failed:
-        error = FileError("Ошибка при загрузке конфигурации", name, reason);
+        error = FileError(kLoadCaption, name, reason);
         return false;
     }
     return false;
+}
+
+// The same, with what follows the 155 bytes (up to kMaxTailSize bytes, more
+// is refused), all from one read.
+bool LoadWithTail(const QByteArray& name, ConfigImage& img, QByteArray& tail, QByteArray& error) {
+    InitImage(img);
+    QByteArray data;
+    QString reason;
+    if (!ReadInput(name, kImageSize + kMaxTailSize + 1, data, reason)) {
+        error = FileError(kLoadCaption, name, reason);
+        return false;
+    }
+    if (!IsAcceptedFile(data.left(kImageSize))) {
+        error = NotAcceptedError(name);
+        return false;
+    }
+    if (data.size() > kImageSize + kMaxTailSize) {
+        error = name + QStringLiteral(": more than %1 bytes follow the first 155, too many to "
+                                      "carry in JSON")
+                           .arg(kMaxTailSize)
+                           .toUtf8();
+        return false;
+    }
+    std::memcpy(ImageBytes(img), data.constData(), kImageSize);
+    tail = data.mid(kImageSize);
+    return true;
 }
 
 bool Save(const QByteArray& name, const ConfigImage& img, bool keepTail, QByteArray& error) {
     QString reason;
     if (keepTail ? UpdateConfigFile(name, img, reason) : SaveConfigFile(name, img, reason))
         return true;
-    error = FileError("Ошибка при сохранении конфигурации", name, reason);
+    error = FileError(kSaveCaption, name, reason);
+    return false;
+}
+
+// Saves the image followed by exactly tail, whatever the file held before.
+bool SaveWithTail(const QByteArray& name, const ConfigImage& img, const QByteArray& tail,
+                  QByteArray& error) {
+    const QByteArray content =
+        QByteArray(reinterpret_cast<const char*>(ImageBytes(img)), kImageSize) + tail;
+    QString reason;
+    if (fileplatform::ReplaceRegularFile(name, content, false, reason))
+        return true;
+    error = FileError(kSaveCaption, name, TrimSystemText(reason));
     return false;
 }
 
@@ -232,7 +311,7 @@ int CmdRead(const Words& args) {
     // Refused at once, before the device is asked.
     const QString refusal = IsStandardStream(file) ? QString() : SaveRefusal(file);
     if (!refusal.isEmpty())
-        return Fail(FileError("Ошибка при сохранении конфигурации", file, refusal));
+        return Fail(FileError(kSaveCaption, file, refusal));
     ConfigImage img;
     QString error;
     if (!ReadFromDevice(args.text[0], img, error))
@@ -289,12 +368,17 @@ int CmdShow(Words args) {
         return UsageError("show", "show needs FILE");
     ConfigImage img;
     QByteArray failure;
-    if (!Load(args.names[0], img, failure))
-        return Fail(failure);
     if (json) {
-        Out(QString::fromUtf8(QJsonDocument(ConfigToJson(img)).toJson(QJsonDocument::Indented)));
+        // The bytes after the 155th travel too, so that import gives them back.
+        QByteArray tail;
+        if (!LoadWithTail(args.names[0], img, tail, failure))
+            return Fail(failure);
+        Out(QString::fromUtf8(
+            QJsonDocument(ConfigToJson(img, tail)).toJson(QJsonDocument::Indented)));
         return kOk;
     }
+    if (!Load(args.names[0], img, failure))
+        return Fail(failure);
     for (int r = 0; r < kRowCount; ++r)
         Out(RowLine(img, r));
     Out(SwitchLines(img));
@@ -353,36 +437,39 @@ int CmdDiff(const Words& args) {
     return changes.empty() ? kOk : kFailed;
 }
 
-// A description as show --json prints it is a few kilobytes; reading stops
-// well beyond that.
-constexpr qint64 kMaxImportSize = 1 << 20;
-
 int CmdImport(const Words& args) {
     if (args.size() != 2)
         return UsageError("import", "import needs JSON and FILE");
-    const bool standardInput = IsStandardStream(args.names[0]);
+    const QByteArray source =
+        IsStandardStream(args.names[0]) ? QByteArray("standard input") : args.names[0];
+    // One byte more than the limit tells a text over it, which is refused
+    // whole: a part of it is never taken for the whole.
     QByteArray json;
-    if (standardInput) {
-        QFile in;
-        if (!in.open(stdin, QIODevice::ReadOnly))
-            return Fail("standard input: " + in.errorString());
-        json = in.readAll();
-    } else {
-        QString reason;
-        if (!fileplatform::ReadRegularFile(args.names[0], kMaxImportSize, json, reason))
-            return Fail(args.names[0] + ": " + reason.toUtf8());
+    QString reason;
+    if (!ReadInput(args.names[0], kMaxJsonSize + 1, json, reason))
+        return Fail(source + ": " + reason.toUtf8());
+    if (json.size() > kMaxJsonSize) {
+        Put(stderr,
+            "tavrel: " + source +
+                QStringLiteral(": larger than %1 MiB, too large for a configuration's JSON\n")
+                    .arg(kMaxJsonSize >> 20)
+                    .toUtf8());
+        return kUsage;
     }
     ConfigImage img;
+    std::optional<QByteArray> tail;
     QString error;
-    if (!ConfigFromJson(json, img, error)) {
-        Put(stderr, "tavrel: " + (standardInput ? QByteArray("standard input") : args.names[0]) +
-                        ": " + error.toUtf8() + "\n");
+    if (!ConfigFromJson(json, img, tail, error)) {
+        Put(stderr, "tavrel: " + source + ": " + error.toUtf8() + "\n");
         return kUsage;
     }
     if (IsStandardStream(args.names[1]))
         return UsageError("import", "import writes a FILE, not standard output");
+    // Without a "tail", an existing FILE keeps its bytes after the 155th as
+    // `set` keeps them.
     QByteArray failure;
-    if (!Save(args.names[1], img, false, failure))
+    if (tail ? !SaveWithTail(args.names[1], img, *tail, failure)
+             : !Save(args.names[1], img, true, failure))
         return Fail(failure);
     Out("saved " + args.names[1] + "\n");
     return kOk;

@@ -78,18 +78,27 @@ class CliJson : public ::testing::Test {
     QTemporaryDir dir;
     QString Path(const QString& name) const { return dir.filePath(name); }
 
-    // `show --json` of img, as text.
-    QByteArray ShowJson(const ConfigImage& img) {
+    // `show --json` of a file of these bytes, as text.
+    QByteArray ShowJson(const QByteArray& content) {
         const QString file = Path("shown.tvr");
-        WriteFile(file, ImageData(img));
+        WriteFile(file, content);
         const CliResult r = RunCli({"show", file, "--json"});
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
         return r.out.toUtf8();
     }
-    CliResult Import(const QByteArray& json, const QString& out) {
+    QByteArray ShowJson(const ConfigImage& img) { return ShowJson(ImageData(img)); }
+
+    enum Feed { FromFile, FromStandardInput, Endless };
+
+    // import of json into out, the JSON given as a file or on standard input;
+    // Endless gives a standard input that never ends instead.
+    CliResult Import(const QByteArray& json, const QString& out, Feed feed = FromFile) {
         const QString in = Path("in.json");
         WriteFile(in, json);
-        return RunCli({"import", in, out});
+        if (feed == FromFile)
+            return RunCli({"import", in, out});
+        const QString input = feed == Endless ? QStringLiteral("/dev/zero") : in;
+        return RunCli({"import", "-", out}, [&](QProcess& p) { p.setStandardInputFile(input); });
     }
 };
 
@@ -122,17 +131,106 @@ void SetRow(QJsonObject& o, const QString& row, QJsonObject r) {
     o["rows"] = rows;
 }
 
+// json padded with blanks after its end to exactly size bytes: still the
+// same valid JSON.
+QByteArray Padded(QByteArray json, qsizetype size) {
+    json.append(QByteArray(size - json.size(), ' '));
+    return json;
+}
+
+constexpr qsizetype kMiB = 1 << 20;
+
+// Bytes after the 155th, as the window's save and `set` keep them.
+const QByteArray kTails[] = {
+    QByteArray(), QByteArray("\x00\x0a\xff\x1a\x0d", 5), QByteArray(1000, '\x5a'),
+    QByteArray(256 * 1024, '\xff'), // the most that the JSON carries
+};
+
 } // namespace
 
 // --- import --------------------------------------------------------------------
 
 TEST_F(CliJson, ShowThenImportGivesBackEveryByte) {
     for (const NamedImage& c : kImages) {
-        SCOPED_TRACE(c.name);
-        const QString out = Path(QStringLiteral("%1.tvr").arg(c.name));
-        const CliResult r = Import(ShowJson(c.image), out);
+        for (const QByteArray& tail : kTails) {
+            SCOPED_TRACE(std::string(c.name) + " with a tail of " + std::to_string(tail.size()));
+            const QByteArray content = ImageData(c.image) + tail;
+            const QByteArray json = ShowJson(content);
+            EXPECT_EQ(json.contains("\"tail\""), !tail.isEmpty());
+            // Into a new file, and back onto the file it came from, as in
+            // `tavrel show t.tvr --json | tavrel import - t.tvr`.
+            const QString out = Path(QStringLiteral("%1.tvr").arg(c.name));
+            QFile::remove(out);
+            const CliResult r = Import(json, out);
+            ASSERT_EQ(r.code, 0) << r.err.toStdString();
+            EXPECT_EQ(ReadFile(out), content);
+            const CliResult again = Import(json, out, FromStandardInput);
+            ASSERT_EQ(again.code, 0) << again.err.toStdString();
+            EXPECT_EQ(ReadFile(out), content);
+        }
+    }
+    // show - --json reads the tail from standard input as well.
+    const QByteArray content = ImageData(Crafted()) + kTails[1];
+    WriteFile(Path("piped.tvr"), content);
+    const CliResult shown = RunCli({"show", "-", "--json"},
+                                   [&](QProcess& p) { p.setStandardInputFile(Path("piped.tvr")); });
+    ASSERT_EQ(shown.code, 0) << shown.err.toStdString();
+    EXPECT_EQ(shown.out.toUtf8(), ShowJson(content));
+}
+
+// A JSON object without "tail" leaves the bytes after the 155th of an
+// existing FILE as they were, as `set` does; a "tail" replaces them.
+TEST_F(CliJson, TheTailOfTheTargetStaysUnlessTheJsonGivesOne) {
+    const QByteArray old = ImageData(Start()) + "old tail";
+    const QByteArray json = ShowJson(Crafted());
+    struct Case {
+        const char* what;
+        std::function<void(QJsonObject&)> edit;
+        QByteArray tail;
+    } cases[] = {
+        {"no tail in the JSON", [](QJsonObject&) {}, "old tail"},
+        {"a tail", [](QJsonObject& o) { o["tail"] = "6e 65 77"; }, "new"},
+        {"an empty tail", [](QJsonObject& o) { o["tail"] = ""; }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString out = Path("target.tvr");
+        WriteFile(out, old);
+        const CliResult r = Import(Edited(json, c.edit), out);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
-        EXPECT_EQ(ReadFile(out), ImageData(c.image));
+        EXPECT_EQ(ReadFile(out), ImageData(Crafted()) + c.tail);
+        // A new file has no tail to keep.
+        QFile::remove(out);
+        ASSERT_EQ(Import(Edited(json, c.edit), out).code, 0);
+        EXPECT_EQ(ReadFile(out), ImageData(Crafted()) + (c.tail == "old tail" ? "" : c.tail));
+    }
+}
+
+// More after the 155th byte than the JSON may carry is refused, not cut.
+TEST_F(CliJson, ShowJsonRefusesATailTooLongToCarry) {
+    const QString file = Path("long.tvr");
+    const QByteArray content = ImageData(Crafted()) + QByteArray(256 * 1024 + 1, 'x');
+    WriteFile(file, content);
+    const CliResult r = RunCli({"show", file, "--json"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.contains("more than 262144 bytes follow the first 155"))
+        << r.err.toStdString();
+    EXPECT_EQ(RunCli({"show", file}).code, 0) << "the rows alone are shown";
+    EXPECT_EQ(ReadFile(file), content);
+}
+
+// The limit on the JSON is the same for a file and for standard input, and
+// JSON of exactly that size is read whole.
+TEST_F(CliJson, JsonUpToTheLimitIsTaken) {
+    const QByteArray json = Padded(ShowJson(Crafted()), kMiB);
+    for (Feed feed : {FromFile, FromStandardInput}) {
+        SCOPED_TRACE(feed);
+        const QString out = Path("limit.tvr");
+        QFile::remove(out);
+        const CliResult r = Import(json, out, feed);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(ReadFile(out), ImageData(Crafted()));
     }
 }
 
@@ -214,10 +312,12 @@ TEST_F(CliJson, StandardInputAndHandWrittenRows) {
 
 TEST_F(CliJson, BadJsonIsRefusedAndTheFileStays) {
     const QByteArray good = ShowJson(Crafted());
+    const QByteArray start = ShowJson(Start());
     struct Bad {
         const char* what;
         QByteArray json;
         const char* says;
+        Feed feed = FromFile;
     };
     const Bad cases[] = {
         {"not JSON", "{\"rows\": [", "not valid JSON"},
@@ -255,13 +355,77 @@ TEST_F(CliJson, BadJsonIsRefusedAndTheFileStays) {
         {"row twice", R"({"rows": [{"row": "B4", "page": 0}, {"row": "b4", "page": 0}]})",
          "given twice"},
         {"switch not a flag", R"({"rows": [], "ibus2cdc": "on"})", "must be true or false"},
+        // A field given with the wrong type is no missing field.
+        {"kind a number", Edited(good, [](QJsonObject& o) { SetRowField(o, "B4", "kind", 5); }),
+         "row B4: unknown kind 5 (in or out)"},
+        {"kind null",
+         Edited(good, [](QJsonObject& o) { SetRowField(o, "B4", "kind", QJsonValue()); }),
+         "row B4: unknown kind null"},
+        {"kind an array",
+         Edited(good, [](QJsonObject& o) { SetRowField(o, "B4", "kind", QJsonArray()); }),
+         "row B4: unknown kind []"},
+        {"kind empty", Edited(good, [](QJsonObject& o) { SetRowField(o, "B4", "kind", ""); }),
+         "row B4: unknown kind \"\""},
+        {"a bus button's kind a number",
+         Edited(good, [](QJsonObject& o) { SetRowField(o, "<", "kind", 0); }),
+         "row <: unknown kind 0 (bus)"},
+        {"tail not hexadecimal", Edited(good, [](QJsonObject& o) { o["tail"] = "0g"; }),
+         "\"tail\" must be bytes in hexadecimal"},
+        {"tail half a byte", Edited(good, [](QJsonObject& o) { o["tail"] = "abc"; }),
+         "\"tail\" must be bytes in hexadecimal"},
+        {"tail a number", Edited(good, [](QJsonObject& o) { o["tail"] = 5; }),
+         "\"tail\" must be bytes in hexadecimal"},
+        // A consumer usage has no room for modifiers.
+        {"modifiers on a consumer usage",
+         Edited(good, [](QJsonObject& o) { SetRowField(o, "B5", "modifiers", 5); }),
+         "row B5: \"modifiers\" does not go with page 2"},
+        {"modifiers left on a key made a consumer usage",
+         Edited(good,
+                [](QJsonObject& o) {
+                    SetRowField(o, "B4", "page", 2);
+                    SetRowField(o, "B4", "key", 0xE9);
+                }),
+         "row B4: \"modifiers\" does not go with page 2"},
+        {"modifiers with a hand-written consumer usage",
+         R"({"rows": [{"row": "+", "page": 2, "key": 233, "modifiers": 1}]})",
+         "row +: \"modifiers\" does not go with page 2"},
+        // D7's direction is the one its bytes give.
+        {"D7 an output made an input",
+         Edited(good,
+                [](QJsonObject& o) {
+                    SetRow(o, "D7", {{"kind", "in"}});
+                }),
+         "row D7 is an output and its direction cannot be changed"},
+        {"D7 an output given a key",
+         Edited(good,
+                [](QJsonObject& o) {
+                    SetRow(o, "D7", {{"kind", "in"}, {"page", 1}, {"key", 4}, {"modifiers", 0}});
+                }),
+         "row D7 is an output and its direction cannot be changed"},
+        {"D7 an input made an output",
+         Edited(start,
+                [](QJsonObject& o) {
+                    SetRow(o, "D7", {{"kind", "out"}, {"function", 1}, {"invert", false}});
+                }),
+         "row D7 is an input and its direction cannot be changed"},
+        {"D7 an output by its function alone", R"({"rows": [{"row": "D7", "function": 1}]})",
+         "row D7 is an input and its direction cannot be changed"},
+        // More than 1 MiB is refused whole, never read in part.
+        {"trailing garbage after 1 MiB", Padded(good, kMiB) + "garbage", "larger than 1 MiB"},
+        {"valid JSON over 1 MiB", Padded(good, kMiB + 1), "larger than 1 MiB"},
+        {"a long text",
+         Edited(good, [](QJsonObject& o) { SetRowField(o, "B4", "text", QString(kMiB, 'a')); }),
+         "larger than 1 MiB"},
+        {"valid JSON over 1 MiB on standard input", Padded(good, kMiB + 1), "larger than 1 MiB",
+         FromStandardInput},
+        {"standard input without end", "", "standard input: larger than 1 MiB", Endless},
     };
     const QString out = Path("kept.tvr");
     const QByteArray before("an older file");
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFile(out, before);
-        const CliResult r = Import(c.json, out);
+        const CliResult r = Import(c.json, out, c.feed);
         EXPECT_EQ(r.code, 2);
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
         EXPECT_EQ(ReadFile(out), before);
@@ -270,6 +434,76 @@ TEST_F(CliJson, BadJsonIsRefusedAndTheFileStays) {
     const CliResult missing = RunCli({"import", Path("none.json"), out});
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(ReadFile(out), before);
+}
+
+// D7's direction box is shown but disabled in the window; the image may
+// hold either direction. `set` and `import` both keep the direction that
+// D7 has and change its value within that direction.
+TEST_F(CliJson, SetAndImportKeepD7sDirectionAlike) {
+    ConfigImage output = Start();
+    output.dirMask[3] = 0x80;
+    output.slots[31] = {2, 0x07, 0x80}; // Мигание inverted
+    const ConfigImage input = Start();
+    struct Case {
+        const char* what;
+        const ConfigImage* image;
+        QStringList set;
+        QJsonObject row;
+        const char* refusal; // nullptr: both change D7 alike
+    } cases[] = {
+        {"output to input", &output, {"in"}, {{"kind", "in"}}, "is an output"},
+        {"output given a key",
+         &output,
+         {"key", "a"},
+         {{"kind", "in"}, {"page", 1}, {"key", 4}, {"modifiers", 0}},
+         "is an output"},
+        {"output given no action",
+         &output,
+         {"none"},
+         {{"kind", "in"}, {"page", 0}, {"key", 0}, {"modifiers", 0}},
+         "is an output"},
+        {"output given another function",
+         &output,
+         {"out", "always1"},
+         {{"kind", "out"}, {"function", 1}, {"invert", false}},
+         nullptr},
+        {"input to output", &input, {"out"}, {{"kind", "out"}}, "is an input"},
+        {"input given a function",
+         &input,
+         {"out", "always1"},
+         {{"kind", "out"}, {"function", 1}, {"invert", false}},
+         "is an input"},
+        {"input given a key",
+         &input,
+         {"key", "a"},
+         {{"kind", "in"}, {"page", 1}, {"key", 4}, {"modifiers", 0}},
+         nullptr},
+    };
+    const QString bySet = Path("set.tvr"), byImport = Path("import.tvr");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray before = ImageData(*c.image);
+        WriteFile(bySet, before);
+        WriteFile(byImport, before);
+        const CliResult set = RunCli(QStringList{"set", bySet, "D7"} + c.set);
+        const CliResult imported = Import(
+            Edited(ShowJson(*c.image), [&](QJsonObject& o) { SetRow(o, "D7", c.row); }), byImport);
+        if (c.refusal) {
+            EXPECT_EQ(set.code, 2);
+            EXPECT_EQ(imported.code, 2);
+            const QString says = QStringLiteral("D7 %1 and its direction cannot be changed")
+                                     .arg(QLatin1String(c.refusal));
+            EXPECT_TRUE(set.err.contains(says)) << set.err.toStdString();
+            EXPECT_TRUE(imported.err.contains(says)) << imported.err.toStdString();
+            EXPECT_EQ(ReadFile(bySet), before);
+            EXPECT_EQ(ReadFile(byImport), before);
+        } else {
+            EXPECT_EQ(set.code, 0) << set.err.toStdString();
+            EXPECT_EQ(imported.code, 0) << imported.err.toStdString();
+            EXPECT_EQ(ReadFile(byImport), ReadFile(bySet));
+            EXPECT_NE(ReadFile(bySet), before);
+        }
+    }
 }
 
 // --- diff ----------------------------------------------------------------------
