@@ -1,0 +1,85 @@
+// The bus's names, and the lines the monitor prints for packets and noise.
+#include "BusText.h"
+#include "BusFrame.h"
+#include "BusNames.h"
+
+#include <gtest/gtest.h>
+
+using namespace bus;
+using Bytes = std::vector<uint8_t>;
+
+TEST(BusNames, EveryNamedAddressIsFoundByItsName) {
+    const std::vector<uint8_t> all = NamedAddresses();
+    EXPECT_EQ(all.size(), 38u);
+    for (uint8_t a : all) {
+        const std::string name = AddressName(a);
+        ASSERT_FALSE(name.empty()) << int(a);
+        EXPECT_EQ(AddressByName(name), a) << name;
+    }
+    EXPECT_EQ(AddressByName("mfl"), 0x50) << "any case";
+    EXPECT_EQ(AddressByName("Rad"), 0x68);
+    EXPECT_EQ(AddressByName("MM2"), 0x9C);
+    EXPECT_EQ(AddressByName("RADIO"), -1);
+    EXPECT_EQ(AddressByName(""), -1);
+    EXPECT_EQ(AddressName(0x01), "");
+    EXPECT_EQ(MessageTypeName(0x18), "speed and engine speed");
+    EXPECT_EQ(MessageTypeName(0xFE), "");
+}
+
+TEST(BusText, LinesForPeopleAndForScripts) {
+    struct Case {
+        const char* what;
+        BusItem item;
+        const char* line;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"volume +",
+         {BusItem::Packet, MakePacket(0x50, 0x68, {0x32, 0x11})},
+         "12.345  MFL -> RAD  32 11  volume +",
+         R"({"time":12.345,"src":80,"dst":104,"data":"3211","src_name":"MFL","dst_name":"RAD","meaning":"volume +"})"},
+        {"volume -",
+         {BusItem::Packet, MakePacket(0x50, 0x68, {0x32, 0x10})},
+         "12.345  MFL -> RAD  32 10  volume -",
+         nullptr},
+        {"forward hold",
+         {BusItem::Packet, MakePacket(0x50, 0x68, {0x3B, 0x11})},
+         "12.345  MFL -> RAD  3B 11  forward hold",
+         nullptr},
+        {"back release",
+         {BusItem::Packet, MakePacket(0x50, 0x68, {0x3B, 0x28})},
+         "12.345  MFL -> RAD  3B 28  back release",
+         nullptr},
+        {"R/T",
+         {BusItem::Packet, MakePacket(0x50, 0xC8, {0x3B, 0x40})},
+         "12.345  MFL -> TEL  3B 40  R/T: telephone mode",
+         nullptr},
+        {"the telephone question",
+         {BusItem::Packet, MakePacket(0x50, 0xC8, {0x01})},
+         "12.345  MFL -> TEL  01  telephone present?",
+         nullptr},
+        {"a button the wheel has not",
+         {BusItem::Packet, MakePacket(0x50, 0x68, {0x3B, 0x02})},
+         "12.345  MFL -> RAD  3B 02  MFL media buttons",
+         nullptr},
+        {"a message type from another module",
+         {BusItem::Packet, MakePacket(0x80, 0xBF, {0x18, 0x2A, 0x1F})},
+         "12.345  IKE -> GLO  18 2A 1F  speed and engine speed",
+         nullptr},
+        {"unknown modules and type",
+         {BusItem::Packet, MakePacket(0x01, 0x02, {0xEE, 0x00})},
+         "12.345  01 -> 02  EE 00",
+         R"({"time":12.345,"src":1,"dst":2,"data":"EE00","src_name":"","dst_name":"","meaning":""})"},
+        {"noise",
+         {BusItem::Noise, {0x00, 0xFF, 0x1A}},
+         "12.345  noise  00 FF 1A",
+         R"({"time":12.345,"noise":"00FF1A"})"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ItemLine(12.345, c.item), c.line) << c.what;
+        if (c.json) {
+            EXPECT_EQ(ItemJson(12.345, c.item), c.json) << c.what;
+        }
+    }
+    EXPECT_EQ(ItemLine(0.0004, {BusItem::Noise, {0x00}}), "0.000  noise  00") << "milliseconds";
+}
