@@ -62,7 +62,8 @@ Options:
                        before half of the replies
   --bus-inside-replies with --random-bus or --bus-replay: also a packet inside
                        half of the replies, at a random place
-  --bus-before-replies a whole bus packet between every request and its reply
+  --bus-before-replies a whole bus packet (with --bus-replay the replay's next
+                       one) between every request and its reply
   --bus-replay FILE    replay FILE, the raw bytes of a bus as recorded (the
                        format the monitor saves; at most 1 MiB), in a loop;
                        with --random-bus the seed draws the pauses and a
