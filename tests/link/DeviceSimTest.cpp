@@ -403,6 +403,16 @@ TEST(DeviceSimReplay, PutsWholePacketsBeforeAndInsideReplies) {
     EXPECT_TRUE(line.Receive(1, 300).empty()) << "more bus bytes than the packets around replies";
 }
 
+// A capture without a single packet still plays: the packet taken for the
+// front of a reply is then its run of noise, not an endless search.
+TEST(DeviceSimReplay, ACaptureOfNoiseAloneGivesItsNoiseForAPacket) {
+    BusPlayer player;
+    player.Load({0x00, 0x00, 0x00});
+    ASSERT_FALSE(player.Empty());
+    EXPECT_EQ(player.TakePacket(), (Bytes{0x00, 0x00, 0x00}));
+    EXPECT_EQ(player.TakePacket(), (Bytes{0x00, 0x00, 0x00}));
+}
+
 TEST(DeviceSim, ForgetfulDeviceAcknowledgesWritesItDoesNotKeep) {
     DeviceSim sim;
     sim.Update([](SimBehaviour& b) { b.forgetWrites = true; });
