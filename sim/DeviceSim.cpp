@@ -1,5 +1,6 @@
 #include "DeviceSim.h"
 
+#include "BusFrame.h"
 #include "ConfigImage.h"
 
 #include <algorithm>
@@ -32,6 +33,13 @@ constexpr auto kVanishPause = std::chrono::milliseconds(100);
 // A bus packet of six bytes on the bus itself, 9600 baud 8E1 (11 bits a
 // byte): the time it takes to come in off the bus.
 constexpr auto kBusPacketTime = std::chrono::microseconds(6 * 11 * 1000000LL / 9600);
+// A replayed byte's time on the bus.
+constexpr auto kBusByteTime = std::chrono::microseconds(bus::kByteMicros);
+// The loop's wait has a resolution of a millisecond: it wakes this much
+// before a replayed byte is due and waits for the rest on a finer clock.
+constexpr auto kBusWakeAhead = std::chrono::milliseconds(1);
+// Draws without a seed of their own come from this one, so runs repeat.
+constexpr int kDefaultSeed = 0x5EED;
 
 // A pause this long inside a burst, where a read reply's length has been
 // sent, passes for the quiet line after a whole reply.
@@ -264,6 +272,7 @@ void DeviceSim::SetBehaviour(const SimBehaviour& behaviour) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         behaviour_ = behaviour;
+        NoteCapture();
     }
     Wake();
 }
@@ -272,8 +281,27 @@ void DeviceSim::Update(const std::function<void(SimBehaviour&)>& change) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         change(behaviour_);
+        NoteCapture();
     }
     Wake();
+}
+
+void DeviceSim::NoteCapture() {
+    const std::vector<uint8_t>& capture = behaviour_.busCapture;
+    if (capture.empty())
+        capture_.reset();
+    else if (!capture_ || *capture_ != capture)
+        capture_ = std::make_shared<const std::vector<uint8_t>>(capture);
+}
+
+SimBehaviour DeviceSim::BehaviourCopy() {
+    // The capture steps aside while the rest is copied: the loop takes a
+    // copy on every turn, a thousand turns a second while replaying.
+    std::vector<uint8_t> capture;
+    capture.swap(behaviour_.busCapture);
+    SimBehaviour copy = behaviour_;
+    behaviour_.busCapture.swap(capture);
+    return copy;
 }
 
 SimConfig DeviceSim::Config() const {
@@ -429,16 +457,76 @@ void DeviceSim::SendBusPacket(int fd, bool pace) {
     Send(fd, BusPacket(), pace);
 }
 
+std::vector<uint8_t> DeviceSim::TakeBusPacket() {
+    return player_.Empty() ? BusPacket() : player_.TakePacket();
+}
+
+bool DeviceSim::PassesBusData() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return (config_[0] & FLAG_IBUS_TO_CDC) != 0;
+}
+
+void DeviceSim::PlayBus(int fd, const SimBehaviour& b, Clock::time_point until, bool on) {
+    if (player_.Empty())
+        return;
+    while (!stop_) {
+        if (!player_.InsideItem() && !on) {
+            if (replaying_)
+                Log("bus replay stops");
+            replaying_ = false;
+            return;
+        }
+        if (!replaying_) {
+            Log("bus replay starts");
+            replaying_ = true;
+            busByteAt_ = Clock::now() + kBusByteTime;
+        }
+        if (busByteAt_ > until)
+            return;
+        SendBusByte(fd, b);
+    }
+}
+
+void DeviceSim::FinishBusItem(int fd, const SimBehaviour& b) {
+    if (player_.InsideItem())
+        Log("finishing the bus packet under way");
+    while (player_.InsideItem() && !stop_)
+        SendBusByte(fd, b);
+}
+
+void DeviceSim::SendBusByte(int fd, const SimBehaviour& b) {
+    // Each byte is passed on once it has wholly come in off the bus.
+    SleepUntil(busByteAt_);
+    bool endsItem = false;
+    const uint8_t byte = player_.TakeByte(&endsItem);
+    busByteAt_ += kBusByteTime;
+    if (endsItem)
+        busByteAt_ += BusPlayer::DrawGap(Random(b), b.busGapMinMs, b.busGapMaxMs);
+    // The bus does not wait for a reader: what the terminal cannot take is
+    // lost, as in a full buffer on the line.
+    const bool lost = ::write(fd, &byte, 1) != 1;
+    if (lost && !busLost_)
+        Log("bus replay: the terminal is full, bytes are lost");
+    busLost_ = lost;
+    if (!lost)
+        ++sentSinceRequest_;
+}
+
 bool DeviceSim::Chance(const SimBehaviour& b) {
     return Draw(b, 0, 1) == 1;
 }
 
 int DeviceSim::Draw(const SimBehaviour& b, int low, int high) {
-    if (b.randomBusSeed != seededWith_) {
-        random_.seed(static_cast<std::mt19937::result_type>(b.randomBusSeed));
-        seededWith_ = b.randomBusSeed;
+    return std::uniform_int_distribution<int>(low, high)(Random(b));
+}
+
+std::mt19937& DeviceSim::Random(const SimBehaviour& b) {
+    const int seed = b.randomBusSeed >= 0 ? b.randomBusSeed : kDefaultSeed;
+    if (seed != seededWith_) {
+        random_.seed(static_cast<std::mt19937::result_type>(seed));
+        seededWith_ = seed;
     }
-    return std::uniform_int_distribution<int>(low, high)(random_);
+    return random_;
 }
 
 DeviceSim::Clock::time_point DeviceSim::NextIdlePacket(const SimBehaviour& b,
@@ -466,7 +554,7 @@ void DeviceSim::HandleRequest(const std::vector<uint8_t>& request) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(request);
-        b = behaviour_;
+        b = BehaviourCopy();
         behaviour_.vanishAfter = -1;          // vanishing happens once
         behaviour_.pauseAtReplysLengthMs = 0; // and so does this pause
         config = config_;
@@ -506,8 +594,15 @@ void DeviceSim::HandleRequest(const std::vector<uint8_t>& request) {
     if (b.shortReply >= 0 && static_cast<size_t>(b.shortReply) < reply.size())
         reply.resize(static_cast<size_t>(b.shortReply));
 
-    if (b.replyDelayMs > 0)
-        SleepUntil(Clock::now() + std::chrono::milliseconds(b.replyDelayMs));
+    if (b.replyDelayMs > 0) {
+        // The bus goes on while the device takes its time.
+        const auto until = Clock::now() + std::chrono::milliseconds(b.replyDelayMs);
+        PlayBus(fd, b, until, PassesBusData());
+        SleepUntil(until);
+    }
+    // A reply never cuts a replayed packet: the one coming in goes out whole
+    // first.
+    FinishBusItem(fd, b);
     if (stop_)
         return;
 
@@ -521,19 +616,24 @@ void DeviceSim::HandleRequest(const std::vector<uint8_t>& request) {
     }
     Log("reply: " + LogBytes(reply) + " (" + std::to_string(reply.size()) + " bytes)");
     const bool busOn = (config[0] & FLAG_IBUS_TO_CDC) != 0;
+    const bool replay = busOn && !player_.Empty();
     const bool randomBus = busOn && b.randomBusSeed >= 0;
-    // Bus packets at random: one inside the reply, one in front of it; each
-    // goes out in the same burst as the reply, as the device passes them on
-    // while it answers.
-    if (randomBus && b.busInsideReplies && reply.size() >= 2 && Chance(b)) {
-        const int at = Draw(b, 1, static_cast<int>(reply.size()) - 1);
-        Log("bus inside the reply after " + std::to_string(at) +
-            " bytes: " + LogBytes(BusPacket()));
-        reply.insert(reply.begin() + at, BusPacket().begin(), BusPacket().end());
+    // Bus packets one inside the reply, one in front of it; each goes out in
+    // the same burst as the reply, as the device passes them on while it
+    // answers. Replayed packets are taken in the order they go out.
+    const bool inside =
+        (randomBus || replay) && b.busInsideReplies && reply.size() >= 2 && Chance(b);
+    const int at = inside ? Draw(b, 1, static_cast<int>(reply.size()) - 1) : 0;
+    const bool before = busOn && (b.busBeforeEveryReply || (randomBus && Chance(b)));
+    const std::vector<uint8_t> front = before ? TakeBusPacket() : std::vector<uint8_t>();
+    if (inside) {
+        const std::vector<uint8_t> packet = TakeBusPacket();
+        Log("bus inside the reply after " + std::to_string(at) + " bytes: " + LogBytes(packet));
+        reply.insert(reply.begin() + at, packet.begin(), packet.end());
     }
-    if (randomBus && Chance(b)) {
-        Log("bus before the reply: " + LogBytes(BusPacket()));
-        reply.insert(reply.begin(), BusPacket().begin(), BusPacket().end());
+    if (before) {
+        Log("bus before the reply: " + LogBytes(front));
+        reply.insert(reply.begin(), front.begin(), front.end());
     }
     // Extra bytes follow the reply back to back, in the same burst, as they
     // would on the line.
@@ -545,8 +645,14 @@ void DeviceSim::HandleRequest(const std::vector<uint8_t>& request) {
     pauseOnceMs_ = 0;
     // The packet that came in off the bus while the reply went out follows
     // it once it has wholly arrived, unless the next request comes first.
-    trailingBus_ = busOn && !randomBus;
+    trailingBus_ = busOn && !randomBus && !replay;
     trailingAt_ = std::max(Clock::now(), txFree_) + kBusPacketTime;
+    // The replay goes on with its next packet after a pause.
+    if (replay) {
+        replaying_ = true;
+        busByteAt_ = std::max(Clock::now(), txFree_) +
+                     BusPlayer::DrawGap(Random(b), b.busGapMinMs, b.busGapMaxMs) + kBusByteTime;
+    }
 }
 
 DeviceSim::LoopState DeviceSim::Snapshot() {
@@ -556,8 +662,9 @@ DeviceSim::LoopState DeviceSim::Snapshot() {
     st.gone = gone_;
     st.reappearPending = reappearPending_;
     st.reappearAt = reappearAt_;
-    st.busOn = (config_[0] & FLAG_IBUS_TO_CDC) != 0 && behaviour_.busIntervalMs > 0;
-    st.behaviour = behaviour_;
+    st.busOn = (config_[0] & FLAG_IBUS_TO_CDC) != 0 && behaviour_.busIntervalMs > 0 && !capture_;
+    st.capture = capture_;
+    st.behaviour = BehaviourCopy();
     return st;
 }
 
@@ -569,6 +676,8 @@ DeviceSim::Clock::time_point DeviceSim::NextWake(const LoopState& st, Clock::tim
         next = std::min(next, lastRx_ + kPartialRequestTimeout);
     if (trailingBus_)
         next = std::min(next, trailingAt_);
+    if (!player_.Empty() && (player_.InsideItem() || PassesBusData()))
+        next = std::min(next, replaying_ ? busByteAt_ - kBusWakeAhead : now);
     if (st.busOn) {
         if (nextBus_ < now - std::chrono::milliseconds(2 * st.behaviour.busIntervalMs))
             nextBus_ = NextIdlePacket(st.behaviour, now);
@@ -644,7 +753,9 @@ void DeviceSim::AnswerRequests(const LoopState& st) {
     std::vector<uint8_t> request;
     Clock::time_point arrived;
     while (TakeRequest(&request, &arrived)) {
-        // A request is answered once its last byte has arrived on the line.
+        // A request is answered once its last byte has arrived on the line;
+        // the bus goes on meanwhile.
+        PlayBus(st.fd, st.behaviour, arrived, PassesBusData());
         SleepUntil(arrived);
         if (stop_)
             return;
@@ -672,14 +783,22 @@ void DeviceSim::SendDueBusTraffic(const LoopState& st) {
         SendBusPacket(st.fd, st.behaviour.pace);
         nextBus_ = NextIdlePacket(st.behaviour, now);
     }
+    // The replay goes on whether or not a request is coming in.
+    PlayBus(st.fd, st.behaviour, Clock::now() + kBusWakeAhead, PassesBusData());
 }
 
 void DeviceSim::Run() {
     while (!stop_) {
         const LoopState st = Snapshot();
         const auto now = Clock::now();
+        if (st.capture != playerCapture_) {
+            player_.Load(st.capture ? *st.capture : std::vector<uint8_t>());
+            playerCapture_ = st.capture;
+            replaying_ = false;
+        }
         if (st.gone) {
             DropReceived(rx_.size());
+            replaying_ = false; // starts afresh when the device comes back
             if (st.reappearPending && now >= st.reappearAt) {
                 Reappear();
                 continue;

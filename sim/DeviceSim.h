@@ -13,12 +13,15 @@
 //
 // POSIX only.
 
+#include "BusPlayer.h"
+
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <string>
@@ -43,8 +46,8 @@ struct SimBehaviour {
     int randomBusSeed = -1;        // >= 0, with FLAG_IBUS_TO_CDC set: bus packets at random
                                    // moments instead, drawn from this seed: while idle (on
                                    // average every busIntervalMs) and before half the replies
-    bool busInsideReplies = false; // with random bus packets: also one inside half the
-                                   // replies, at a random place
+    bool busInsideReplies = false; // with random bus packets or a replay: also a packet
+                                   // inside half the replies, at a random place
     bool forgetWrites = false;     // answer writes as usual but store nothing
     bool pace = false;             // every byte sent and received at 19200 baud 8N1
     int vanishAfter = -1;          // once: during the next reply, after N bytes, vanish
@@ -54,6 +57,20 @@ struct SimBehaviour {
                                    // running)
     int reappearAfterMs = -1;      // after vanishing, come back this much later; -1: only on
                                    // Reappear()
+
+    // With FLAG_IBUS_TO_CDC set: a whole bus packet between every request
+    // and its reply.
+    bool busBeforeEveryReply = false;
+    // The raw bytes of a bus as recorded, replayed in a loop in place of
+    // BusPacket() while FLAG_IBUS_TO_CDC is set: packet by packet (runs of
+    // noise as they are), each byte once it has wholly come in off the bus
+    // (bus::kByteMicros). A reply never cuts a packet: it waits for the end
+    // of the packet under way. Empty: no replay.
+    std::vector<uint8_t> busCapture;
+    // The pause between two replayed packets, drawn evenly from [min, max]
+    // milliseconds; 0, 0: back to back.
+    int busGapMinMs = 0;
+    int busGapMaxMs = 0;
 };
 
 class DeviceSim {
@@ -125,14 +142,19 @@ class DeviceSim {
         bool gone = false;
         bool reappearPending = false;
         Clock::time_point reappearAt{};
-        bool busOn = false; // bus packets while idle
-        SimBehaviour behaviour;
+        bool busOn = false;                                  // bus packets while idle
+        std::shared_ptr<const std::vector<uint8_t>> capture; // the capture to replay
+        SimBehaviour behaviour;                              // without its capture
     };
 
     // The device's thread: waits for bytes and timers, answers requests,
     // sends bus traffic, vanishes and comes back.
     void Run();
     LoopState Snapshot();
+    // The behaviour without its capture, which may be large and is copied
+    // only when it changes (NoteCapture); under mutex_.
+    SimBehaviour BehaviourCopy();
+    void NoteCapture();
     // When the loop must wake up next at the latest.
     Clock::time_point NextWake(const LoopState& st, Clock::time_point now);
     // Reads what has come in, with the time each byte has wholly arrived.
@@ -151,9 +173,23 @@ class DeviceSim {
     // says; started: when the write of the byte before it began.
     void NotePause(Clock::time_point started);
     void SendBusPacket(int fd, bool pace);
-    // With random bus packets: true with chance 1/2; a number in [low, high].
+    // The next whole bus packet: from the replay when there is one.
+    std::vector<uint8_t> TakeBusPacket();
+    // The replay: true while the device passes bus data (FLAG_IBUS_TO_CDC).
+    bool PassesBusData() const;
+    // Sends the replayed bytes that have come in off the bus by until,
+    // waiting for each; with on false (no bus data passed) only the rest
+    // of the item under way.
+    void PlayBus(int fd, const SimBehaviour& b, Clock::time_point until, bool on);
+    // Sends the rest of the item under way at the bus's pace.
+    void FinishBusItem(int fd, const SimBehaviour& b);
+    void SendBusByte(int fd, const SimBehaviour& b);
+    // With random bus packets: true with chance 1/2; a number in [low, high];
+    // all drawn from the generator seeded with randomBusSeed (or a fixed
+    // seed without one, so that runs repeat).
     bool Chance(const SimBehaviour& b);
     int Draw(const SimBehaviour& b, int low, int high);
+    std::mt19937& Random(const SimBehaviour& b);
     Clock::time_point NextIdlePacket(const SimBehaviour& b, Clock::time_point now);
     void Vanish();
     void SleepUntil(Clock::time_point when);
@@ -165,6 +201,7 @@ class DeviceSim {
     mutable std::mutex mutex_;
     mutable std::condition_variable recorded_;
     SimBehaviour behaviour_;
+    std::shared_ptr<const std::vector<uint8_t>> capture_; // behaviour_.busCapture
     SimConfig config_{};
     std::vector<std::vector<uint8_t>> requests_;
     std::vector<uint8_t> received_;
@@ -200,4 +237,9 @@ class DeviceSim {
     Clock::time_point trailingAt_{};
     std::mt19937 random_;
     int seededWith_ = -1;
+    BusPlayer player_;
+    std::shared_ptr<const std::vector<uint8_t>> playerCapture_; // what player_ holds
+    bool replaying_ = false;        // busByteAt_ holds: the replay is under way
+    Clock::time_point busByteAt_{}; // when the next replayed byte has come in
+    bool busLost_ = false;          // replayed bytes found the terminal full
 };

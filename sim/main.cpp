@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -35,7 +36,11 @@ holds one. While bit 0 of the configuration's first byte (pass bus data to
 the serial port) is set, a bus packet follows every reply (once a packet's
 time on the bus, 6.9 ms, has passed, unless the next request comes first)
 and is sent every --bus-interval milliseconds while the device is idle; with
---random-bus the packets come at random moments instead.
+--random-bus the packets come at random moments instead. With --bus-replay
+the device plays a capture of a busy bus instead, in a loop: packet after
+packet, each byte once it has come in off the bus (9600 baud 8E1, 1.146 ms a
+byte); a request that comes in during a packet is answered after that
+packet's last byte, and the replay goes on after the reply.
 
 Options:
   --link PATH          also make PATH a symbolic link to the terminal; it
@@ -55,8 +60,16 @@ Options:
                        same seed gives the same draws): while idle, on
                        average every --bus-interval milliseconds, and right
                        before half of the replies
-  --bus-inside-replies with --random-bus: also a packet inside half of the
-                       replies, at a random place
+  --bus-inside-replies with --random-bus or --bus-replay: also a packet inside
+                       half of the replies, at a random place
+  --bus-before-replies a whole bus packet (with --bus-replay the replay's next
+                       one) between every request and its reply
+  --bus-replay FILE    replay FILE, the raw bytes of a bus as recorded (the
+                       format the monitor saves; at most 1 MiB), in a loop;
+                       with --random-bus the seed draws the pauses and a
+                       packet before half of the replies
+  --bus-gap MIN[-MAX]  pause between two replayed packets, in milliseconds,
+                       drawn evenly from MIN..MAX (default 0: back to back)
   --forget-writes      answer writes as usual but store nothing
   --vanish-after N     during the first reply, vanish after N of its bytes
                        (the terminal is closed and its path disappears)
@@ -105,6 +118,51 @@ bool ParseSwitchBytes(const std::string& text, std::vector<uint8_t>* bytes) {
 int Usage(const std::string& problem) {
     std::cerr << "tavrel-devsim: " << problem << "\nTry --help.\n";
     return 2;
+}
+
+// A capture larger than this is no recording of a bus one would replay.
+constexpr size_t kMaxCaptureBytes = 1024 * 1024;
+
+// Reads a bus capture whole; on failure *problem says why.
+bool ReadCapture(const std::string& path, std::vector<uint8_t>* bytes, std::string* problem) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *problem = "cannot read the bus capture " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    bytes->clear();
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes->insert(bytes->end(), chunk, chunk + in.gcount());
+        if (bytes->size() > kMaxCaptureBytes) {
+            *problem = "the bus capture " + path + " is larger than 1 MiB";
+            return false;
+        }
+    }
+    if (in.bad()) {
+        *problem = "cannot read the bus capture " + path;
+        return false;
+    }
+    if (bytes->empty()) {
+        *problem = "the bus capture " + path + " is empty";
+        return false;
+    }
+    return true;
+}
+
+// MIN or MIN-MAX, milliseconds, MIN <= MAX.
+bool ParseGap(const std::string& text, int* minMs, int* maxMs) {
+    const size_t dash = text.find('-', 1);
+    long low = 0, high = 0;
+    if (!ParseSwitchNumber(text.substr(0, dash).c_str(), 0, 600000, &low))
+        return false;
+    high = low;
+    if (dash != std::string::npos &&
+        !ParseSwitchNumber(text.substr(dash + 1).c_str(), low, 600000, &high))
+        return false;
+    *minMs = static_cast<int>(low);
+    *maxMs = static_cast<int>(high);
+    return true;
 }
 
 } // namespace
@@ -173,6 +231,17 @@ int main(int argc, char** argv) {
             behaviour.randomBusSeed = static_cast<int>(n);
         } else if (arg == "--bus-inside-replies") {
             behaviour.busInsideReplies = true;
+        } else if (arg == "--bus-before-replies") {
+            behaviour.busBeforeEveryReply = true;
+        } else if (arg == "--bus-replay") {
+            std::string problem;
+            if (!value(&text))
+                return Usage("--bus-replay needs a file");
+            if (!ReadCapture(text, &behaviour.busCapture, &problem))
+                return Usage(problem);
+        } else if (arg == "--bus-gap") {
+            if (!value(&text) || !ParseGap(text, &behaviour.busGapMinMs, &behaviour.busGapMaxMs))
+                return Usage("--bus-gap needs milliseconds, MIN or MIN-MAX (e.g. 0-20)");
         } else if (arg == "--forget-writes") {
             behaviour.forgetWrites = true;
         } else if (arg == "--vanish-after") {

@@ -1,6 +1,7 @@
 // The simulated device itself: its answers, its stored configuration and
 // the program that runs it.
 #include "DeviceSim.h"
+#include "BusFramer.h"
 #include "ConfigImage.h"
 #include "LinkTestSupport.h"
 
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -168,6 +170,249 @@ TEST(DeviceSim, RandomBusPacketsFollowTheirSeed) {
     EXPECT_EQ(first.size() % 6, size_t(8 * kSimConfigSize) % 6) << "whole packets only";
 }
 
+// --- Replaying a bus capture -----------------------------------------------------
+
+// A busy bus, made here: the steering-wheel packets of the bus's public
+// description, packets of other modules (one as long as packets get, so
+// that a request easily comes in while it is under way) and a run of noise
+// (a packet cut short).
+Bytes TestCapture() {
+    using bus::MakePacket;
+    const std::string title = "CD 1-01  TRACK 07  00:42";
+    Bytes longTitle = {0xA5, 0x62, 0x01, 0x41};
+    for (char c : title)
+        longTitle.push_back(static_cast<uint8_t>(c));
+    const Bytes parts[] = {
+        MakePacket(0x50, 0x68, {0x32, 0x11}),       // MFL > RAD volume +
+        MakePacket(0x80, 0xBF, {0x11, 0x03}),       // IKE > GLO ignition position 2
+        MakePacket(0x68, 0x3B, longTitle),          // RAD > GT header field text
+        MakePacket(0x50, 0x68, {0x3B, 0x01}),       // MFL > RAD forward press
+        MakePacket(0x50, 0x68, {0x3B, 0x21}),       // MFL > RAD forward release
+        {0x68, 0x05, 0x18},                         // noise: a request cut short
+        MakePacket(0x50, 0xC8, {0x01}),             // MFL > TEL is a telephone there?
+        MakePacket(0x18, 0x68, {0x39, 0x00, 0x02}), // CDC > RAD status
+        MakePacket(0x50, 0x68, {0x3B, 0x08}),       // MFL > RAD back press
+    };
+    Bytes capture;
+    for (const Bytes& part : parts)
+        capture.insert(capture.end(), part.begin(), part.end());
+    return capture;
+}
+
+} // namespace
+
+namespace bus {
+bool operator==(const BusItem& a, const BusItem& b) {
+    return a.kind == b.kind && a.bytes == b.bytes;
+}
+void PrintTo(const BusItem& item, std::ostream* os) {
+    *os << (item.kind == BusItem::Packet ? "packet" : "noise");
+    for (uint8_t byte : item.bytes) {
+        static const char digits[] = "0123456789ABCDEF";
+        *os << ' ' << digits[byte >> 4] << digits[byte & 15];
+    }
+}
+} // namespace bus
+
+namespace {
+
+std::vector<bus::BusItem> Items(const Bytes& bytes, bool toTheEnd) {
+    std::vector<bus::BusItem> items;
+    bus::BusFramer framer;
+    framer.Feed(bytes.data(), bytes.size(), &items);
+    if (toTheEnd)
+        framer.Finish(&items);
+    return items;
+}
+
+// The capture's items in the order a replay sends them, round and round;
+// Packet() takes the way a packet before or inside a reply does: up to the
+// end of the next packet, noise in front of it included.
+class Loop {
+  public:
+    explicit Loop(const Bytes& capture) : items_(Items(capture, true)) {}
+    size_t Size() const { return items_.size(); }
+    const bus::BusItem& Item(size_t i) const { return items_[i % items_.size()]; }
+    Bytes Packet() {
+        Bytes bytes;
+        for (;;) {
+            const bus::BusItem& item = Item(next_++);
+            bytes.insert(bytes.end(), item.bytes.begin(), item.bytes.end());
+            if (item.kind == bus::BusItem::Packet)
+                return bytes;
+        }
+    }
+
+  private:
+    std::vector<bus::BusItem> items_;
+    size_t next_ = 0;
+};
+
+// A configuration that passes bus data (or not) and whose read reply no
+// bus bytes resemble.
+SimConfig ReplyConfig(bool passBus) {
+    SimConfig config;
+    config.fill(0xEE);
+    config[0] = passBus ? FLAG_IBUS_TO_CDC : 0x00;
+    return config;
+}
+
+Bytes ReplyOf(const SimConfig& config) {
+    return Bytes(config.begin(), config.end());
+}
+
+// Back to back, with requests coming in at any moment: what comes out,
+// replies taken away, is the capture item for item, round and round, and
+// every reply is whole and stands between two items.
+TEST(DeviceSimReplay, SendsTheCaptureItemForItemAndNeverCutsAPacketWithAReply) {
+    const Bytes capture = TestCapture();
+    const SimConfig config = ReplyConfig(true);
+    const Bytes reply = ReplyOf(config);
+    DeviceSim sim;
+    sim.SetConfig(config);
+    sim.Update([&](SimBehaviour& b) { b.busCapture = capture; });
+    ASSERT_TRUE(sim.Start());
+    RawLine line(sim.PortPath());
+    ASSERT_TRUE(line.ok());
+
+    const int requests = 6;
+    Bytes stream;
+    for (int i = 0; i < requests; ++i) {
+        // A request at a place in the replay that drifts from round to round.
+        const Bytes got = line.Receive(17 + 9 * i, 2000);
+        stream.insert(stream.end(), got.begin(), got.end());
+        line.Send(ReadRequest());
+    }
+    const size_t total = requests * reply.size() + 2 * capture.size();
+    while (stream.size() < total) {
+        const Bytes got = line.Receive(total - stream.size(), 2000);
+        ASSERT_FALSE(got.empty()) << "the replay stopped";
+        stream.insert(stream.end(), got.begin(), got.end());
+    }
+
+    // Takes the replies out, noting where each stood in what is left.
+    Bytes bus;
+    std::vector<size_t> replyAt;
+    for (auto from = stream.begin();;) {
+        const auto found = std::search(from, stream.end(), reply.begin(), reply.end());
+        bus.insert(bus.end(), from, found);
+        if (found == stream.end())
+            break;
+        replyAt.push_back(bus.size());
+        from = found + static_cast<long>(reply.size());
+    }
+    EXPECT_EQ(replyAt.size(), size_t(requests)) << "a reply was cut or lost";
+
+    const Loop loop(capture);
+    for (size_t i = 0; i < loop.Size(); ++i)
+        ASSERT_EQ(loop.Item(i).kind, i == 5 ? bus::BusItem::Noise : bus::BusItem::Packet)
+            << "the capture is eight packets and a run of noise, item " << i;
+    const std::vector<bus::BusItem> items = Items(bus, false);
+    ASSERT_GT(items.size(), loop.Size()) << "round and round";
+    std::vector<size_t> boundaries = {0};
+    for (size_t i = 0; i < items.size(); ++i) {
+        ASSERT_EQ(items[i], loop.Item(i)) << "item " << i;
+        boundaries.push_back(boundaries.back() + items[i].bytes.size());
+    }
+    for (size_t at : replyAt)
+        EXPECT_NE(std::find(boundaries.begin(), boundaries.end(), at), boundaries.end())
+            << "a reply inside a packet, " << at << " bytes into the bus traffic";
+}
+
+// While the device passes no bus data it replays nothing; when a write
+// clears the flag, the replay stops at the end of the packet under way.
+TEST(DeviceSimReplay, PlaysOnlyWhileTheDevicePassesBusData) {
+    const Bytes capture = TestCapture();
+    const SimConfig quiet = ReplyConfig(false);
+    DeviceSim sim;
+    sim.SetConfig(quiet);
+    sim.Update([&](SimBehaviour& b) { b.busCapture = capture; });
+    ASSERT_TRUE(sim.Start());
+    RawLine line(sim.PortPath());
+    ASSERT_TRUE(line.ok());
+    line.Send(ReadRequest());
+    EXPECT_EQ(line.Receive(kSimConfigSize, 1000), ReplyOf(quiet));
+    EXPECT_TRUE(line.Receive(1, 300).empty()) << "bus bytes while the flag is off";
+
+    sim.SetConfig(ReplyConfig(true));
+    Bytes stream = line.Receive(30, 2000);
+    ASSERT_EQ(stream.size(), 30u) << "no replay once the flag is on";
+    line.Send(WriteRequest(0x33, true)); // flags 00
+    // Up to a quiet line, or more than the replay would send in the time.
+    for (Bytes got; stream.size() < 4096 && !(got = line.Receive(64, 300)).empty();)
+        stream.insert(stream.end(), got.begin(), got.end());
+    ASSERT_FALSE(stream.empty());
+    EXPECT_EQ(stream.back(), 0x00) << "the write's status comes last, nothing after it";
+    stream.pop_back();
+    // Whole items to the last: a packet cut short would end in noise.
+    const Loop loop(capture);
+    const std::vector<bus::BusItem> items = Items(stream, true);
+    ASSERT_FALSE(items.empty());
+    for (size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(items[i], loop.Item(i)) << "item " << i;
+}
+
+// Each reply has the next packet of the replay in front of it and, in half
+// the replies, the one after it inside; a long pause holds the rest of the
+// replay back, so that these are all the bus bytes there are.
+TEST(DeviceSimReplay, PutsWholePacketsBeforeAndInsideReplies) {
+    const Bytes capture = TestCapture();
+    const SimConfig config = ReplyConfig(true);
+    const Bytes reply = ReplyOf(config);
+    DeviceSim sim;
+    sim.SetConfig(config);
+    sim.Update([&](SimBehaviour& b) {
+        b.busCapture = capture;
+        b.busGapMinMs = b.busGapMaxMs = 600000;
+        b.busBeforeEveryReply = true;
+        b.busInsideReplies = true;
+    });
+    ASSERT_TRUE(sim.Start());
+    RawLine line(sim.PortPath());
+    ASSERT_TRUE(line.ok());
+
+    Loop loop(capture);
+    const Bytes first = loop.Packet();
+    EXPECT_EQ(line.Receive(first.size(), 2000), first) << "the replay starts with its first item";
+    int inside = 0;
+    const int rounds = 10;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        line.Send(ReadRequest());
+        const Bytes front = loop.Packet();
+        const Bytes got = line.Receive(front.size() + reply.size(), 2000);
+        ASSERT_EQ(got.size(), front.size() + reply.size());
+        ASSERT_EQ(Bytes(got.begin(), got.begin() + static_cast<long>(front.size())), front)
+            << "the next packet goes in front of the reply";
+        Bytes rest(got.begin() + static_cast<long>(front.size()), got.end());
+        if (rest == reply)
+            continue;
+        ++inside;
+        const Bytes packet = loop.Packet();
+        const Bytes more = line.Receive(packet.size(), 2000);
+        rest.insert(rest.end(), more.begin(), more.end());
+        const size_t at = static_cast<size_t>(
+            std::mismatch(reply.begin(), reply.end(), rest.begin()).first - reply.begin());
+        ASSERT_GT(at, 0u);
+        Bytes expected = reply;
+        expected.insert(expected.begin() + static_cast<long>(at), packet.begin(), packet.end());
+        ASSERT_EQ(rest, expected) << "the reply with the next packet whole inside";
+    }
+    EXPECT_GT(inside, 0);
+    EXPECT_LT(inside, rounds);
+    EXPECT_TRUE(line.Receive(1, 300).empty()) << "more bus bytes than the packets around replies";
+}
+
+// A capture without a single packet still plays: the packet taken for the
+// front of a reply is then its run of noise, not an endless search.
+TEST(DeviceSimReplay, ACaptureOfNoiseAloneGivesItsNoiseForAPacket) {
+    BusPlayer player;
+    player.Load({0x00, 0x00, 0x00});
+    ASSERT_FALSE(player.Empty());
+    EXPECT_EQ(player.TakePacket(), (Bytes{0x00, 0x00, 0x00}));
+    EXPECT_EQ(player.TakePacket(), (Bytes{0x00, 0x00, 0x00}));
+}
+
 TEST(DeviceSim, ForgetfulDeviceAcknowledgesWritesItDoesNotKeep) {
     DeviceSim sim;
     sim.Update([](SimBehaviour& b) { b.forgetWrites = true; });
@@ -294,6 +539,34 @@ TEST(DevsimProgram, ComesBackOnANewTerminalAfterVanishing) {
     EXPECT_TRUE(sim.waitForFinished(5000));
 }
 
+void WriteFile(const QString& path, const Bytes& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+TEST(DevsimProgram, ReplaysACaptureFile) {
+    QTemporaryDir dir;
+    const Bytes capture = TestCapture();
+    WriteFile(dir.filePath("bus.bin"), capture);
+    const SimConfig config = ReplyConfig(true);
+    WriteFile(dir.filePath("state"), Bytes(config.begin(), config.end()));
+    QProcess sim;
+    sim.start(QStringLiteral(DEVSIM_EXE), {"--state", dir.filePath("state"), "--bus-replay",
+                                           dir.filePath("bus.bin"), "--bus-gap", "0-2"});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    RawLine line(FirstLine(sim).toStdString());
+    ASSERT_TRUE(line.ok());
+    const Bytes got = line.Receive(2 * capture.size(), 5000);
+    const std::vector<bus::BusItem> items = Items(got, false);
+    const Loop loop(capture);
+    ASSERT_GE(items.size(), loop.Size());
+    for (size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(items[i], loop.Item(i)) << "item " << i;
+    sim.terminate();
+    EXPECT_TRUE(sim.waitForFinished(5000));
+}
+
 TEST(DevsimProgram, HelpAndBadOptions) {
     QProcess help;
     help.start(QStringLiteral(DEVSIM_EXE), {"--help"});
@@ -303,13 +576,33 @@ TEST(DevsimProgram, HelpAndBadOptions) {
     for (const char* option :
          {"--link", "--state", "--version", "--silent", "--short", "--extra", "--delay",
           "--write-status", "--bus-interval", "--random-bus", "--bus-inside-replies",
-          "--forget-writes", "--vanish-after", "--reappear-after", "--pace"})
+          "--bus-before-replies", "--bus-replay", "--bus-gap", "--forget-writes", "--vanish-after",
+          "--reappear-after", "--pace"})
         EXPECT_TRUE(text.contains(QLatin1String(option))) << option;
 
-    QProcess bad;
-    bad.start(QStringLiteral(DEVSIM_EXE), {"--version", "300"});
-    ASSERT_TRUE(bad.waitForFinished(5000));
-    EXPECT_EQ(bad.exitCode(), 2);
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("empty.bin"), {});
+    WriteFile(dir.filePath("huge.bin"), Bytes(1024 * 1024 + 1, 0x50));
+    const struct {
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {{"--version", "300"}, "--version"},
+        {{"--bus-replay", dir.filePath("empty.bin")}, "is empty"},
+        {{"--bus-replay", dir.filePath("huge.bin")}, "larger than 1 MiB"},
+        {{"--bus-replay", dir.filePath("missing.bin")}, "cannot read"},
+        {{"--bus-replay"}, "needs a file"},
+        {{"--bus-gap", "20-5"}, "--bus-gap"},
+        {{"--bus-gap", "-5"}, "--bus-gap"},
+        {{"--bus-gap", "5-"}, "--bus-gap"},
+    };
+    for (const auto& c : cases) {
+        QProcess bad;
+        bad.start(QStringLiteral(DEVSIM_EXE), c.args);
+        ASSERT_TRUE(bad.waitForFinished(5000));
+        EXPECT_EQ(bad.exitCode(), 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(bad.readAllStandardError().contains(c.says)) << c.args.join(' ').toStdString();
+    }
 }
 
 } // namespace
