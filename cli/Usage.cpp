@@ -16,6 +16,8 @@ const char* const kTool =
     "  set FILE ROW VALUE...        change one row or switch of FILE\n"
     "  diff A B                     print the rows and switches in which A and B differ\n"
     "  import JSON FILE             build FILE from what `show --json` prints\n"
+    "  monitor PORT [OPTIONS]       print the vehicle bus's packets as they come\n"
+    "  send PORT SRC DST DATA...    put a packet on the vehicle bus\n"
     "\n"
     "PORT is a port name as listed by `tavrel ports` (ttyACM0, COM3) or an\n"
     "absolute device path (/dev/ttyACM0). FILE is a configuration file of\n"
@@ -149,6 +151,61 @@ const char* const kImport =
     "  tavrel show car.tvr --json > car.json\n"
     "  tavrel import car.json copy.tvr\n";
 
+const char* const kMonitor =
+    "Usage: tavrel monitor PORT [--count N] [--seconds S] [--save FILE] [--json]\n"
+    "                           [--only MODULE]...\n"
+    "       tavrel monitor --from CAPTURE [same options]\n"
+    "\n"
+    "Opens PORT with the fixed line settings (the device is asked nothing and\n"
+    "its configuration never changes) and prints every packet of the vehicle\n"
+    "bus that the device passes on, a line each: the seconds since the start,\n"
+    "the sender and the receiver by their short names (or in hex), the data in\n"
+    "hex and its meaning where it is known:\n"
+    "\n"
+    "  12.345  MFL -> RAD  32 11  volume +\n"
+    "\n"
+    "Bytes that frame as no packet are shown as `noise`. The device passes the\n"
+    "bus only while the switch ibus2cdc is on in its configuration (\"Передавать\n"
+    "данные шины IBUS в виртуальный последовательный порт\"); after 3 seconds\n"
+    "without a byte the monitor says so. It runs until Ctrl+C (exit status 0),\n"
+    "or until the device is gone (exit status 1).\n"
+    "\n"
+    "  --count N       stop after N packets\n"
+    "  --seconds S     stop after S seconds\n"
+    "  --save FILE     also keep the raw bytes as they came (a capture, as\n"
+    "                  tavrel-devsim --bus-replay plays it); FILE is written\n"
+    "                  when the monitor ends, also after Ctrl+C or a vanished\n"
+    "                  device, by the rules of configuration files; - writes\n"
+    "                  them to standard output as they come, and the lines to\n"
+    "                  standard error\n"
+    "  --from CAPTURE  decode a capture (a file, or - for standard input) as\n"
+    "                  fast as it reads; times are those of the bus at 9600 baud\n"
+    "  --json          one JSON object a line: time, src, dst (numbers), data\n"
+    "                  (hex), src_name, dst_name, meaning; noise as\n"
+    "                  {\"time\":..., \"noise\": \"hex\"}\n"
+    "  --only MODULE   only packets from or to MODULE (a short name such as MFL\n"
+    "                  or RAD, or one hex byte); may be given more than once\n";
+
+const char* const kSend =
+    "Usage: tavrel send PORT SRC DST DATA... [--repeat N] [--interval MS]\n"
+    "       tavrel send PORT --raw PACKET...\n"
+    "\n"
+    "Puts one packet on the vehicle bus through the device on PORT, once the\n"
+    "line is at rest, and prints it as sent. SRC and DST are modules by their\n"
+    "short names (MFL, RAD, ...) or one hex byte each; DATA is hex, one byte or\n"
+    "more (`32 11` or `3211`). The length and the checksum are added. With\n"
+    "--raw the bytes are the whole packet as it goes on the bus, and its length\n"
+    "and checksum must be right; a wrong one is refused and nothing is sent.\n"
+    "The device puts on the bus what it receives only while the switch\n"
+    "cdc2ibus is on in its configuration (\"Передавать данные из виртуального\n"
+    "последовательного порта в шину IBUS\").\n"
+    "\n"
+    "  --repeat N      send the packet N times\n"
+    "  --interval MS   with --repeat, MS milliseconds between them (default 100)\n"
+    "\n"
+    "  tavrel send ttyACM0 MFL RAD 32 11          # volume + as the steering wheel\n"
+    "  tavrel send ttyACM0 --raw 50 04 68 32 11 1F\n";
+
 } // namespace
 
 QString UsageText(const QString& command) {
@@ -171,5 +228,9 @@ QString UsageText(const QString& command) {
         text = kDiff;
     else if (command == QLatin1String("import"))
         text = kImport;
+    else if (command == QLatin1String("monitor"))
+        text = kMonitor;
+    else if (command == QLatin1String("send"))
+        text = kSend;
     return text ? QString::fromUtf8(text) : QString();
 }

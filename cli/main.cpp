@@ -1,6 +1,8 @@
 // tavrel: the configurator on the command line, for scripts and for devices
 // reached without a screen.
 
+#include "BusCommands.h"
+#include "CliCommon.h"
 #include "ConfigCompare.h"
 #include "ConfigFile.h"
 #include "ConfigImage.h"
@@ -23,89 +25,6 @@
 #include <cstring>
 
 namespace {
-
-enum Exit { kOk = 0, kFailed = 1, kUsage = 2 };
-
-// The first failed write to standard output (its error code) and whether one
-// to standard error failed: either makes the exit status 1.
-int gStdoutError = 0;
-bool gStderrFailed = false;
-
-void Put(std::FILE* stream, const QByteArray& bytes) {
-    errno = 0;
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size()))
-        return;
-    if (stream == stdout && gStdoutError == 0)
-        gStdoutError = errno != 0 ? errno : EIO;
-    if (stream == stderr)
-        gStderrFailed = true;
-}
-
-void Out(const QByteArray& bytes) {
-    Put(stdout, bytes);
-}
-
-void Out(const QString& text) {
-    Out(text.toUtf8());
-}
-
-int Fail(const QByteArray& text) {
-    Put(stderr, "tavrel: " + text + "\n");
-    return kFailed;
-}
-
-int Fail(const QString& text) {
-    return Fail(text.toUtf8());
-}
-
-int UsageError(const QString& command, const QString& reason = QString()) {
-    if (!reason.isEmpty())
-        Put(stderr, ("tavrel: " + reason + "\n").toUtf8());
-    Put(stderr, UsageText(command).toUtf8());
-    return kUsage;
-}
-
-// Everything written reaches its place or the status says otherwise.
-int Finish(int code) {
-    errno = 0;
-    if (std::fflush(stdout) != 0 && gStdoutError == 0)
-        gStdoutError = errno != 0 ? errno : EIO;
-    if (gStdoutError == 0 && std::ferror(stdout))
-        gStdoutError = EIO;
-    if (gStdoutError != 0) {
-        Put(stderr, QByteArray("tavrel: standard output: ") + std::strerror(gStdoutError) + "\n");
-        code = kFailed;
-    }
-    if (std::fflush(stderr) != 0 || std::ferror(stderr) || gStderrFailed)
-        code = kFailed;
-    return code;
-}
-
-// The command line: each word as text, and as the file name it may be,
-// byte for byte (a file name need not be text).
-struct Words {
-    QStringList text;
-    QList<QByteArray> names;
-
-    qsizetype size() const { return text.size(); }
-    // Removes every occurrence of a switch; true when there was one.
-    bool Take(const QString& word) {
-        bool found = false;
-        for (qsizetype i = size() - 1; i >= 0; --i) {
-            if (text[i] == word) {
-                text.removeAt(i);
-                names.removeAt(i);
-                found = true;
-            }
-        }
-        return found;
-    }
-};
-
-// "-" names standard input or output.
-bool IsStandardStream(const QByteArray& name) {
-    return name == "-";
-}
 
 QByteArray FileError(const char* caption, const QByteArray& name, const QString& reason) {
     return QByteArray(caption) + ": " + name + ": " + reason.toUtf8();
@@ -509,6 +428,10 @@ int Run(int argc, char** argv) {
         return CmdDiff(args);
     if (command == "import")
         return CmdImport(args);
+    if (command == "monitor")
+        return CmdMonitor(args);
+    if (command == "send")
+        return CmdSend(args);
     return CmdSet(args);
 }
 

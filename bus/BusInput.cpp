@@ -1,0 +1,107 @@
+#include "BusInput.h"
+
+#include "BusFrame.h"
+#include "BusNames.h"
+#include "BusText.h"
+
+#include <cctype>
+
+namespace bus {
+
+namespace {
+
+int Digit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+std::string HexByte(uint8_t b) {
+    return Hex(&b, 1);
+}
+
+} // namespace
+
+bool ParseHex(const std::vector<std::string>& words, std::vector<uint8_t>& bytes,
+              std::string& error) {
+    for (const std::string& word : words) {
+        std::string digits;
+        for (char c : word) {
+            if (c == ' ' || c == ':' || c == ',')
+                continue;
+            if (Digit(c) < 0) {
+                error = "not hex: \"" + word + "\"";
+                return false;
+            }
+            digits += c;
+        }
+        if (digits.size() % 2 != 0) {
+            error = "an odd number of hex digits: \"" + word + "\"";
+            return false;
+        }
+        for (size_t i = 0; i < digits.size(); i += 2)
+            bytes.push_back(static_cast<uint8_t>(Digit(digits[i]) * 16 + Digit(digits[i + 1])));
+    }
+    return true;
+}
+
+int ParseModule(const std::string& word) {
+    const int named = AddressByName(word);
+    if (named >= 0)
+        return named;
+    if (word.size() == 2 && Digit(word[0]) >= 0 && Digit(word[1]) >= 0)
+        return Digit(word[0]) * 16 + Digit(word[1]);
+    return -1;
+}
+
+bool PacketFromWords(const std::vector<std::string>& words, bool raw, std::vector<uint8_t>& packet,
+                     std::string& error) {
+    packet.clear();
+    if (raw) {
+        if (!ParseHex(words, packet, error))
+            return false;
+        size_t length = 0;
+        if (packet.size() < kMinPacketSize) {
+            error = "a packet has at least " + std::to_string(kMinPacketSize) + " bytes";
+            return false;
+        }
+        const size_t expected = static_cast<size_t>(packet[1]) + 2;
+        if (packet[1] < kMinLength || packet[1] > kMaxLength || expected != packet.size()) {
+            error = "the length byte " + HexByte(packet[1]) + " does not fit the " +
+                    std::to_string(packet.size()) + " bytes given (it counts the bytes after it)";
+            return false;
+        }
+        if (FrameAt(packet.data(), packet.size(), &length) != Frame::Whole) {
+            uint8_t x = 0;
+            for (size_t i = 0; i + 1 < packet.size(); ++i)
+                x ^= packet[i];
+            error = "wrong checksum " + HexByte(packet.back()) +
+                    ": the XOR of the bytes before it is " + HexByte(x);
+            return false;
+        }
+        return true;
+    }
+    if (words.size() < 3) {
+        error = "needs SRC DST and at least one data byte";
+        return false;
+    }
+    const int src = ParseModule(words[0]);
+    const int dst = ParseModule(words[1]);
+    if (src < 0 || dst < 0) {
+        error = "no such module: \"" + words[src < 0 ? 0 : 1] + "\" (a short name or one hex byte)";
+        return false;
+    }
+    std::vector<uint8_t> data;
+    if (!ParseHex(std::vector<std::string>(words.begin() + 2, words.end()), data, error))
+        return false;
+    packet = MakePacket(static_cast<uint8_t>(src), static_cast<uint8_t>(dst), data);
+    if (packet.empty()) {
+        error = data.empty() ? "needs at least one data byte"
+                             : "at most " + std::to_string(kMaxLength - 2) + " data bytes in a packet";
+        return false;
+    }
+    return true;
+}
+
+} // namespace bus

@@ -1,0 +1,66 @@
+#include "BusSession.h"
+
+#include "PortDiscovery.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The line is at rest when it has been quiet this long or a packet ended,
+// and no longer is waited than this for it (as before every request).
+constexpr int kQuietMs = 3;
+constexpr int kRestLimitMs = 500;
+
+} // namespace
+
+bool OpenBusPort(const QString& portName, HANDLE& handle, QString& error) {
+    SetDefaultSettings();
+    PortSettings.PortName = DevicePath(portName);
+    handle = OpenPort();
+    if (handle != INVALID_HANDLE_VALUE)
+        return true;
+    error = QStringLiteral("Не подключено: ") + LastPortError;
+    return false;
+}
+
+BusMonitor::BusMonitor(HANDLE port) : port_(port), start_(Clock::now()), lastByte_(start_) {}
+
+bool BusMonitor::Poll(int waitMs, std::vector<TimedItem>& items, std::vector<uint8_t>* raw) {
+    std::vector<uint8_t> bytes;
+    if (!TakeInput(port_, bytes, waitMs))
+        return false;
+    if (bytes.empty())
+        return true;
+    lastByte_ = Clock::now();
+    if (raw)
+        raw->insert(raw->end(), bytes.begin(), bytes.end());
+    std::vector<bus::BusItem> done;
+    framer_.Feed(bytes.data(), bytes.size(), &done);
+    const double now = Seconds();
+    for (bus::BusItem& item : done)
+        items.push_back(TimedItem{now, std::move(item)});
+    return true;
+}
+
+void BusMonitor::Finish(std::vector<TimedItem>& items) {
+    std::vector<bus::BusItem> done;
+    framer_.Finish(&done);
+    const double now = Seconds();
+    for (bus::BusItem& item : done)
+        items.push_back(TimedItem{now, std::move(item)});
+}
+
+double BusMonitor::Seconds() const {
+    return std::chrono::duration<double>(Clock::now() - start_).count();
+}
+
+double BusMonitor::QuietSeconds() const {
+    return std::chrono::duration<double>(Clock::now() - lastByte_).count();
+}
+
+bool SendBusPacket(HANDLE port, const std::vector<uint8_t>& packet) {
+    if (!BringLineToRest(port, kQuietMs, kRestLimitMs))
+        return false;
+    WriteBuffer(port, packet.data(), static_cast<int32_t>(packet.size()));
+    return true;
+}

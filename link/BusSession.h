@@ -1,0 +1,54 @@
+#pragma once
+// Watching the vehicle bus that the device passes to its serial port, and
+// putting packets on it: what the tool's monitor and send and the window's
+// monitor do with the port, once for all. The port is opened with the fixed
+// line settings and the device is not asked anything: watching the bus
+// never changes the device's configuration.
+
+#include "BusFramer.h"
+#include "UComPort.h"
+
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+// Opens the port that the port box or the command line names, with the
+// fixed line settings. False with the reason ("Не подключено: " and the
+// system's text) when it cannot be opened.
+bool OpenBusPort(const QString& portName, HANDLE& handle, QString& error);
+
+// A packet or a run of noise, and when its last byte was taken in (seconds
+// since the monitor started).
+struct TimedItem {
+    double seconds = 0;
+    bus::BusItem item;
+};
+
+class BusMonitor {
+  public:
+    explicit BusMonitor(HANDLE port);
+
+    // Waits at most waitMs for bytes; appends what arrived to raw (when
+    // given) and the packets and noise it completes to items. False when
+    // the device has failed or is gone.
+    bool Poll(int waitMs, std::vector<TimedItem>& items, std::vector<uint8_t>* raw = nullptr);
+    // At the end: what is held back, read as far as it goes.
+    void Finish(std::vector<TimedItem>& items);
+    // Seconds since the monitor started.
+    double Seconds() const;
+    // Seconds since the last byte arrived (since the start, before any).
+    double QuietSeconds() const;
+
+  private:
+    HANDLE port_;
+    bus::BusFramer framer_;
+    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point lastByte_;
+};
+
+// Puts one packet on the bus: brings the line to rest (quiet, or between two
+// packets) and sends it. False when the line did not come to rest or the
+// device is gone.
+bool SendBusPacket(HANDLE port, const std::vector<uint8_t>& packet);
