@@ -112,15 +112,20 @@ Reading ReadReply(HANDLE port, size_t length) {
         }
         // Open, or waiting for bytes: a line that stays quiet after what
         // came brings no more, and a reading that waits for more is passed
-        // over. Only a reply that has not wholly come after the packets in
-        // front of it is waited for further.
+        // over. Only a reply that may still come after the last packet is
+        // waited for further.
+        // A packet after the reply that pauses half-way is not given up at
+        // once: the bus does not pause so, but a busy machine may.
         if (!bytes.empty() && LineStaysQuiet(port, kQuietGapMs) == Quiet::Yes) {
+            const bool packetAfter = scan.packetAfter;
             scan = ScanReply(bytes.data(), bytes.size(), length, true);
             if (scan.state == ReplyEnd::Open || scan.state == ReplyEnd::Closed) {
                 settle(scan);
                 return reading;
             }
-            if (bytes.size() - scan.offset >= length)
+            // The answer came and stands amid bytes that are no packets:
+            // nothing that comes later mends it.
+            if (!packetAfter && (scan.answered || bytes.size() - scan.offset >= length))
                 break;
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());

@@ -2,19 +2,38 @@
 
 #include "BusFrame.h"
 
+#include <vector>
+
 namespace {
+
+// How many of the bytes are whole packets, as a reader of the bus finds
+// them (trying each next byte where none begins).
+size_t PacketBytes(const uint8_t* data, size_t size) {
+    size_t inPackets = 0;
+    for (size_t at = 0; at < size;) {
+        size_t length = 0;
+        if (bus::FrameAt(data + at, size - at, &length) == bus::Frame::Whole) {
+            inPackets += length;
+            at += length;
+        } else {
+            ++at;
+        }
+    }
+    return inPackets;
+}
 
 // What follows a reading that has all its bytes.
 ReplyEnd AfterReading(const uint8_t* data, size_t size, size_t at, size_t length, bool lineQuiet) {
-    // A reading that is nothing but whole packets is the bus, not a reply.
-    const bus::Chain inside = bus::ChainAt(data + at, length);
-    if (inside.rest == bus::Frame::Whole && inside.end == length)
+    // A reading that is mostly whole packets is the bus, not a reply: a
+    // configuration frames as a packet only here and there, by chance.
+    if (length > 1 && 2 * PacketBytes(data + at, length) >= length)
         return ReplyEnd::Misframed;
     const size_t end = at + length;
     if (end == size)
         return ReplyEnd::Open;
-    const bus::Chain after = bus::ChainAt(data + end, size - end);
-    switch (after.rest) {
+    // A whole packet right after it; what follows that packet is the bus's
+    // own affair (it may hold noise).
+    switch (bus::FrameAt(data + end, size - end)) {
     case bus::Frame::Whole:
         return ReplyEnd::Closed;
     case bus::Frame::Incomplete:
@@ -29,28 +48,69 @@ ReplyEnd AfterReading(const uint8_t* data, size_t size, size_t at, size_t length
 
 ReplyScan ScanReply(const uint8_t* data, size_t size, size_t length, bool lineQuiet) {
     ReplyScan scan;
+    scan.stray = size;
     if (length == 0)
         return scan;
-    const bus::Chain leading = bus::ChainAt(data, size);
-    scan.offset = leading.end;
-    scan.stray = leading.rest == bus::Frame::Not ? leading.end : size;
-    // Each packet start may instead be where the reply begins (a reply may
-    // begin with bytes that frame as a packet), and so may the end of the
-    // packets.
-    auto reading = [&](size_t at) {
-        if (size - at < length)
-            return lineQuiet ? ReplyEnd::Misframed : ReplyEnd::More;
-        return AfterReading(data, size, at, length, lineQuiet);
+    // Where the reply may begin: at the first byte, at every whole packet (a
+    // reply may begin with bytes that frame as one) and right after it.
+    // Bytes between packets that frame as none are the bus's noise (a byte
+    // lost on the bus) and are passed over, as a reader of the bus does.
+    std::vector<size_t> readings;
+    auto add = [&](size_t at) {
+        if (readings.empty() || readings.back() != at)
+            readings.push_back(at);
     };
-    for (size_t at : leading.starts) {
-        const ReplyEnd end = reading(at);
+    bool underWay = false; // a packet is still coming at the end
+    bool boundary = true;  // at the first byte or right after a packet
+    size_t at = 0;
+    while (at < size) {
+        size_t packet = 0;
+        bus::Frame frame = bus::FrameAt(data + at, size - at, &packet);
+        if (frame == bus::Frame::Incomplete && lineQuiet)
+            frame = bus::Frame::Not;
+        if (frame == bus::Frame::Whole) {
+            // A one-byte answer is the byte after the packets; a longer reply
+            // may itself begin with bytes that frame as a packet, right
+            // after the bus traffic in front of it (not after noise, where a
+            // packet that frames by chance inside a reply would begin).
+            if (boundary && (length > 1 || at == 0))
+                add(at);
+            at += packet;
+            add(at);
+            boundary = true;
+            continue;
+        }
+        if (boundary)
+            add(at);
+        if (frame == bus::Frame::Incomplete) {
+            underWay = true;
+            break;
+        }
+        if (boundary && scan.stray == size)
+            scan.stray = at;
+        boundary = false;
+        ++at;
+    }
+    // Right after a packet the reply may still be on its way; after noise
+    // it cannot begin (noise is not a packet boundary).
+    if (!underWay && boundary)
+        add(size);
+    for (size_t start : readings) {
+        scan.answered =
+            scan.answered || (size - start >= length &&
+                              (length == 1 || 2 * PacketBytes(data + start, length) < length));
+        const ReplyEnd end = size - start < length
+                                 ? (lineQuiet ? ReplyEnd::Misframed : ReplyEnd::More)
+                                 : AfterReading(data, size, start, length, lineQuiet);
         if (end != ReplyEnd::Misframed) {
             scan.state = end;
-            scan.offset = at;
+            scan.offset = start;
+            // Its length byte came and is plausible: a packet, not one stray byte.
+            scan.packetAfter = end == ReplyEnd::More && size - start >= length + 2;
             return scan;
         }
     }
-    const ReplyEnd end = reading(leading.end);
-    scan.state = end;
+    scan.state = underWay ? ReplyEnd::More : ReplyEnd::Misframed;
+    scan.offset = readings.empty() ? 0 : readings.back();
     return scan;
 }

@@ -3,21 +3,30 @@
 // serial port around it. A device that passes the vehicle's bus sends whole
 // bus packets before and after its reply (SRC LEN DST DATA CK, each with
 // its own length and XOR checksum); the reply itself has no framing. The
-// bytes that came after a request are read as: whole packets, the reply,
-// then whole packets or nothing more.
+// bytes that came after a request are read as: bus traffic (whole packets,
+// with the bus's own noise between them), the reply, then a whole packet or
+// nothing more.
 //
 // Why no reply the device did not send can pass this and the proof of
-// DeviceProtocol.h: a reading that is not the device's reply, byte for byte
-// where it stands, has some of the reply's bytes outside it, or bytes
-// inside it that are not the reply's (a packet inside the reply). Those
-// bytes of the reply stand right before or right after the reading, where
-// only whole packets are allowed: they pass only by framing as packets by
-// chance, their length and their own XOR checksum agreeing (1 in 256 at
-// best for each packet). A reading followed by nothing must then see a
-// quiet line, and the reply's pushed-out bytes come right after it in the
-// same burst. On top of that the reading must carry the checksum of a
-// write (1 in 256), or be the same as the reading before it, misframed the
-// same way. A reading that is wholly packets is bus traffic, never a reply.
+// DeviceProtocol.h. A reading that is not the device's reply, byte for byte
+// where it stands, either lies wholly in the bus traffic, or has some of
+// the reply's bytes outside it or foreign bytes inside it (a packet inside
+// the reply).
+// - Bus traffic is mostly whole packets, which a configuration is not: a
+//   reading that is half packets or more is never a reply. So the bus,
+//   however often it repeats itself, never gives two readings that agree.
+// - A reading begins only at the first byte, after a packet or at a
+//   packet right after another (noise then a packet that frames by chance
+//   inside a reply begins none), and ends
+//   before a whole packet or a quiet line. The reply's bytes outside it
+//   stand right before or right after it: after it they must frame as a
+//   packet by chance, their length and their own XOR checksum agreeing (at
+//   most 1 in 256), or be quiet, which they are not (they come in the same
+//   burst); before it they must end a packet, by the same chance.
+// - On top of that the reading must carry the checksum of a write (1 in
+//   256), or be the same as the reading before it, misframed the same way.
+// A one-byte answer (the version, a write's status) is the byte after the
+// packets in front of it.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,18 +41,24 @@ enum class ReplyEnd {
 struct ReplyScan {
     ReplyEnd state = ReplyEnd::More;
     // Where the reply begins (Open, Closed, and More while a reading waits
-    // for bytes); otherwise where the leading whole packets end.
+    // for bytes); with Misframed, the last place where it could have begun.
     size_t offset = 0;
-    // The first byte after the leading whole packets, when it begins no
-    // packet: the first byte the device can have sent. `size` when there is
-    // none (nothing after the packets, or the start of one more).
+    // Some reading has all its bytes and is no bus traffic: the device's
+    // answer has come, whether it stands settled or not.
+    bool answered = false;
+    // More because the reply has come and the packet after it is under way.
+    bool packetAfter = false;
+    // The first byte that begins no packet right after the first byte or a
+    // whole packet: the first byte the device can have sent. `size` when
+    // there is none.
     size_t stray = 0;
 };
 
 // Reads data[0..size), the bytes that came since a request, for a reply of
-// `length` bytes. Every place where the leading whole packets could end is
-// a reading; the earliest reading that bytes still to come could settle,
-// or that is settled, decides. With lineQuiet (the line stayed quiet after
+// `length` bytes. The reply may begin at the first byte, at a whole packet
+// or right after one (noise of the bus between packets is passed over):
+// each such place is a reading, and the earliest reading that bytes still
+// to come could settle, or that is settled, decides. With lineQuiet (the line stayed quiet after
 // these bytes) no more bytes are to come: a reading that needs more is
 // passed over, and Open means settled.
 ReplyScan ScanReply(const uint8_t* data, size_t size, size_t length, bool lineQuiet = false);

@@ -17,7 +17,8 @@ fi
 jobs=$(nproc)
 [ "$jobs" -gt 2 ] && jobs=2
 cmake --build "$dir" --parallel "$jobs" --target \
-    tavrel-configurator bench_bare_window bench_startup bench_pickers bench_link
+    tavrel-configurator bench_bare_window bench_startup bench_pickers bench_link \
+    bench_busy_bus bench_bus_framer
 bin=$dir/bin
 
 # A display of our own. It is not reset when a program ends (-noreset), as a
@@ -50,6 +51,10 @@ out=$dir/bench-results.txt
     "$bin/bench_pickers" "$((rounds * 2))"
     echo "# link"
     "$bin/bench_link" "$rounds"
+    echo "# busy bus (100 rounds of a write and a read in each mode)"
+    "$bin/bench_busy_bus" sim/captures/steering-wheel.bin 100
+    echo "# bus framer"
+    "$bin/bench_bus_framer" "$rounds"
 } 2> >(grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints >&2) | tee "$out"
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')

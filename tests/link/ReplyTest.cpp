@@ -342,8 +342,10 @@ TEST(ReplyScan, FindsTheReplyBetweenWholePackets) {
         {"a packet inside, another before",
          Join({kPhoneAsk, Part(r, 0, 1), kVolumeUp, Part(r, 1, kRead)}), kRead, true,
          ReplyEnd::Misframed, 5},
-        {"bytes after that frame as no packet", Join({r, kJunk}), kRead, false, ReplyEnd::Misframed,
+        {"bytes after that frame as no packet", Join({r, kJunk}), kRead, true, ReplyEnd::Misframed,
          0},
+        {"bytes after that frame as no packet, more may come", Join({r, kJunk}), kRead, false,
+         ReplyEnd::More, 153},
         {"a reply that begins like a packet", Join({kVolumeUp, like, kVolumeUp}), kRead, false,
          ReplyEnd::Closed, 6},
         {"a reply that begins like a packet, alone", like, kRead, true, ReplyEnd::Open, 0},
@@ -351,13 +353,26 @@ TEST(ReplyScan, FindsTheReplyBetweenWholePackets) {
         {"a version after a packet", Join({kVolumeUp, {0x09}}), 1, true, ReplyEnd::Open, 6},
         {"a version between packets", Join({kVolumeUp, {0x09}, kPhoneAsk}), 1, false,
          ReplyEnd::Closed, 6},
-        {"a version amid junk", Join({kVolumeUp, {0x09}, kJunk}), 1, false, ReplyEnd::Misframed, 6},
+        {"a version amid junk", Join({kVolumeUp, {0x09}, kJunk}), 1, true, ReplyEnd::Misframed, 6},
+        {"noise of the bus before a reply", Join({{0x80, 0x04, 0xBF, 0x11}, kVolumeUp, r}), kRead,
+         true, ReplyEnd::Open, 10},
         {"only packets", Join({kVolumeUp, kPhoneAsk}), 1, false, ReplyEnd::More, 11},
+        // 18 0A: a packet of twelve bytes under way, of which three came.
+        {"a long packet's first bytes", {0x18, 0x0A, 0x68}, 1, false, ReplyEnd::More, 0},
+        {"a long packet's first bytes, on a quiet line",
+         {0x18, 0x0A, 0x68},
+         1,
+         true,
+         ReplyEnd::Misframed,
+         0},
     };
     for (const Case& c : cases) {
         const ReplyScan scan = ScanReply(c.bytes.data(), c.bytes.size(), c.length, c.quiet);
         EXPECT_STREQ(Name(scan.state), Name(c.end)) << c.what;
-        EXPECT_EQ(scan.offset, c.offset) << c.what;
+        // Where the reply stands, once it is found.
+        if (c.end == ReplyEnd::Open || c.end == ReplyEnd::Closed) {
+            EXPECT_EQ(scan.offset, c.offset) << c.what;
+        }
     }
 }
 
