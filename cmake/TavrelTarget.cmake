@@ -4,6 +4,9 @@ option(TAVREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitiz
 # A build tree for the fuzz targets (clang only): every target gets libFuzzer's
 # coverage and the two sanitizers; scripts/fuzz.sh makes and runs it.
 option(TAVREL_FUZZ "Build the libFuzzer targets (clang)" OFF)
+# ThreadSanitizer, for the tests where threads meet (scripts/test.sh builds
+# only those).
+option(TAVREL_TSAN "Build with ThreadSanitizer" OFF)
 
 function(tavrel_target_defaults target)
     target_compile_features(${target} PUBLIC cxx_std_17)
@@ -17,6 +20,10 @@ function(tavrel_target_defaults target)
                 -fsanitize=address,undefined -fno-sanitize-recover=undefined
                 -fno-omit-frame-pointer)
             target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+        endif()
+        if(TAVREL_TSAN)
+            target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer)
+            target_link_options(${target} PRIVATE -fsanitize=thread)
         endif()
         if(TAVREL_FUZZ)
             target_compile_options(${target} PRIVATE

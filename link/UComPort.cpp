@@ -38,6 +38,7 @@ struct OpenedPort {
     std::unique_ptr<QSerialPort> port;
     uint64_t deviceId = 0;
     uint32_t readTimeout = 0; // as PortSettings gave it at the open
+    std::thread::id owner;    // the thread that opened it
     // After a read that ended short, the rest of that reply may still come:
     // until then BringLineToRest waits for the line to fall quiet.
     Clock::time_point lateReplyUntil{};
@@ -57,10 +58,17 @@ std::map<HANDLE, OpenedPort> gPorts;
 // opening the same device again must not make it the next reply. By device.
 std::map<uint64_t, Clock::time_point> gLateReplies;
 
+// A port belongs to the thread that opened it: its QSerialPort lives there,
+// and only that thread uses the entry and removes it (ClosePort). The lock
+// guards the table itself, which any thread may change by opening or closing
+// its own ports; an entry found by its owner stays valid until the owner
+// closes it. Another thread's handle is refused as if it were not open.
 OpenedPort* Find(HANDLE handle) {
     std::lock_guard<std::mutex> lock(gPortsMutex);
     auto it = gPorts.find(handle);
-    return it == gPorts.end() ? nullptr : &it->second;
+    if (it == gPorts.end() || it->second.owner != std::this_thread::get_id())
+        return nullptr;
+    return &it->second;
 }
 
 void ApplyLineSettings(QSerialPort& port) {
@@ -197,6 +205,7 @@ HANDLE OpenPort() {
         entry.port = std::move(port);
         entry.deviceId = info.deviceId;
         entry.readTimeout = PortSettings.ReadTimeout;
+        entry.owner = std::this_thread::get_id();
         entry.lastByte = Clock::now();
         // Every arrival is noted, whether it is taken in while a call waits
         // or by the event loop between calls.
@@ -456,7 +465,7 @@ void ClosePort(HANDLE& handle) {
     {
         std::lock_guard<std::mutex> lock(gPortsMutex);
         auto it = gPorts.find(handle);
-        if (it != gPorts.end()) {
+        if (it != gPorts.end() && it->second.owner == std::this_thread::get_id()) {
             if (it->second.lateReplyUntil > Clock::now())
                 gLateReplies[it->second.deviceId] = it->second.lateReplyUntil;
             port = std::move(it->second.port);

@@ -8,7 +8,11 @@
 // invalid handle and the text in LastPortError.
 //
 // Underneath is Qt Serial Port. Programs that use the unit need a
-// QCoreApplication (or QApplication) on the calling thread.
+// QCoreApplication (or QApplication). A port belongs to the thread that
+// opened it: every other routine works on it only from that thread, and
+// from any other thread acts as if the handle were not open. Several
+// threads may each use ports of their own at the same time; opening, which
+// reads PortSettings and sets LastPortError, is done by one at a time.
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds one build tree: scripts/build.sh [release|sanitize|windows]
+# Configures and builds one build tree: scripts/build.sh [release|sanitize|tsan|windows]
 # windows: cross-built for 64-bit Windows with the kit of scripts/windows-kit.sh
 # (built first when missing) into build-windows/; scripts/test-windows.sh runs
 # its tests under Wine.
@@ -7,9 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-release}
 configure=(cmake)
+targets=()
 case "$kind" in
     release)  dir=build;          opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
     sanitize) dir=build-sanitize; opts=(-DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON) ;;
+    # Only the tests where threads meet (the link's), under ThreadSanitizer.
+    tsan)     dir=build-tsan; opts=(-DCMAKE_BUILD_TYPE=Debug -DTAVREL_TSAN=ON); targets=(--target link_tests) ;;
     windows)
         dir=build-windows
         kit=$(bash scripts/windows-kit.sh | tail -n 1)
@@ -22,9 +25,9 @@ case "$kind" in
               -DCMAKE_CROSSCOMPILING_EMULATOR=wine
               -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST)
         ;;
-    *) echo "usage: $0 [release|sanitize|windows]" >&2; exit 2 ;;
+    *) echo "usage: $0 [release|sanitize|tsan|windows]" >&2; exit 2 ;;
 esac
 if [ ! -f "$dir/CMakeCache.txt" ]; then
     "${configure[@]}" -S . -B "$dir" -G Ninja "${opts[@]}" >/dev/null
 fi
-cmake --build "$dir" --parallel "$(nproc)"
+cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"

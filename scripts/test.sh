@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs the whole test suite twice: in the
 # normal build and in the sanitizer build (AddressSanitizer with leak
-# detection, UndefinedBehaviorSanitizer).
+# detection, UndefinedBehaviorSanitizer); then the tests where threads meet
+# under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -17,5 +18,12 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" || status=1
+
+# The tests where threads meet (ports of several threads, the simulated
+# device's own thread, a test's sender thread) under ThreadSanitizer.
+scripts/build.sh tsan
+TSAN_OPTIONS=halt_on_error=1 \
+    ctest --test-dir build-tsan --output-on-failure -j"$(nproc)" \
+    -R '^(PortThreads|DeviceSim|BusyIdentify|PortIo)\.' || status=1
 
 exit $status
