@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds one build tree: scripts/build.sh [release|sanitize|tsan|windows]
+# Configures and builds one build tree:
+#   scripts/build.sh [release|programs|sanitize|tsan|windows]
+# programs: only the three programs (tavrel-configurator, tavrel,
+# tavrel-devsim) in the release tree build/, which is what scripts/run.sh
+# starts; release builds them with the tests, benchmarks and fuzz targets.
 # windows: cross-built for 64-bit Windows with the kit of scripts/windows-kit.sh
 # (built first when missing) into build-windows/; scripts/test-windows.sh runs
 # its tests under Wine.
@@ -10,6 +14,8 @@ configure=(cmake)
 targets=()
 case "$kind" in
     release)  dir=build;          opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+    programs) dir=build;          opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+              targets=(--target tavrel-configurator tavrel tavrel-devsim) ;;
     sanitize) dir=build-sanitize; opts=(-DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON) ;;
     # Only the tests where threads meet (the link's), under ThreadSanitizer.
     tsan)     dir=build-tsan; opts=(-DCMAKE_BUILD_TYPE=Debug -DTAVREL_TSAN=ON); targets=(--target link_tests) ;;
@@ -25,7 +31,7 @@ case "$kind" in
               -DCMAKE_CROSSCOMPILING_EMULATOR=wine
               -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST)
         ;;
-    *) echo "usage: $0 [release|sanitize|tsan|windows]" >&2; exit 2 ;;
+    *) echo "usage: $0 [release|programs|sanitize|tsan|windows]" >&2; exit 2 ;;
 esac
 if [ ! -f "$dir/CMakeCache.txt" ]; then
     "${configure[@]}" -S . -B "$dir" -G Ninja "${opts[@]}" >/dev/null

@@ -8,7 +8,36 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh release >/dev/null
+
+# The build's lines, kept in a log, shown as one counter of ninja's steps that
+# rewrites itself on a terminal, or as a line every tenth of the way
+# elsewhere; the log's end is shown if the build fails.
+progress() {
+    local log=$1 line shown=-1 tenth
+    : >"$log"
+    while IFS= read -r line; do
+        printf '%s\n' "$line" >>"$log"
+        [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
+        if [ -t 1 ]; then
+            printf '\r  step %s of %s' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+        else
+            tenth=$((BASH_REMATCH[1] * 10 / BASH_REMATCH[2]))
+            if [ "$tenth" -gt "$shown" ]; then
+                shown=$tenth
+                echo "  step ${BASH_REMATCH[1]} of ${BASH_REMATCH[2]}"
+            fi
+        fi
+    done
+    if [ -t 1 ]; then printf '\n'; fi
+}
+echo "Building tavrel-configurator, tavrel and tavrel-devsim in build/ (a first build"
+echo "takes about two minutes on two cores; later starts rebuild only what changed)."
+mkdir -p build
+if ! scripts/build.sh programs 2>&1 | progress build/run-build.log; then
+    tail -n 40 build/run-build.log >&2
+    echo "The build failed; its whole output is in build/run-build.log." >&2
+    exit 1
+fi
 
 BIN=$PWD/build/bin
 if [ "${1:-}" = "--real" ]; then
@@ -30,17 +59,26 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): showing the typical use through the command-line tool instead."
+echo "The simulated device is a pseudo-terminal, $port: \`tavrel ports\` lists the"
+echo "system's serial ports, which pseudo-terminals are not, so it does not show it"
+echo "(README.md, \"Serial ports on Linux\"). The commands below name it directly."
+# The configuration files outlive the run, for a look at them afterwards.
+files=$(mktemp -d /tmp/tavrel-demo-files.XXXXXX)
 t="$BIN/tavrel"
 run() { echo; echo "\$ tavrel $*"; "$t" "$@"; }
 run ports
 run identify "$port"
-run read "$port" "$work/backup.tvr"
-run show "$work/backup.tvr"
-cp "$work/backup.tvr" "$work/car.tvr"
-run set "$work/car.tvr" B4 key a lshift
-run set "$work/car.tvr" + consumer Volume Increment
-run set "$work/car.tvr" C2 out capslock invert
-run set "$work/car.tvr" ibus2cdc on
-run write "$port" "$work/car.tvr" --verify
-run read "$port" "$work/after.tvr"
-run show "$work/after.tvr"
+run read "$port" "$files/backup.tvr"
+run show "$files/backup.tvr"
+cp "$files/backup.tvr" "$files/car.tvr"
+run set "$files/car.tvr" B4 key a lshift
+run set "$files/car.tvr" + consumer Volume Increment
+run set "$files/car.tvr" C2 out capslock invert
+run set "$files/car.tvr" ibus2cdc on
+run write "$port" "$files/car.tvr" --verify
+run read "$port" "$files/after.tvr"
+run show "$files/after.tvr"
+echo
+echo "The files are kept in $files: backup.tvr as first read, car.tvr as edited,"
+echo "after.tvr as read back after the write. The simulated device ends with this"
+echo "script (it is started anew at every run)."

@@ -43,9 +43,16 @@ QIcon ProgramIcon() {
     return icon;
 }
 
+QLocale ProgramLocale() {
+    return QLocale(QLocale::Russian, QLocale::Russia);
+}
+
 void InitializeApplication(QApplication& app) {
     FormFont();
-    InstallQtTranslations(QLocale::system());
+    // Qt's own texts (the buttons of message boxes, file dialogs) speak the
+    // program's language, not the system's: a Russian window with "Cancel"
+    // and "Open" beside its own texts reads as half translated.
+    InstallQtTranslations(ProgramLocale());
     app.setWindowIcon(ProgramIcon());
     PreloadStylePictures();
 }

@@ -6,9 +6,10 @@ class QIcon;
 class QLocale;
 class QTranslator;
 
-// Loads the forms' font, installs Qt's own translations for the system's
+// Loads the forms' font, installs Qt's own translations for the program's
 // language, so that the standard texts of message boxes and file dialogs
-// (buttons, titles) follow it, and gives every window the program's icon.
+// (buttons, titles) follow it whatever the system's language, and gives
+// every window the program's icon.
 void InitializeApplication(QApplication& app);
 
 // The program's icon, from the pictures built into the program; empty where
@@ -22,6 +23,9 @@ QIcon ProgramIcon();
 // one taken afresh from the system is faulted in page by page, which made
 // every opening of a picker several milliseconds slower.
 void KeepFreedBlocksForReuse();
+
+// The language the program's windows speak: Russian, the only one they have.
+QLocale ProgramLocale();
 
 // Installs Qt's translations for locale; returns the translator, owned by the
 // application, or nullptr when Qt has none for that language.

@@ -3,7 +3,6 @@
 #include "ConfigCompare.h"
 
 #include <QUndoCommand>
-#include <cstring>
 
 namespace {
 // Each step keeps two images of 155 bytes; a thousand steps is far more
@@ -50,7 +49,10 @@ TNotifyEvent EditHistory::Recorded(const QString& text, TNotifyEvent handler) {
         ++depth_;
         handler(sender);
         --depth_;
-        if (std::memcmp(&before, &image_, kImageSize) != 0)
+        // A step is what the rows, the switches and the bytes behind them
+        // show; an exchange that only leaves its command byte and checksum
+        // (a read of what was there) is none, so an undo never does nothing.
+        if (!SameConfiguration(before, image_))
             stack_.push(new Change(*this, before, image_, text));
         if (keptInAction_) {
             // Kept during the action: clean once its step is on the stack.

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QWindow>
@@ -641,6 +642,29 @@ void TLabel::SetCaption(const QString& caption) {
     setText(caption);
     Fit();
     ToolTipWhenClipped(this);
+}
+
+void TLabel::SetElideMode(Qt::TextElideMode mode) {
+    elide_ = mode;
+    update();
+}
+
+QString TLabel::ShownText() const {
+    if (elide_ == Qt::ElideNone)
+        return text();
+    return fontMetrics().elidedText(text(), elide_, contentsRect().width());
+}
+
+void TLabel::paintEvent(QPaintEvent* e) {
+    if (elide_ == Qt::ElideNone) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    style()->drawItemText(&painter, contentsRect(),
+                          QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                          isEnabled(), ShownText(), foregroundRole());
 }
 
 void TLabel::Fit() {

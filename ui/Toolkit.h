@@ -284,11 +284,22 @@ class TLabel : public QLabel {
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption);
 
+    // How a caption wider than the label is cut when drawn (Qt::ElideNone,
+    // the default, clips it at the label's edge). The caption itself stays
+    // whole: Caption(), the tool tip and the accessible text carry all of it.
+    void SetElideMode(Qt::TextElideMode mode);
+    // The text as drawn, cut to the label's width by the elide mode.
+    QString ShownText() const;
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+
   private:
     void Fit();
 
     bool autoSize_;
     QSize designSize_;
+    Qt::TextElideMode elide_ = Qt::ElideNone;
 };
 
 // Static text with a sunken border, of fixed size.

@@ -65,6 +65,9 @@ TForm2::TForm2()
     bold.setBold(true);
     lRes->setFont(bold);
     lRes->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // The key's name comes first and the modifiers follow it: a text too wide
+    // (a key with many modifiers) loses its last modifiers, never the key.
+    lRes->SetElideMode(Qt::ElideRight);
 
     // In the free space under the modifier list.
     Search = new TUsageSearchBox(this, QStringLiteral("Search"), 480, 213, 217, 188);

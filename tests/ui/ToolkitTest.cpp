@@ -545,4 +545,23 @@ TEST(ToolkitStart, QtTranslationsGiveRussianStandardTexts) {
     EXPECT_EQ(yes.remove(QLatin1Char('&')), QStringLiteral("Да"));
 }
 
+// The start installs Qt's Russian texts for the program's language, also when
+// the system's is another (these tests run under C.UTF-8 or whatever the
+// machine has): no box shows "Yes" and "Cancel" beside Russian texts.
+TEST(ToolkitStart, StandardTextsFollowTheProgramNotTheSystem) {
+    SeenBox seen;
+    QStringList texts;
+    ModalScript script;
+    script.Then([&](QWidget* widget) {
+        auto* box = static_cast<QMessageBox*>(widget);
+        for (auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            texts << box->button(button)->text().remove(QLatin1Char('&'));
+        box->button(QMessageBox::Cancel)->click();
+    });
+    MessageBoxW(nullptr, "q", "c", MB_ICONQUESTION | MB_YESNOCANCEL);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(texts,
+              QStringList({QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}));
+}
+
 } // namespace

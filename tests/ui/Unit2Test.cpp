@@ -599,10 +599,19 @@ TEST_F(ActionPicker, TextsTooWideForTheirControlHaveToolTips) {
     const QString text = Get(all, [](TForm2* f) { CloseBox(f); });
     EXPECT_EQ(form->lRes->Caption(), text);
     EXPECT_EQ(form->lRes->toolTip(), text);
+    // Drawn cut at its end, so that the key's name stays in sight, and within
+    // the label's place and size.
+    EXPECT_EQ(form->lRes->geometry(), QRect(248, 17, 449, 13));
+    const QString shown = form->lRes->ShownText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Keyboard a and A + Left Control"))) << shown;
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown;
+    EXPECT_LE(form->lRes->fontMetrics().horizontalAdvance(shown),
+              form->lRes->contentsRect().width());
 
     Action shortOne{1, 0x04, 0};
     Get(shortOne, [](TForm2* f) { CloseBox(f); });
     EXPECT_EQ(form->lRes->toolTip(), QString());
+    EXPECT_EQ(form->lRes->ShownText(), form->lRes->Caption()) << "a text that fits is whole";
 
     const int wide = ConsumerRow(0x0197);
     ASSERT_GE(wide, 0);

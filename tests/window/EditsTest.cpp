@@ -396,6 +396,51 @@ TEST_F(Edits, UndoAndRedoAcrossALoadAndARead) {
     sim.Stop();
 }
 
+// What the rows and switches stand for: the image less its sync, format and
+// command bytes and its checksum, which every exchange rewrites.
+Bytes ConfigPart(const Bytes& image) {
+    return Bytes(image.begin() + 4, image.end() - 1);
+}
+
+// A write and then a read of what was written leave the configuration as it
+// was: neither is a step, so the first undo takes back the edit before them.
+TEST_F(Edits, AnExchangeThatChangesNothingShownIsNoStep) {
+    DeviceSim sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start(&error)) << error;
+    Form1->cbComPorts->setEditText(QString::fromStdString(sim.PortPath()));
+    Click(Form1->btConnect);
+    ASSERT_EQ(ConnectionEnables(), ConnectedEnables());
+
+    const Bytes start = ImageVector();
+    ChooseKey(2, 0x05);
+    const Bytes edited = ImageVector();
+    ASSERT_NE(ConfigPart(edited), ConfigPart(start));
+    ModalScript write;
+    write.Then(AnswerBox(QMessageBox::Ok));
+    Click(Form1->btWriteConf);
+    ASSERT_TRUE(write.Finished());
+    for (int i = 0; i < 2; ++i) {
+        ModalScript read; // nothing unsaved: no question, only the success box
+        read.Then(AnswerBox(QMessageBox::Ok));
+        Click(Form1->btReadConf);
+        ASSERT_TRUE(read.Finished());
+        ASSERT_EQ(ConfigPart(ImageVector()), ConfigPart(edited)) << "read " << i;
+    }
+    EXPECT_FALSE(Form1->History->Modified());
+
+    Undo();
+    EXPECT_EQ(ConfigPart(ImageVector()), ConfigPart(start)) << "the edit is the last step";
+    ExpectShown();
+    EXPECT_TRUE(Form1->History->Modified());
+    EXPECT_FALSE(Form1->History->Stack()->canUndo());
+    Redo();
+    EXPECT_EQ(ConfigPart(ImageVector()), ConfigPart(edited));
+    EXPECT_FALSE(Form1->History->Modified()) << "redone to what the device holds";
+    Click(Form1->btDisconnect);
+    sim.Stop();
+}
+
 #endif
 
 } // namespace
