@@ -19,7 +19,9 @@ class EditHistory : public QObject {
     QUndoStack* Stack() { return &stack_; }
 
     // Wraps a handler so that each of its runs is one user action: whatever
-    // it changes in the image becomes one undo step called text. Handlers
+    // it changes in the configuration (bytes 4 to 153: what the rows and
+    // switches show) becomes one undo step called text; a run that changes
+    // only the command byte or the checksum is no step. Handlers
     // run by a recorded action, or by an undo or redo, belong to that.
     TNotifyEvent Recorded(const QString& text, TNotifyEvent handler);
 
