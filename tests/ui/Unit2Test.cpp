@@ -603,8 +603,9 @@ TEST_F(ActionPicker, TextsTooWideForTheirControlHaveToolTips) {
     // the label's place and size.
     EXPECT_EQ(form->lRes->geometry(), QRect(248, 17, 449, 13));
     const QString shown = form->lRes->ShownText();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Keyboard a and A + Left Control"))) << shown;
-    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown;
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Keyboard a and A + Left Control")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
     EXPECT_LE(form->lRes->fontMetrics().horizontalAdvance(shown),
               form->lRes->contentsRect().width());
 
