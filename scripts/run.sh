@@ -79,6 +79,6 @@ run write "$port" "$files/car.tvr" --verify
 run read "$port" "$files/after.tvr"
 run show "$files/after.tvr"
 echo
-echo "The files are kept in $files: backup.tvr as first read, car.tvr as edited,"
-echo "after.tvr as read back after the write. The simulated device ends with this"
-echo "script (it is started anew at every run)."
+echo "The files are kept in $files:"
+echo "  backup.tvr as first read, car.tvr as edited, after.tvr as read after the write."
+echo "The simulated device has ended with this script; each run starts a fresh one."
