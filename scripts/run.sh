@@ -81,4 +81,4 @@ run show "$files/after.tvr"
 echo
 echo "The files are kept in $files:"
 echo "  backup.tvr as first read, car.tvr as edited, after.tvr as read after the write."
-echo "The simulated device has ended with this script; each run starts a fresh one."
+echo "The simulated device stops as this script ends; each run starts a fresh one."
