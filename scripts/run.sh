@@ -19,7 +19,7 @@ progress() {
         printf '%s\n' "$line" >>"$log"
         [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
         if [ -t 1 ]; then
-            printf '\r  step %s of %s' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+            printf '\r  step %s of %s  ' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
         else
             tenth=$((BASH_REMATCH[1] * 10 / BASH_REMATCH[2]))
             if [ "$tenth" -gt "$shown" ]; then
