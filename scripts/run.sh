@@ -59,9 +59,7 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): showing the typical use through the command-line tool instead."
-echo "The simulated device is a pseudo-terminal, $port: \`tavrel ports\` lists the"
-echo "system's serial ports, which pseudo-terminals are not, so it does not show it"
-echo "(README.md, \"Serial ports on Linux\"). The commands below name it directly."
+echo "The simulated device is the pseudo-terminal $port, which \`tavrel ports\` does not list (README.md, \"Serial ports on Linux\")."
 # The configuration files outlive the run, for a look at them afterwards.
 files=$(mktemp -d /tmp/tavrel-demo-files.XXXXXX)
 t="$BIN/tavrel"
