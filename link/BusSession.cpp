@@ -1,6 +1,7 @@
 #include "BusSession.h"
 
 #include "PortDiscovery.h"
+#include "PortPlatform.h"
 
 namespace {
 
@@ -48,6 +49,11 @@ void BusMonitor::Finish(std::vector<TimedItem>& items) {
     const double now = Seconds();
     for (bus::BusItem& item : done)
         items.push_back(TimedItem{now, std::move(item)});
+}
+
+bool BusMonitor::Put(const std::vector<uint8_t>& packet) {
+    WriteBuffer(port_, packet.data(), static_cast<int32_t>(packet.size()));
+    return !portplatform::DeviceGone(port_);
 }
 
 double BusMonitor::Seconds() const {

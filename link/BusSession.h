@@ -36,6 +36,11 @@ class BusMonitor {
     bool Poll(int waitMs, std::vector<TimedItem>& items, std::vector<uint8_t>* raw = nullptr);
     // At the end: what is held back, read as far as it goes.
     void Finish(std::vector<TimedItem>& items);
+    // Puts a packet on the bus while watching it: written as it is, with
+    // nothing read and dropped first, so that the monitor misses nothing
+    // (the device takes it whole whatever its side of the line is doing).
+    // False when the device is gone.
+    bool Put(const std::vector<uint8_t>& packet);
     // Seconds since the monitor started.
     double Seconds() const;
     // Seconds since the last byte arrived (since the start, before any).
