@@ -2,6 +2,7 @@
 
 #include "BusFrame.h"
 #include "BusInput.h"
+#include "BusNames.h"
 #include "BusSession.h"
 #include "BusText.h"
 #include "FilePlatform.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <set>
 
@@ -55,6 +57,7 @@ bool ParseCount(const QByteArray& text, long long low, long long high, long long
 }
 
 struct MonitorOptions {
+    std::vector<std::vector<uint8_t>> send; // packets to put on the bus at the start
     bool json = false;
     long long count = 0; // packets; 0: no limit
     double seconds = 0;  // 0: no limit
@@ -85,10 +88,13 @@ class Printer {
             Put(stream_, QByteArray::fromStdString(line + "\n"));
             packets_ += packet;
         }
-        std::fflush(stream_);
+        Flush(stream_);
         return Done();
     }
     bool Done() const { return options_.count > 0 && packets_ >= options_.count; }
+    // Nobody takes the lines any more (a pipe whose reader has ended): the
+    // monitor stops, keeping its capture.
+    bool Broken() const { return std::ferror(stream_) != 0; }
 
   private:
     const MonitorOptions& options_;
@@ -114,36 +120,37 @@ bool SaveCapture(const MonitorOptions& options, const std::vector<uint8_t>& raw)
 }
 
 int MonitorCapture(const MonitorOptions& options, Printer& printer) {
-    // Times are those of the bus: each byte takes its time at 9600 baud.
+    // Times are those of the bus: each byte takes its time at 9600 baud, and
+    // an item's time is that of its last byte. The framer gives out the
+    // bytes it takes in order, every one in a packet or a run of noise, so
+    // where each item ends is the sum of the sizes before it.
     bus::BusFramer framer;
     std::vector<uint8_t> raw;
-    qint64 offset = 0;
-    auto feed = [&](const QByteArray& chunk, bool end) {
+    qint64 ended = 0;
+    auto feed = [&](const char* chunk, qsizetype size, bool end) {
+        const auto* data = reinterpret_cast<const uint8_t*>(chunk);
         std::vector<bus::BusItem> done;
-        std::vector<TimedItem> items;
-        const auto* data = reinterpret_cast<const uint8_t*>(chunk.constData());
-        // Byte by byte, so that each item gets the time of its last byte.
-        for (qsizetype i = 0; i < chunk.size(); ++i) {
-            framer.Feed(data + i, 1, &done);
-            ++offset;
-            for (bus::BusItem& item : done)
-                items.push_back(TimedItem{offset * bus::kByteMicros / 1e6, std::move(item)});
-            done.clear();
-        }
-        if (end) {
+        framer.Feed(data, static_cast<size_t>(size), &done);
+        if (end)
             framer.Finish(&done);
-            for (bus::BusItem& item : done)
-                items.push_back(TimedItem{offset * bus::kByteMicros / 1e6, std::move(item)});
+        std::vector<TimedItem> items;
+        items.reserve(done.size());
+        bool past = false;
+        for (bus::BusItem& item : done) {
+            ended += static_cast<qint64>(item.bytes.size());
+            const double seconds = static_cast<double>(ended) * bus::kByteMicros / 1e6;
+            if (options.seconds > 0 && seconds > options.seconds) {
+                past = true;
+                break;
+            }
+            items.push_back(TimedItem{seconds, std::move(item)});
         }
         if (options.save)
-            raw.insert(raw.end(), data, data + chunk.size());
+            raw.insert(raw.end(), data, data + size);
         if (options.save && IsStandardStream(options.saveName))
-            Put(stdout, chunk);
-        if (options.seconds > 0) {
-            while (!items.empty() && items.back().seconds > options.seconds)
-                items.pop_back();
-        }
-        return printer.Print(items);
+            Put(stdout, QByteArray(chunk, size));
+        // True when nothing more is wanted.
+        return printer.Print(items) || past || printer.Broken();
     };
     if (IsStandardStream(options.fromName)) {
         QFile in;
@@ -152,7 +159,7 @@ int MonitorCapture(const MonitorOptions& options, Printer& printer) {
         for (;;) {
             const QByteArray chunk = in.read(kCaptureChunk);
             const bool end = chunk.isEmpty();
-            if (feed(chunk, end) || end)
+            if (feed(chunk.constData(), chunk.size(), end) || end)
                 break;
         }
     } else {
@@ -162,7 +169,15 @@ int MonitorCapture(const MonitorOptions& options, Printer& printer) {
             return Fail(options.fromName + ": " + TrimSystemText(error).toUtf8());
         if (data.size() > kCaptureLimit)
             return Fail(options.fromName + ": larger than 256 MiB, too large for a capture");
-        feed(data, true);
+        // In pieces, so that the items of a large capture are never all held
+        // at once, and the decoding stops where --count or --seconds ends it.
+        for (qsizetype at = 0;;) {
+            const qsizetype size = std::min<qsizetype>(kCaptureChunk, data.size() - at);
+            const bool end = at + size == data.size();
+            if (feed(data.constData() + at, size, end) || end)
+                break;
+            at += size;
+        }
     }
     return SaveCapture(options, raw) ? kOk : kFailed;
 }
@@ -175,10 +190,26 @@ int MonitorPort(const QString& portName, const MonitorOptions& options, Printer&
     gStop = 0;
     std::signal(SIGINT, OnStop);
     std::signal(SIGTERM, OnStop);
+#ifdef SIGPIPE
+    // A reader that goes away (`| head`) ends the monitor through a failed
+    // write, which keeps the capture, rather than through a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     BusMonitor monitor(port);
     std::vector<uint8_t> raw;
     bool hinted = false, gone = false;
-    while (!gStop && !printer.Done()) {
+    // What --send puts on the bus, once the monitor watches it: the device
+    // passes each back as the bus shows it (while both switches are on).
+    for (const std::vector<uint8_t>& packet : options.send) {
+        if (!monitor.Put(packet)) {
+            gone = true;
+            break;
+        }
+        Put(stderr, "tavrel: sent " +
+                        QByteArray::fromStdString(bus::Hex(packet.data(), packet.size())) + "\n");
+    }
+    // Standard output carries the lines or, with --save -, the capture.
+    while (!gone && !gStop && !printer.Done() && !printer.Broken() && !std::ferror(stdout)) {
         if (options.seconds > 0 && monitor.Seconds() >= options.seconds)
             break;
         std::vector<TimedItem> items;
@@ -188,7 +219,7 @@ int MonitorPort(const QString& portName, const MonitorOptions& options, Printer&
         if (options.save && IsStandardStream(options.saveName) && raw.size() > before) {
             Put(stdout, QByteArray(reinterpret_cast<const char*>(raw.data() + before),
                                    static_cast<qsizetype>(raw.size() - before)));
-            std::fflush(stdout);
+            Flush(stdout);
         }
         printer.Print(items);
         if (gone)
@@ -215,13 +246,13 @@ int MonitorPort(const QString& portName, const MonitorOptions& options, Printer&
 int CmdMonitor(Words args) {
     MonitorOptions options;
     options.json = args.Take("--json");
-    QList<QByteArray> counts, seconds, saves, froms, onlys;
+    QList<QByteArray> counts, seconds, saves, froms, onlys, sends;
     if (!args.TakeValues("--count", counts) || !args.TakeValues("--seconds", seconds) ||
         !args.TakeValues("--save", saves) || !args.TakeValues("--from", froms) ||
-        !args.TakeValues("--only", onlys))
+        !args.TakeValues("--only", onlys) || !args.TakeValues("--send", sends))
         return UsageError("monitor", "an option needs a value");
     if (counts.size() > 1 || seconds.size() > 1 || saves.size() > 1 || froms.size() > 1)
-        return UsageError("monitor", "each option but --only at most once");
+        return UsageError("monitor", "each option but --only and --send at most once");
     if (!counts.isEmpty() && !ParseCount(counts[0], 1, 1000000000, options.count))
         return UsageError("monitor", "--count needs a number of packets, 1 or more");
     if (!seconds.isEmpty()) {
@@ -236,6 +267,19 @@ int CmdMonitor(Words args) {
             return UsageError("monitor", "--only: no such module \"" + QString::fromUtf8(name) +
                                              "\" (a short name such as MFL, or one hex byte)");
         options.only.insert(module);
+    }
+    for (const QByteArray& text : sends) {
+        // One word: "SRC DST DATA...", as send takes it.
+        std::vector<std::string> words;
+        for (const QByteArray& word : text.simplified().split(' '))
+            if (!word.isEmpty())
+                words.push_back(word.toStdString());
+        std::vector<uint8_t> packet;
+        std::string error;
+        if (!bus::PacketFromWords(words, false, packet, error))
+            return UsageError("monitor", "--send \"" + QString::fromUtf8(text) + "\": " +
+                                             QString::fromStdString(error) + "; nothing sent");
+        options.send.push_back(packet);
     }
     options.save = !saves.isEmpty();
     if (options.save)
@@ -252,6 +296,8 @@ int CmdMonitor(Words args) {
             return Fail(options.saveName + ": " + TrimSystemText(refusal).toUtf8());
     }
     // With the raw bytes on standard output, the lines go to standard error.
+    if (!sends.isEmpty() && options.from)
+        return UsageError("monitor", "--send needs PORT, not --from");
     const bool rawOut = options.save && IsStandardStream(options.saveName);
     Printer printer(options, rawOut ? stderr : stdout);
     return options.from ? MonitorCapture(options, printer)
@@ -270,6 +316,10 @@ int CmdSend(Words args) {
         return UsageError("send", "--repeat needs a count from 1, --interval milliseconds");
     if (args.size() < 2)
         return UsageError("send", "send needs PORT and the packet's bytes");
+    // No port is called as a module is: the port has been left out.
+    if (bus::AddressByName(args.text[0].toStdString()) >= 0)
+        return UsageError("send", "send needs PORT first; \"" + args.text[0] +
+                                      "\" is a module; nothing sent");
     std::vector<std::string> words;
     for (qsizetype i = 1; i < args.size(); ++i)
         words.push_back(args.text[i].toStdString());
@@ -292,7 +342,7 @@ int CmdSend(Words args) {
             break;
         }
         Out("sent " + text + "\n");
-        std::fflush(stdout);
+        Flush(stdout);
     }
     ClosePort(port);
     Note(kSendHint);

@@ -24,6 +24,16 @@ void Put(std::FILE* stream, const QByteArray& bytes) {
         gStderrFailed = true;
 }
 
+void Flush(std::FILE* stream) {
+    errno = 0;
+    if (std::fflush(stream) == 0)
+        return;
+    if (stream == stdout && gStdoutError == 0)
+        gStdoutError = errno != 0 ? errno : EIO;
+    if (stream == stderr)
+        gStderrFailed = true;
+}
+
 void Out(const QByteArray& bytes) {
     Put(stdout, bytes);
 }

@@ -13,6 +13,8 @@ enum Exit { kOk = 0, kFailed = 1, kUsage = 2 };
 
 // Writes bytes to a standard stream; a failure makes the exit status 1.
 void Put(std::FILE* stream, const QByteArray& bytes);
+// Sends on what a standard stream holds back, noting a failure as Put does.
+void Flush(std::FILE* stream);
 void Out(const QByteArray& bytes);
 void Out(const QString& text);
 // "tavrel: " and the text on standard error; gives kFailed.

@@ -153,7 +153,7 @@ const char* const kImport =
 
 const char* const kMonitor =
     "Usage: tavrel monitor PORT [--count N] [--seconds S] [--save FILE] [--json]\n"
-    "                           [--only MODULE]...\n"
+    "                           [--only MODULE]... [--send PACKET]...\n"
     "       tavrel monitor --from CAPTURE [same options]\n"
     "\n"
     "Opens PORT with the fixed line settings (the device is asked nothing and\n"
@@ -184,7 +184,13 @@ const char* const kMonitor =
     "                  (hex), src_name, dst_name, meaning; noise as\n"
     "                  {\"time\":..., \"noise\": \"hex\"}\n"
     "  --only MODULE   only packets from or to MODULE (a short name such as MFL\n"
-    "                  or RAD, or one hex byte); may be given more than once\n";
+    "                  or RAD, or one hex byte); may be given more than once\n"
+    "  --send PACKET   once the monitor watches the bus, put PACKET on it, in\n"
+    "                  one word as send takes it (\"MFL RAD 32 11\"); may be\n"
+    "                  given more than once. With both switches on, the device\n"
+    "                  passes it back as the bus shows it, and it is seen among\n"
+    "                  the rest. A port is one program's at a time: while the\n"
+    "                  monitor runs, `tavrel send` cannot reach the device\n";
 
 const char* const kSend =
     "Usage: tavrel send PORT SRC DST DATA... [--repeat N] [--interval MS]\n"
@@ -198,7 +204,10 @@ const char* const kSend =
     "and checksum must be right; a wrong one is refused and nothing is sent.\n"
     "The device puts on the bus what it receives only while the switch\n"
     "cdc2ibus is on in its configuration (\"Передавать данные из виртуального\n"
-    "последовательного порта в шину IBUS\").\n"
+    "последовательного порта в шину IBUS\"). Every sender reads its own packet\n"
+    "back from the bus; to watch it come back (ibus2cdc on as well), send it\n"
+    "with `tavrel monitor PORT --send \"SRC DST DATA...\"`: a port is one\n"
+    "program's at a time.\n"
     "\n"
     "  --repeat N      send the packet N times\n"
     "  --interval MS   with --repeat, MS milliseconds between them (default 100)\n"

@@ -1,6 +1,10 @@
 #include "BusSession.h"
 
 #include "PortDiscovery.h"
+#include "PortPlatform.h"
+
+#include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -26,12 +30,18 @@ bool OpenBusPort(const QString& portName, HANDLE& handle, QString& error) {
 BusMonitor::BusMonitor(HANDLE port) : port_(port), start_(Clock::now()), lastByte_(start_) {}
 
 bool BusMonitor::Poll(int waitMs, std::vector<TimedItem>& items, std::vector<uint8_t>* raw) {
+    // Right after a batch, the next one gathers in the driver first.
+    const auto until = Clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
+    const auto batchAt = std::min(lastBatch_ + std::chrono::milliseconds(kBatchMs), until);
+    if (batchAt > Clock::now())
+        std::this_thread::sleep_until(batchAt);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
     std::vector<uint8_t> bytes;
-    if (!TakeInput(port_, bytes, waitMs))
+    if (!TakeInput(port_, bytes, static_cast<int>(std::max<long long>(left, 0))))
         return false;
     if (bytes.empty())
         return true;
-    lastByte_ = Clock::now();
+    lastByte_ = lastBatch_ = Clock::now();
     if (raw)
         raw->insert(raw->end(), bytes.begin(), bytes.end());
     std::vector<bus::BusItem> done;
@@ -48,6 +58,11 @@ void BusMonitor::Finish(std::vector<TimedItem>& items) {
     const double now = Seconds();
     for (bus::BusItem& item : done)
         items.push_back(TimedItem{now, std::move(item)});
+}
+
+bool BusMonitor::Put(const std::vector<uint8_t>& packet) {
+    WriteBuffer(port_, packet.data(), static_cast<int32_t>(packet.size()));
+    return !portplatform::DeviceGone(port_);
 }
 
 double BusMonitor::Seconds() const {

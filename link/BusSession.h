@@ -32,10 +32,19 @@ class BusMonitor {
 
     // Waits at most waitMs for bytes; appends what arrived to raw (when
     // given) and the packets and noise it completes to items. False when
-    // the device has failed or is gone.
+    // the device has failed or is gone. On a busy bus the bytes are taken
+    // in batches, kBatchMs apart: the device passes each byte as it comes
+    // off the bus, and a wake-up for every one of them would cost more than
+    // all the rest of the monitor's work.
     bool Poll(int waitMs, std::vector<TimedItem>& items, std::vector<uint8_t>* raw = nullptr);
+    static constexpr int kBatchMs = 10;
     // At the end: what is held back, read as far as it goes.
     void Finish(std::vector<TimedItem>& items);
+    // Puts a packet on the bus while watching it: written as it is, with
+    // nothing read and dropped first, so that the monitor misses nothing
+    // (the device takes it whole whatever its side of the line is doing).
+    // False when the device is gone.
+    bool Put(const std::vector<uint8_t>& packet);
     // Seconds since the monitor started.
     double Seconds() const;
     // Seconds since the last byte arrived (since the start, before any).
@@ -46,6 +55,7 @@ class BusMonitor {
     bus::BusFramer framer_;
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point lastByte_;
+    std::chrono::steady_clock::time_point lastBatch_; // when bytes were last taken
 };
 
 // Puts one packet on the bus: brings the line to rest (quiet, or between two

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures speed: start-up against a bare window, picker latency, the
-# exchanges on a paced 19200-baud line and the read time-out. Builds the
+# exchanges on a paced 19200-baud line, the read time-out, and the bus
+# monitor against the bus's own rate (a 60-second watch). Builds the
 # programs in build-bench, runs them under a private Xvfb, prints the table
 # and writes it, with the machine it came from, into bench/README.md.
 #
@@ -18,7 +19,7 @@ jobs=$(nproc)
 [ "$jobs" -gt 2 ] && jobs=2
 cmake --build "$dir" --parallel "$jobs" --target \
     tavrel-configurator bench_bare_window bench_startup bench_pickers bench_link \
-    bench_busy_bus bench_bus_framer
+    bench_busy_bus bench_bus_framer bench_bus_monitor
 bin=$dir/bin
 
 # A display of our own. It is not reset when a program ends (-noreset), as a
@@ -55,6 +56,8 @@ out=$dir/bench-results.txt
     "$bin/bench_busy_bus" sim/captures/steering-wheel.bin 100
     echo "# bus framer"
     "$bin/bench_bus_framer" "$rounds"
+    echo "# bus monitor"
+    "$bin/bench_bus_monitor" "$rounds" 60
 } 2> >(grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints >&2) | tee "$out"
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
@@ -117,6 +120,19 @@ table=$(awk -v machine="$machine" '
             sprintf("%+.1f ms", r["link.connect_over_ms"]), "<= +5 ms", r["link.connect_over_ms"] <= 5)
         row("Read from a silent device", sprintf("%.1f ms", r["link.timeout_ms"]), "500 ms",
             sprintf("%+.1f ms", r["link.timeout_over_ms"]), "<= +20 ms", r["link.timeout_over_ms"] <= 20)
+        row("Monitor --from, 1 MB capture", sprintf("%.1f ms", r["monitor.from_ms"]),
+            sprintf("bus %.0f s", r["monitor.from_bus_seconds"]),
+            sprintf("%.0f x the bus", r["monitor.from_ratio"]), "-", "-")
+        row("Monitor, bus at full rate for 60 s: packets", sprintf("%d", r["monitor.live_packets"]),
+            sprintf("%d bytes, the bus brought %d", r["monitor.live_bytes"], r["monitor.live_bus_bytes"]),
+            r["monitor.live_whole"] ? "none lost or changed" : "lost or changed",
+            "none lost", r["monitor.live_whole"] == 1)
+        row("Monitor, bus at full rate for 60 s: processor", sprintf("%.2f %%", r["monitor.live_cpu_percent"]),
+            "one core", sprintf("%.2f %%", r["monitor.live_cpu_percent"]), "< 2 %",
+            r["monitor.live_cpu_percent"] < 2)
+        row("Monitor, bus at full rate for 60 s: peak memory", sprintf("%.1f MB", r["monitor.live_rss_mb"]),
+            sprintf("10 s: %.1f MB", r["monitor.short_rss_mb"]), sprintf("%.2f x", r["monitor.rss_ratio"]),
+            "<= 1.05 x", r["monitor.rss_ratio"] <= 1.05)
     }' "$out")
 
 echo

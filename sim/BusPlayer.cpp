@@ -10,16 +10,45 @@ void BusPlayer::Load(const std::vector<uint8_t>& capture) {
         hasPacket_ = hasPacket_ || item.kind == bus::BusItem::Packet;
     item_ = 0;
     offset_ = 0;
+    inserted_.clear();
+    playingInserted_ = false;
+}
+
+void BusPlayer::Insert(const std::vector<uint8_t>& packet) {
+    if (!packet.empty())
+        inserted_.push_back(packet);
+}
+
+void BusPlayer::DropInserted() {
+    // The one under way is finished all the same: nothing cuts a packet.
+    const bool keepFront = playingInserted_ && offset_ > 0;
+    while (inserted_.size() > (keepFront ? 1u : 0u))
+        inserted_.pop_back();
+}
+
+const std::vector<uint8_t>& BusPlayer::Current() const {
+    return playingInserted_ ? inserted_.front() : items_[item_].bytes;
+}
+
+void BusPlayer::Next() {
+    offset_ = 0;
+    if (playingInserted_) {
+        inserted_.pop_front();
+        playingInserted_ = false;
+    } else {
+        item_ = (item_ + 1) % items_.size();
+    }
 }
 
 uint8_t BusPlayer::TakeByte(bool* endsItem) {
-    const std::vector<uint8_t>& bytes = items_[item_].bytes;
+    // Between items an inserted packet goes first.
+    if (offset_ == 0)
+        playingInserted_ = !inserted_.empty();
+    const std::vector<uint8_t>& bytes = Current();
     const uint8_t byte = bytes[offset_++];
     *endsItem = offset_ == bytes.size();
-    if (*endsItem) {
-        offset_ = 0;
-        item_ = (item_ + 1) % items_.size();
-    }
+    if (*endsItem)
+        Next();
     return byte;
 }
 
@@ -29,12 +58,13 @@ std::vector<uint8_t> BusPlayer::TakePacket() {
         return bytes;
     // A capture of noise alone has no packet to end on: one item then.
     for (;;) {
-        const bus::BusItem& item = items_[item_];
-        bytes.insert(bytes.end(), item.bytes.begin() + static_cast<long>(offset_),
-                     item.bytes.end());
-        offset_ = 0;
-        item_ = (item_ + 1) % items_.size();
-        if (item.kind == bus::BusItem::Packet || !hasPacket_)
+        if (offset_ == 0)
+            playingInserted_ = !inserted_.empty();
+        const std::vector<uint8_t>& item = Current();
+        const bool packet = playingInserted_ || items_[item_].kind == bus::BusItem::Packet;
+        bytes.insert(bytes.end(), item.begin() + static_cast<long>(offset_), item.end());
+        Next();
+        if (packet || !hasPacket_)
             return bytes;
     }
 }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <random>
 #include <vector>
 
@@ -19,6 +20,14 @@ class BusPlayer {
     void Load(const std::vector<uint8_t>& capture);
     bool Empty() const { return items_.empty(); }
     const std::vector<bus::BusItem>& Items() const { return items_; }
+
+    // A packet that the device itself put on the bus: played after the item
+    // under way, before the capture's next one, and the capture goes on
+    // after it.
+    void Insert(const std::vector<uint8_t>& packet);
+    // Forgets the inserted packets not yet begun.
+    void DropInserted();
+    bool HasInserted() const { return !inserted_.empty(); }
 
     // Part of an item has gone out: the rest must follow before anything
     // else does, so that nothing cuts a packet.
@@ -35,8 +44,15 @@ class BusPlayer {
     static std::chrono::microseconds DrawGap(std::mt19937& random, int minMs, int maxMs);
 
   private:
+    // The bytes of the item being played or next to play.
+    const std::vector<uint8_t>& Current() const;
+    // The item being played is done: on to the next.
+    void Next();
+
     std::vector<bus::BusItem> items_;
     bool hasPacket_ = false;
-    size_t item_ = 0;   // the item being played or next to play
-    size_t offset_ = 0; // bytes of it already taken
+    size_t item_ = 0;                           // the capture's item being played or next to play
+    size_t offset_ = 0;                         // bytes of the current item already taken
+    std::deque<std::vector<uint8_t>> inserted_; // the front one plays before item_
+    bool playingInserted_ = false;              // the current item is inserted_.front()
 };

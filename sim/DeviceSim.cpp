@@ -327,10 +327,16 @@ std::vector<uint8_t> DeviceSim::Received() const {
     return received_;
 }
 
+std::vector<std::vector<uint8_t>> DeviceSim::BusSent() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return busSent_;
+}
+
 void DeviceSim::ClearRecords() {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.clear();
     received_.clear();
+    busSent_.clear();
 }
 
 bool DeviceSim::WaitForRequests(size_t count, int timeoutMs) const {
@@ -339,9 +345,21 @@ bool DeviceSim::WaitForRequests(size_t count, int timeoutMs) const {
                               [&] { return requests_.size() >= count; });
 }
 
+bool DeviceSim::WaitForBusSent(size_t count, int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return recorded_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [&] { return busSent_.size() >= count; });
+}
+
 bool DeviceSim::Gone() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return gone_;
+}
+
+void DeviceSim::VanishNow() {
+    // The device's thread does it, between two of its writes.
+    vanishNow_ = true;
+    Wake();
 }
 
 bool DeviceSim::Reappear(std::string* error) {
@@ -462,8 +480,12 @@ std::vector<uint8_t> DeviceSim::TakeBusPacket() {
 }
 
 bool DeviceSim::PassesBusData() const {
+    return (Flags() & FLAG_IBUS_TO_CDC) != 0;
+}
+
+uint8_t DeviceSim::Flags() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return (config_[0] & FLAG_IBUS_TO_CDC) != 0;
+    return config_[0];
 }
 
 void DeviceSim::PlayBus(int fd, const SimBehaviour& b, Clock::time_point until, bool on) {
@@ -474,6 +496,8 @@ void DeviceSim::PlayBus(int fd, const SimBehaviour& b, Clock::time_point until, 
             if (replaying_)
                 Log("bus replay stops");
             replaying_ = false;
+            // Nothing comes back from the bus any more.
+            player_.DropInserted();
             return;
         }
         if (!replaying_) {
@@ -674,6 +698,8 @@ DeviceSim::Clock::time_point DeviceSim::NextWake(const LoopState& st, Clock::tim
         return st.reappearPending ? std::min(next, st.reappearAt) : next;
     if (!rx_.empty())
         next = std::min(next, lastRx_ + kPartialRequestTimeout);
+    if (!echoes_.empty())
+        next = std::min(next, echoes_.front().due);
     if (trailingBus_)
         next = std::min(next, trailingAt_);
     if (!player_.Empty() && (player_.InsideItem() || PassesBusData()))
@@ -716,19 +742,51 @@ void DeviceSim::DropReceived(size_t count) {
 }
 
 bool DeviceSim::TakeRequest(std::vector<uint8_t>* request, Clock::time_point* arrived) {
+    const bool toBus = (Flags() & FLAG_CDC_TO_IBUS) != 0;
+    // Whether a whole request header lies after position at.
+    auto headerAfter = [&](size_t at) {
+        for (size_t i = at + 1; i + 2 < rx_.size(); ++i)
+            if (rx_[i] == 0xFF && rx_[i + 1] == 0xFF && rx_[i + 2] == 0x01)
+                return true;
+        return false;
+    };
     for (;;) {
-        // Skip to the FF FF 01 header.
+        // Skip to the FF FF 01 header. While the device puts what comes in
+        // on the bus, the bytes in front of it are read as bus packets: a
+        // packet cannot start FF FF (no length is FF), so the two never
+        // meet at one place.
         size_t skip = 0;
+        bool unfinished = false;
         while (skip < rx_.size()) {
             const size_t left = rx_.size() - skip;
             const bool head = rx_[skip] == 0xFF && (left < 2 || rx_[skip + 1] == 0xFF) &&
                               (left < 3 || rx_[skip + 2] == 0x01);
             if (head)
                 break;
+            if (toBus) {
+                size_t length = 0;
+                const bus::Frame frame = bus::FrameAt(rx_.data() + skip, left, &length);
+                if (frame == bus::Frame::Whole) {
+                    NoteSkipped(skip, true);
+                    const std::vector<uint8_t> packet(rx_.begin(),
+                                                      rx_.begin() + static_cast<long>(length));
+                    const Clock::time_point done = rxDone_[length - 1];
+                    DropReceived(length);
+                    PutOnBus(packet, done);
+                    skip = 0;
+                    continue;
+                }
+                // A packet under way waits for its rest, unless a request
+                // follows: a request is never held up by bytes in front of it.
+                if (frame == bus::Frame::Incomplete && !rxQuiet_ && !headerAfter(skip)) {
+                    unfinished = true;
+                    break;
+                }
+            }
             ++skip;
         }
-        DropReceived(skip);
-        if (rx_.size() < 4)
+        NoteSkipped(skip, toBus);
+        if (unfinished || rx_.size() < 4)
             return false;
         const uint8_t command = rx_[3];
         size_t need = 0;
@@ -737,7 +795,7 @@ bool DeviceSim::TakeRequest(std::vector<uint8_t>* request, Clock::time_point* ar
         else if (command == CMD_READ_CONFIG || command == CMD_WRITE_CONFIG)
             need = kConfigLength;
         if (need == 0) {
-            DropReceived(1); // no command of ours: look for the next header
+            NoteSkipped(1, toBus); // no command of ours: look for the next header
             continue;
         }
         if (rx_.size() < need)
@@ -746,6 +804,52 @@ bool DeviceSim::TakeRequest(std::vector<uint8_t>* request, Clock::time_point* ar
         *arrived = rxDone_[need - 1];
         DropReceived(need);
         return true;
+    }
+}
+
+void DeviceSim::NoteSkipped(size_t count, bool toBus) {
+    if (count == 0)
+        return;
+    Log(std::string("ignored ") + std::to_string(count) + " bytes, no request" +
+        (toBus ? " and no bus packet: " : " (nothing goes on the bus while flags bit 1 is off): ") +
+        LogBytes(std::vector<uint8_t>(rx_.begin(), rx_.begin() + static_cast<long>(count))));
+    DropReceived(count);
+}
+
+void DeviceSim::PutOnBus(const std::vector<uint8_t>& packet, Clock::time_point arrived) {
+    const bool passBack = PassesBusData();
+    // Logged before it is recorded, so that whoever waits for the record
+    // finds the log line too.
+    Log("put on the bus: " + LogBytes(packet, 64) + (passBack ? "; it comes back" : ""));
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        busSent_.push_back(packet);
+    }
+    recorded_.notify_all();
+    if (!passBack)
+        return;
+    if (!player_.Empty()) {
+        // Into the replay, after the packet under way.
+        player_.Insert(packet);
+        return;
+    }
+    // Back once it has gone over the bus, a byte at the bus's pace.
+    const auto onTheBus = kBusByteTime * static_cast<int>(packet.size());
+    echoes_.push_back(Echo{packet, std::max(arrived, Clock::now()) + onTheBus});
+}
+
+void DeviceSim::SendEchoes(int fd, const SimBehaviour& b) {
+    if (echoes_.empty())
+        return;
+    if (!PassesBusData()) {
+        echoes_.clear(); // the device passes nothing from the bus any more
+        return;
+    }
+    const auto now = Clock::now();
+    while (!echoes_.empty() && echoes_.front().due <= now) {
+        Log("bus, back: " + LogBytes(echoes_.front().packet));
+        Send(fd, echoes_.front().packet, b.pace);
+        echoes_.pop_front();
     }
 }
 
@@ -772,9 +876,20 @@ void DeviceSim::AnswerRequests(const LoopState& st) {
 void DeviceSim::SendDueBusTraffic(const LoopState& st) {
     const auto now = Clock::now();
     if (!rx_.empty() && now - lastRx_ >= kPartialRequestTimeout) {
-        Log("dropped an unfinished request of " + std::to_string(rx_.size()) + " bytes");
-        DropReceived(rx_.size());
+        // The line has been quiet for long: bytes that waited for the rest
+        // of a bus packet are read as far as they go, so that a stray byte
+        // in front of a packet costs only itself.
+        rxQuiet_ = true;
+        AnswerRequests(st);
+        rxQuiet_ = false;
+        if (stop_ || Gone())
+            return;
+        if (!rx_.empty()) {
+            Log("dropped an unfinished request of " + std::to_string(rx_.size()) + " bytes");
+            DropReceived(rx_.size());
+        }
     }
+    SendEchoes(st.fd, st.behaviour);
     if (trailingBus_ && rx_.empty() && now >= trailingAt_) {
         trailingBus_ = false;
         SendBusPacket(st.fd, st.behaviour.pace);
@@ -796,8 +911,15 @@ void DeviceSim::Run() {
             playerCapture_ = st.capture;
             replaying_ = false;
         }
+        if (vanishNow_.exchange(false) && !st.gone) {
+            Log("vanished");
+            Vanish();
+            continue;
+        }
         if (st.gone) {
             DropReceived(rx_.size());
+            echoes_.clear();
+            player_.DropInserted();
             replaying_ = false; // starts afresh when the device comes back
             if (st.reappearPending && now >= st.reappearAt) {
                 Reappear();

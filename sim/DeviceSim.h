@@ -11,6 +11,12 @@
 // a faulty device. All methods are thread-safe; the device runs on a thread
 // of its own.
 //
+// With FLAG_CDC_TO_IBUS set it takes every whole bus packet among the bytes
+// that are no request as "put on the bus" (BusSent). The bus is one wire,
+// so every sender reads its own packet: with FLAG_IBUS_TO_CDC set as well
+// the packet comes back among the bus traffic passed to the serial port,
+// between two packets, once its time on the bus has passed.
+//
 // POSIX only.
 
 #include "BusPlayer.h"
@@ -20,6 +26,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -109,9 +116,13 @@ class DeviceSim {
     std::vector<std::vector<uint8_t>> Requests() const;
     // Every byte received, requests and anything else, in order.
     std::vector<uint8_t> Received() const;
+    // Every bus packet put on the bus (FLAG_CDC_TO_IBUS), in order.
+    std::vector<std::vector<uint8_t>> BusSent() const;
     void ClearRecords();
     // Waits until at least count requests have been recorded.
     bool WaitForRequests(size_t count, int timeoutMs) const;
+    // Waits until at least count packets have been put on the bus.
+    bool WaitForBusSent(size_t count, int timeoutMs) const;
 
     // How often this device paused inside a burst right after as many bytes
     // since a request as a read reply holds: told to (pauseAtReplysLengthMs)
@@ -123,6 +134,9 @@ class DeviceSim {
 
     // Vanished: the pseudo-terminal is closed and its path is gone.
     bool Gone() const;
+    // Vanishes at once, wherever the traffic stands, as a device that is
+    // unplugged; comes back as after vanishAfter.
+    void VanishNow();
     // Comes back on a new pseudo-terminal; the link is moved to it.
     bool Reappear(std::string* error = nullptr);
 
@@ -161,8 +175,17 @@ class DeviceSim {
     void Receive(int fd, bool pace);
     void DropReceived(size_t count);
     // Takes the next whole request from the start of the input, skipping
-    // bytes in front of its header.
+    // bytes in front of its header; with FLAG_CDC_TO_IBUS, the whole bus
+    // packets among those go on the bus.
     bool TakeRequest(std::vector<uint8_t>* request, Clock::time_point* arrived);
+    // A packet from the serial port goes on the bus: it is recorded and,
+    // while the device passes bus data, comes back from it.
+    void PutOnBus(const std::vector<uint8_t>& packet, Clock::time_point arrived);
+    // Bytes that were neither a request nor a packet put on the bus.
+    void NoteSkipped(size_t count, bool toBus);
+    // Sends the packets put on the bus that have come back by now.
+    void SendEchoes(int fd, const SimBehaviour& b);
+    uint8_t Flags() const;
     void AnswerRequests(const LoopState& st);
     // Drops an unfinished request left too long, then sends the bus packets
     // that are due.
@@ -205,6 +228,7 @@ class DeviceSim {
     SimConfig config_{};
     std::vector<std::vector<uint8_t>> requests_;
     std::vector<uint8_t> received_;
+    std::vector<std::vector<uint8_t>> busSent_;
     std::string statePath_;
     std::string linkPath_;
     std::string portPath_;
@@ -220,6 +244,7 @@ class DeviceSim {
     std::condition_variable sleepCv_;
     std::atomic<bool> stop_{false};
     std::atomic<int> pausesAtAReplysLength_{0};
+    std::atomic<bool> vanishNow_{false};
     int wake_[2] = {-1, -1};
     std::thread thread_;
     bool running_ = false;
@@ -229,6 +254,7 @@ class DeviceSim {
     std::vector<Clock::time_point> rxDone_; // when each byte has fully arrived
     Clock::time_point rxFree_{};
     Clock::time_point lastRx_{};
+    bool rxQuiet_ = false; // the input has been quiet for long: nothing waits for more
     Clock::time_point txFree_{};
     size_t sentSinceRequest_ = 0; // bytes sent since the last request came
     int pauseOnceMs_ = 0;         // pauseAtReplysLengthMs of the reply being sent
@@ -242,4 +268,12 @@ class DeviceSim {
     bool replaying_ = false;        // busByteAt_ holds: the replay is under way
     Clock::time_point busByteAt_{}; // when the next replayed byte has come in
     bool busLost_ = false;          // replayed bytes found the terminal full
+    // Packets put on the bus, coming back without a replay: each is passed
+    // on once its time on the bus has passed. (With a replay they are played
+    // between its items.)
+    struct Echo {
+        std::vector<uint8_t> packet;
+        Clock::time_point due;
+    };
+    std::deque<Echo> echoes_;
 };

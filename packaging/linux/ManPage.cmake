@@ -27,7 +27,7 @@ if(include MATCHES "@DESCRIPTION@")
 endif()
 if(include MATCHES "@COMMANDS@")
     set(text "")
-    foreach(command ports identify read write show set diff import)
+    foreach(command ports identify read write show set diff import monitor send)
         execute_process(COMMAND ${PROGRAM} help ${command}
                         OUTPUT_VARIABLE help RESULT_VARIABLE status)
         if(NOT status EQUAL 0)

@@ -16,7 +16,9 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -411,6 +413,144 @@ TEST(DeviceSimReplay, ACaptureOfNoiseAloneGivesItsNoiseForAPacket) {
     ASSERT_FALSE(player.Empty());
     EXPECT_EQ(player.TakePacket(), (Bytes{0x00, 0x00, 0x00}));
     EXPECT_EQ(player.TakePacket(), (Bytes{0x00, 0x00, 0x00}));
+}
+
+// --- Packets the program puts on the bus ------------------------------------------
+
+// Reads byte by byte until the bytes read hold what `enough` asks for, or
+// nothing more comes for a while.
+Bytes ReceiveUntil(RawLine& line, const std::function<bool(const Bytes&)>& enough) {
+    Bytes stream;
+    while (!enough(stream)) {
+        const Bytes got = line.Receive(1, 3000);
+        if (got.empty())
+            break;
+        stream.insert(stream.end(), got.begin(), got.end());
+    }
+    return stream;
+}
+
+// What comes in that frames as a bus packet goes on the bus while flags bit
+// 1 is set, and comes back from the bus while bit 0 is set as well. Stray
+// bytes in front of a packet cost only themselves: a request behind them is
+// answered at once, and a packet behind them once the line has been quiet.
+TEST(DeviceSimBusSend, TakesWholePacketsAmongTheBytesThatAreNoRequest) {
+    const Bytes first = bus::MakePacket(0x3B, 0xFF, {0x01});
+    const Bytes second = bus::MakePacket(0x50, 0xC8, {0x01});
+    const Bytes identify = {0xFF, 0xFF, 0x01, CMD_IDENTIFY, 0x00};
+    // 00 20: a length that waits for 34 bytes, more than ever follow.
+    const Bytes stray = {0x00, 0x20};
+    Bytes sent = stray;
+    for (const Bytes* part : {&first, &identify, &stray, &second})
+        sent.insert(sent.end(), part->begin(), part->end());
+
+    struct Case {
+        uint8_t flags;
+        bool taken;
+        bool back;
+    } const cases[] = {
+        {0x00, false, false},
+        {0x01, false, false},
+        {FLAG_CDC_TO_IBUS, true, false},
+        {FLAG_CDC_TO_IBUS | FLAG_IBUS_TO_CDC, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.flags));
+        DeviceSim sim;
+        SimConfig config{};
+        config[0] = c.flags;
+        sim.SetConfig(config);
+        sim.Update([](SimBehaviour& b) {
+            b.version = 7; // no packet here holds 07
+            b.busIntervalMs = 0;
+        });
+        auto log = std::make_shared<std::vector<std::string>>();
+        auto logMutex = std::make_shared<std::mutex>();
+        sim.SetLogger([log, logMutex](const std::string& line) {
+            std::lock_guard<std::mutex> lock(*logMutex);
+            log->push_back(line);
+        });
+        ASSERT_TRUE(sim.Start());
+        RawLine line(sim.PortPath());
+        ASSERT_TRUE(line.ok());
+        line.Send(sent);
+
+        // The identify reply comes at once; the first packet, in front of
+        // the request, has been dealt with by then.
+        const Bytes reply = line.Receive(1, 3000);
+        ASSERT_EQ(reply, Bytes{0x07}) << "the request behind the stray bytes";
+        if (!c.taken) {
+            EXPECT_TRUE(sim.BusSent().empty());
+            continue;
+        }
+        ASSERT_TRUE(sim.WaitForBusSent(2, 5000)) << "the packet behind the stray bytes";
+        EXPECT_EQ(sim.BusSent(), (std::vector<Bytes>{first, second}));
+        {
+            std::lock_guard<std::mutex> lock(*logMutex);
+            const std::string taken = "put on the bus: 3B 03 FF 01 C6";
+            const auto found = std::find_if(log->begin(), log->end(), [&](const std::string& l) {
+                return l.rfind(taken, 0) == 0;
+            });
+            ASSERT_NE(found, log->end());
+            EXPECT_EQ(*found, taken + (c.back ? "; it comes back" : ""));
+        }
+        if (!c.back)
+            continue;
+        // Both come back whole, in their order, among the packet the device
+        // passes after every reply.
+        const auto isTrailing = [](const bus::BusItem& item) {
+            return item.bytes == DeviceSim::BusPacket();
+        };
+        std::vector<bus::BusItem> back;
+        const Bytes stream = ReceiveUntil(line, [&](const Bytes& bytes) {
+            back = Items(bytes, false);
+            back.erase(std::remove_if(back.begin(), back.end(), isTrailing), back.end());
+            return back.size() >= 2;
+        });
+        EXPECT_EQ(Items(stream, true), Items(stream, false)) << "nothing cut short";
+        ASSERT_EQ(back.size(), 2u);
+        EXPECT_EQ(back[0], (bus::BusItem{bus::BusItem::Packet, first}));
+        EXPECT_EQ(back[1], (bus::BusItem{bus::BusItem::Packet, second}));
+    }
+}
+
+// During a replay, a packet put on the bus comes back between two replayed
+// items, after the one under way, and the replay goes on where it was.
+TEST(DeviceSimReplay, PassesAPacketPutOnTheBusBackBetweenTwoReplayedItems) {
+    const Bytes capture = TestCapture();
+    SimConfig config = ReplyConfig(true);
+    config[0] = FLAG_IBUS_TO_CDC | FLAG_CDC_TO_IBUS;
+    DeviceSim sim;
+    sim.SetConfig(config);
+    sim.Update([&](SimBehaviour& b) { b.busCapture = capture; });
+    ASSERT_TRUE(sim.Start());
+    RawLine line(sim.PortPath());
+    ASSERT_TRUE(line.ok());
+
+    const Bytes packet = bus::MakePacket(0x3B, 0xFF, {0x01});
+    // Well into the replay's long packet.
+    Bytes stream = line.Receive(25, 3000);
+    ASSERT_EQ(stream.size(), 25u);
+    line.Send(packet);
+    ASSERT_TRUE(sim.WaitForBusSent(1, 3000));
+    EXPECT_EQ(sim.BusSent(), std::vector<Bytes>{packet});
+    const size_t total = stream.size() + 2 * capture.size() + packet.size();
+    while (stream.size() < total) {
+        const Bytes got = line.Receive(total - stream.size(), 3000);
+        ASSERT_FALSE(got.empty()) << "the replay stopped";
+        stream.insert(stream.end(), got.begin(), got.end());
+    }
+
+    std::vector<bus::BusItem> items = Items(stream, false);
+    const bus::BusItem back{bus::BusItem::Packet, packet};
+    const auto at = std::find(items.begin(), items.end(), back);
+    ASSERT_NE(at, items.end()) << "the packet did not come back";
+    EXPECT_NE(at, items.begin());
+    items.erase(at);
+    EXPECT_EQ(std::count(items.begin(), items.end(), back), 0) << "it came back once";
+    const Loop loop(capture);
+    for (size_t i = 0; i < items.size(); ++i)
+        ASSERT_EQ(items[i], loop.Item(i)) << "item " << i;
 }
 
 TEST(DeviceSim, ForgetfulDeviceAcknowledgesWritesItDoesNotKeep) {

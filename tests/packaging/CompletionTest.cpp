@@ -61,8 +61,10 @@ TEST_F(Completion, OffersWhatEachPlaceTakes) {
         QStringList words;
         QStringList offered;
     } const cases[] = {
-        {{""}, {"help", "identify", "ports", "read", "set", "show", "write"}},
-        {{"s"}, {"set", "show"}},
+        {{""}, {"help", "identify", "monitor", "ports", "read", "send", "set", "show", "write"}},
+        {{"m"}, {"monitor"}},
+        {{"help", "se"}, {"send", "set"}},
+        {{"s"}, {"send", "set", "show"}},
         {{"help", "w"}, {"write"}},
         {{"identify", ""}, {"ttyACM0", "ttyUSB1"}},
         {{"read", "ttyU"}, {"ttyUSB1"}},
@@ -82,6 +84,25 @@ TEST_F(Completion, OffersWhatEachPlaceTakes) {
         {{"set", "car.tvr", "B4", "key", "a", "lshift", "r"}, {"ralt", "rctrl", "rgui", "rshift"}},
         {{"set", "car.tvr", "+", "consumer", ""}, {}},
         {{"ports", ""}, {}},
+
+        // The bus: ports, switches and their values, modules by name.
+        {{"monitor", ""}, {"ttyACM0", "ttyUSB1"}},
+        {{"monitor", "--count", "5", ""}, {"ttyACM0", "ttyUSB1"}},
+        {{"monitor", "ttyACM0", "--"},
+         {"--count", "--from", "--help", "--json", "--only", "--save", "--seconds", "--send"}},
+        {{"monitor", "ttyACM0", "--only", "M"}, {"MFL", "MID", "MM0", "MM1", "MM2"}},
+        {{"monitor", "ttyACM0", "--only", "ra"}, {"RAD"}},
+        {{"monitor", "ttyACM0", "--count", ""}, {}},
+        {{"monitor", "ttyACM0", "--save", ""},
+         {"backup.TVR", "car.tvr", "notes.txt", "saved", "tavrel"}},
+        {{"monitor", "--from", "n"}, {"notes.txt"}},
+        {{"monitor", "--from", "notes.txt", ""}, {}},
+        {{"send", "ttyU"}, {"ttyUSB1"}},
+        {{"send", "ttyACM0", "T"}, {"TEL", "TV"}},
+        {{"send", "ttyACM0", "MFL", "r"}, {"RAD", "RLS"}},
+        {{"send", "ttyACM0", "MFL", "RAD", ""}, {}},
+        {{"send", "ttyACM0", "--raw", ""}, {}},
+        {{"send", "ttyACM0", "--"}, {"--help", "--interval", "--raw", "--repeat"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words.join(QLatin1Char(' ')).toStdString());
