@@ -2,11 +2,12 @@
 //
 // Every name goes through one translation (SystemPath) before it is read,
 // checked or replaced, so that loading and saving take it alike. The
-// system's own calls would take some names for devices in every folder
-// ("NUL", "COM7", "nul.tvr") and would drop the dots and blanks that end a
-// part of a name ("x.tvr." opens "x.tvr"), while the long form "\\?\" that
-// the save moves its file in with skips both rules: such a save made a file
-// that no program could open again, or wrote beside the file it had loaded.
+// system's own calls take some names for devices in every folder ("NUL",
+// "COM7", "nul.tvr") and drop the dots and blanks that end a part of a name
+// ("x.tvr." opens "x.tvr"); the long form "\\?\" that lifts the length limit
+// skips both rules. So the rules are applied before a name is made long:
+// otherwise a save would make a file that no program can open again, or
+// write beside the file that was loaded.
 #include "FilePlatform.h"
 
 #include "SystemText.h"
@@ -124,7 +125,7 @@ bool SystemPath(const QByteArray& name, std::wstring& path, QString& error) {
     }
     const bool verbatim = StartsWith(native, "\\\\?\\");
     const bool deviceNamespace = verbatim || StartsWith(native, "\\\\.\\");
-    QStringList parts = native.split(QLatin1Char('\\'));
+    const QStringList parts = native.split(QLatin1Char('\\'));
     QString last = parts.last();
     if (parts.size() == 1 && last.size() >= 2 && last[1] == QLatin1Char(':'))
         last = last.mid(2); // "C:nul": the part after the drive
