@@ -1,5 +1,6 @@
 #include "CliCommon.h"
 
+#include "Console.h"
 #include "Usage.h"
 
 #include <cerrno>
@@ -16,7 +17,7 @@ bool gStderrFailed = false;
 
 void Put(std::FILE* stream, const QByteArray& bytes) {
     errno = 0;
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size()))
+    if (WriteOutput(stream, bytes))
         return;
     if (stream == stdout && gStdoutError == 0)
         gStdoutError = errno != 0 ? errno : EIO;

@@ -13,6 +13,13 @@ namespace fileplatform {
 // A file name is kept as the bytes the system takes: on POSIX systems
 // exactly as given (they need not be text in any encoding), on Windows the
 // UTF-8 form of the name.
+//
+// On Windows reading, checking and replacing take every name alike: a name
+// that the system takes for a device in any folder ("NUL", "COM7",
+// "nul.tvr", "CONOUT$", "\\.\COM7") is refused as a device before anything
+// is opened, and a name with a part that ends in a dot or a blank, which the
+// system would drop ("x.tvr."), is refused as a name that cannot be handed
+// over unchanged; a name that starts with "\\?\" is taken exactly as given.
 
 // The name of a file chosen or typed as text. False when the text cannot be
 // handed to the system unchanged (a byte that was no text, shown as U+FFFD,
@@ -34,15 +41,17 @@ void CommandLineArguments(int argc, char** argv, QStringList& texts, QList<QByte
 bool ReadRegularFile(const QByteArray& name, qint64 maxBytes, QByteArray& data, QString& error);
 
 // Why name cannot be replaced, or an empty text when it can: it is missing,
-// a regular file, or a link to a regular file.
+// a regular file, or a link to a regular file (on Windows: not read-only).
 QString ReplaceRefusal(const QByteArray& name);
 
 // Replaces the content of the regular file name (or of the file a link
 // leads to) with head, followed when keepTail is set by whatever the file
 // held after its first head.size() bytes. The content goes to a temporary
 // file beside it that takes the name only once it is complete; a replaced
-// file keeps its owner, group and mode. A name that is not a regular file is
-// refused and nothing is replaced.
+// file keeps its owner, group and mode (on Windows its hidden and system
+// attributes; a read-only file is refused there, as the system's own programs
+// refuse it). A name that is not a regular file is refused and nothing is
+// replaced.
 bool ReplaceRegularFile(const QByteArray& name, const QByteArray& head, bool keepTail,
                         QString& error);
 

@@ -1,15 +1,22 @@
-// File names, regular files and standard descriptors on Windows, through Qt:
-// there are no pipes or devices among ordinary names to guard against.
+// File names, regular files and standard descriptors on Windows.
+//
+// Every name goes through one translation (SystemPath) before it is read,
+// checked or replaced, so that loading and saving take it alike. The
+// system's own calls take some names for devices in every folder ("NUL",
+// "COM7", "nul.tvr") and drop the dots and blanks that end a part of a name
+// ("x.tvr." opens "x.tvr"); the long form "\\?\" that lifts the length limit
+// skips both rules. So the rules are applied before a name is made long:
+// otherwise a save would make a file that no program can open again, or
+// write beside the file that was loaded.
 #include "FilePlatform.h"
 
 #include "SystemText.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <limits>
 #include <string>
 
 #include <windows.h>
@@ -17,25 +24,231 @@
 namespace fileplatform {
 namespace {
 
-QString KindOf(const QFileInfo& info) {
-    return info.isDir() ? QStringLiteral("каталог") : QStringLiteral("особый файл");
+// The system's text for an error code.
+QString SystemText(DWORD code) {
+    return TrimSystemText(qt_error_string(int(code)));
 }
 
-// Why an existing name is not a regular file, or an empty text (a missing
-// one is left to the open's own error).
-QString Refusal(const QString& path) {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return NotRegularText(KindOf(info));
+QString DeviceText() {
+    return NotRegularText(QStringLiteral("устройство"));
+}
+
+// Closes a handle when it goes.
+class Handle {
+  public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() {
+        if (valid())
+            CloseHandle(handle_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return handle_; }
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    // Closes now and reports the system's verdict.
+    bool Close() {
+        const HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        return CloseHandle(handle) != 0;
+    }
+
+  private:
+    HANDLE handle_;
+};
+
+bool StartsWith(const QString& text, const char* prefix) {
+    return text.startsWith(QLatin1String(prefix));
+}
+
+bool IsSuperscriptDigit(QChar c) {
+    return c == QChar(0x00B9) || c == QChar(0x00B2) || c == QChar(0x00B3);
+}
+
+// Whether the last part of a name is one that the system takes for a device
+// in every folder: CON, PRN, AUX, NUL, COM0 to COM9 and LPT0 to LPT9 (also
+// with the digits ¹ ² ³), CONIN$ and CONOUT$, in any case, also followed by
+// blanks, an extension or a colon ("nul.tvr", "COM1 .tvr", "aux:"). Not every
+// system version takes every one of these for its device, but a file of such
+// a name can be neither opened nor deleted by the ordinary programs of those
+// that do.
+bool IsDeviceName(const QString& part) {
+    qsizetype end = 0;
+    while (end < part.size() && part[end] != QLatin1Char('.') && part[end] != QLatin1Char(':'))
+        ++end;
+    while (end > 0 && part[end - 1] == QLatin1Char(' '))
+        --end;
+    const QString base = part.left(end).toUpper();
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+        if (base == QLatin1String(device))
+            return true;
+    }
+    if (base.size() != 4 || !(StartsWith(base, "COM") || StartsWith(base, "LPT")))
+        return false;
+    const QChar digit = base[3];
+    return (digit >= QLatin1Char('0') && digit <= QLatin1Char('9')) || IsSuperscriptDigit(digit);
+}
+
+// The system's full form of a name: relative parts resolved against the
+// current folder, separators made backslashes, "." and ".." taken out.
+bool FullPath(const std::wstring& name, std::wstring& full, QString& error) {
+    DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    for (int attempt = 0; attempt < 4 && size > 0; ++attempt) {
+        full.assign(size, L'\0');
+        const DWORD length = GetFullPathNameW(name.c_str(), size, &full[0], nullptr);
+        if (length > 0 && length < size) {
+            full.resize(length);
+            return true;
+        }
+        size = length; // the current folder changed meanwhile: again
+    }
+    error = SystemText(GetLastError());
+    return false;
+}
+
+// The path that the system's calls get for a name, or the refusal:
+//  - a device (a reserved name, or a name in the device namespace "\\.\"
+//    that leads to no drive, volume or network share) is refused as such;
+//  - a part that ends in a dot or a blank, which the system would drop, is
+//    refused as a name that cannot be handed over unchanged (a name that
+//    starts with "\\?\" is taken as it is, by the system too);
+//  - the rest is made a full path in the long form, which lifts the limit
+//    of 260 characters.
+bool SystemPath(const QByteArray& name, std::wstring& path, QString& error) {
+    const QString native = QDir::toNativeSeparators(NameText(name));
+    if (native.isEmpty()) {
+        error = SystemText(ERROR_FILE_NOT_FOUND);
+        return false;
+    }
+    if (native.contains(QChar(0))) {
+        error = UnrepresentableNameText();
+        return false;
+    }
+    const bool verbatim = StartsWith(native, "\\\\?\\");
+    const bool deviceNamespace = verbatim || StartsWith(native, "\\\\.\\");
+    const QStringList parts = native.split(QLatin1Char('\\'));
+    QString last = parts.last();
+    if (parts.size() == 1 && last.size() >= 2 && last[1] == QLatin1Char(':'))
+        last = last.mid(2); // "C:nul": the part after the drive
+    if (IsDeviceName(last)) {
+        error = DeviceText();
+        return false;
+    }
+    if (deviceNamespace) {
+        // "\\.\C:\x.tvr", "\\?\UNC\server\share\x.tvr", "\\?\Volume{...}\x.tvr"
+        // lead to files; "\\.\COM7", "\\.\pipe\x", "\\.\PhysicalDrive0" do not.
+        const QString root = parts.value(3);
+        const bool drive = root.size() == 2 && root[0].isLetter() && root[1] == QLatin1Char(':');
+        const bool share = verbatim && root.compare(QLatin1String("UNC"), Qt::CaseInsensitive) == 0;
+        const bool volume = root.startsWith(QLatin1String("Volume{"), Qt::CaseInsensitive);
+        if (!(drive || share || volume) || parts.size() < 5) {
+            error = DeviceText();
+            return false;
+        }
+    }
+    if (!verbatim) {
+        for (const QString& part : parts) {
+            if (part != QLatin1String(".") && part != QLatin1String("..") &&
+                (part.endsWith(QLatin1Char('.')) || part.endsWith(QLatin1Char(' ')))) {
+                error = UnrepresentableNameText();
+                return false;
+            }
+        }
+    }
+    if (verbatim) {
+        path = native.toStdWString();
+        return true;
+    }
+    std::wstring full;
+    if (!FullPath(native.toStdWString(), full, error))
+        return false;
+    const QString fullText = QString::fromStdWString(full);
+    if (StartsWith(fullText, "\\\\.\\") || StartsWith(fullText, "\\\\?\\")) {
+        // The system's own rule found a device in a plain name.
+        if (!deviceNamespace) {
+            error = DeviceText();
+            return false;
+        }
+        path = full;
+    } else if (StartsWith(fullText, "\\\\")) {
+        path = L"\\\\?\\UNC\\" + full.substr(2);
+    } else {
+        path = L"\\\\?\\" + full;
+    }
+    return true;
+}
+
+// Why an existing path is no regular file, or an empty text; a missing one
+// is left to the call that needs it.
+QString KindRefusal(DWORD attributes) {
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return QString();
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return NotRegularText(QStringLiteral("каталог"));
+    if (attributes & FILE_ATTRIBUTE_DEVICE)
+        return DeviceText();
     return QString();
 }
 
-// The path in the form that lifts the system's limit of 260 characters.
-std::wstring LongPath(const QString& path) {
-    const QString native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    if (native.startsWith(QLatin1String("\\\\")))
-        return (QStringLiteral("\\\\?\\UNC\\") + native.mid(2)).toStdWString();
-    return (QStringLiteral("\\\\?\\") + native).toStdWString();
+// Reads from offset `from` of a regular file to its end or up to maxBytes.
+// What the open found is looked at again: the name may have changed.
+bool ReadFrom(const std::wstring& path, qint64 from, qint64 maxBytes, QByteArray& data,
+              QString& error) {
+    data.clear();
+    Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        error = SystemText(GetLastError());
+        return false;
+    }
+    switch (GetFileType(file.get())) {
+    case FILE_TYPE_DISK:
+        break;
+    case FILE_TYPE_PIPE:
+        error = NotRegularText(QStringLiteral("канал"));
+        return false;
+    default:
+        error = DeviceText();
+        return false;
+    }
+    LARGE_INTEGER offset;
+    offset.QuadPart = from;
+    if (from > 0 && !SetFilePointerEx(file.get(), offset, nullptr, FILE_BEGIN)) {
+        error = SystemText(GetLastError());
+        return false;
+    }
+    constexpr DWORD kChunk = 65536;
+    while (data.size() < maxBytes) {
+        const qsizetype had = data.size();
+        const DWORD want = DWORD(qMin<qint64>(kChunk, maxBytes - had));
+        data.resize(had + want);
+        DWORD got = 0;
+        if (!ReadFile(file.get(), data.data() + had, want, &got, nullptr)) {
+            error = SystemText(GetLastError());
+            data.clear();
+            return false;
+        }
+        data.resize(had + got);
+        if (got == 0)
+            break;
+    }
+    return true;
+}
+
+// The attributes a replacement takes over from the file it replaces.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// Why a path cannot be replaced, or an empty text; its attributes in
+// attributes (INVALID_FILE_ATTRIBUTES when it is missing).
+QString ReplaceRefusalOf(const std::wstring& path, DWORD& attributes) {
+    attributes = GetFileAttributesW(path.c_str());
+    const QString refusal = KindRefusal(attributes);
+    if (!refusal.isEmpty())
+        return refusal;
+    // A read-only file is not replaced, as by the system's own programs.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return SystemText(ERROR_ACCESS_DENIED);
+    return QString();
 }
 
 } // namespace
@@ -60,82 +273,88 @@ void CommandLineArguments(int, char**, QStringList& texts, QList<QByteArray>& na
 
 bool ReadRegularFile(const QByteArray& name, qint64 maxBytes, QByteArray& data, QString& error) {
     data.clear();
-    const QString path = NameText(name);
-    error = Refusal(path);
+    std::wstring path;
+    if (!SystemPath(name, path, error))
+        return false;
+    error = KindRefusal(GetFileAttributesW(path.c_str()));
     if (!error.isEmpty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = TrimSystemText(file.errorString());
-        return false;
-    }
-    while (data.size() < maxBytes) {
-        const QByteArray part = file.read(maxBytes - data.size());
-        if (part.isEmpty()) {
-            if (file.error() != QFileDevice::NoError) {
-                error = TrimSystemText(file.errorString());
-                data.clear();
-                return false;
-            }
-            break;
-        }
-        data += part;
-    }
-    return true;
+    return ReadFrom(path, 0, maxBytes, data, error);
 }
 
 QString ReplaceRefusal(const QByteArray& name) {
-    return Refusal(NameText(name));
+    std::wstring path;
+    QString error;
+    if (!SystemPath(name, path, error))
+        return error;
+    DWORD attributes = 0;
+    return ReplaceRefusalOf(path, attributes);
 }
 
 bool ReplaceRegularFile(const QByteArray& name, const QByteArray& head, bool keepTail,
                         QString& error) {
-    const QString path = NameText(name);
-    error = Refusal(path);
+    std::wstring path;
+    if (!SystemPath(name, path, error))
+        return false;
+    DWORD attributes = 0;
+    error = ReplaceRefusalOf(path, attributes);
     if (!error.isEmpty())
         return false;
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     QByteArray content = head;
-    if (keepTail && QFileInfo::exists(path)) {
-        QFile old(path);
-        if (!old.open(QIODevice::ReadOnly) || !old.seek(head.size())) {
-            error = TrimSystemText(old.errorString());
+    if (keepTail && exists) {
+        QByteArray tail;
+        if (!ReadFrom(path, head.size(), std::numeric_limits<qint64>::max(), tail, error))
             return false;
-        }
-        content += old.readAll();
-        if (old.error() != QFileDevice::NoError) {
-            error = TrimSystemText(old.errorString());
-            return false;
-        }
+        content += tail;
     }
     // Written beside the file under a short name of its own, then moved over
-    // it in one step: a name made from the file's own, as QSaveFile makes
-    // one, would not fit beside a file whose name is near the longest.
-    const QString folder = QFileInfo(path).absolutePath();
-    QFile file;
-    for (int attempt = 0; !file.isOpen(); ++attempt) {
-        file.setFileName(folder +
-                         QStringLiteral("/tavrel-%1.tmp")
-                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
-            (file.error() != QFileDevice::OpenError || attempt >= 16)) {
-            error = TrimSystemText(file.errorString());
+    // it in one step: a name made from the file's own would not fit beside a
+    // file whose name is near the longest. It has the replaced file's hidden
+    // and system attributes from the start.
+    const std::wstring folder = path.substr(0, path.find_last_of(L'\\') + 1);
+    const DWORD created = exists && (attributes & kKeptAttributes) ? (attributes & kKeptAttributes)
+                                                                   : FILE_ATTRIBUTE_NORMAL;
+    std::wstring temp;
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; opened == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = folder + QStringLiteral("tavrel-%1.tmp")
+                            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+                            .toStdWString();
+        opened = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, created, nullptr);
+        if (opened == INVALID_HANDLE_VALUE &&
+            (GetLastError() != ERROR_FILE_EXISTS || attempt >= 16)) {
+            error = SystemText(GetLastError());
             return false;
         }
     }
-    if (file.write(content) != content.size() || !file.flush()) {
-        error = TrimSystemText(file.errorString());
-        file.close();
-        file.remove();
-        return false;
+    Handle file(opened);
+    bool ok = true;
+    for (qsizetype done = 0; ok && done < content.size();) {
+        DWORD wrote = 0;
+        const DWORD want = DWORD(qMin<qsizetype>(content.size() - done, 1 << 20));
+        ok = WriteFile(file.get(), content.constData() + done, want, &wrote, nullptr);
+        if (ok && wrote == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            ok = false;
+        }
+        done += wrote;
     }
-    file.close();
-    if (!MoveFileExW(LongPath(file.fileName()).c_str(), LongPath(path).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error = TrimSystemText(qt_error_string(int(GetLastError())));
-        file.remove();
-        return false;
+    ok = ok && FlushFileBuffers(file.get());
+    if (!ok)
+        error = SystemText(GetLastError());
+    if (!file.Close() && ok) {
+        error = SystemText(GetLastError());
+        ok = false;
     }
-    return true;
+    if (ok && !MoveFileExW(temp.c_str(), path.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error = SystemText(GetLastError());
+        ok = false;
+    }
+    if (!ok)
+        DeleteFileW(temp.c_str());
+    return ok;
 }
 
 // A Windows program's ports and files are handles, not the C runtime's

@@ -23,7 +23,16 @@ QStringList SourceNames() {
 } // namespace
 
 bool IsComPortName(const QString& name) {
-    return name.size() <= 5 && name.startsWith(QLatin1String("COM"), Qt::CaseSensitive);
+    if (!name.startsWith(QLatin1String("COM"), Qt::CaseSensitive))
+        return false;
+    if (name.size() <= 5)
+        return true;
+    // COM100 and above: USB serial adapters reach such numbers.
+    for (qsizetype i = 3; i < name.size(); ++i) {
+        if (name[i] < u'0' || name[i] > u'9')
+            return false;
+    }
+    return true;
 }
 
 QStringList PortEntries(const QStringList& systemNames, bool comRule) {

@@ -8,7 +8,9 @@
 #include <functional>
 
 // The Windows rule for a port entry: the first three characters are exactly
-// "COM" (case-sensitive) and the name has at most 5 characters.
+// "COM" (case-sensitive), and the name has at most 5 characters ("COM",
+// "COM7", "COM99", "COMX") or is COM followed by digits only ("COM100",
+// "COM1234").
 bool IsComPortName(const QString& name);
 
 // The port entries among the system's device names, in the system's order;

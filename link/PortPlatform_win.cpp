@@ -10,10 +10,12 @@
 #include "PortDiscovery.h"
 #include "PortPlatform.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
-#include <QHash>
 #include <QSerialPort>
 
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -59,10 +61,63 @@ QString KindOf(const std::wstring& path) {
 std::mutex gClaimsMutex;
 std::map<uint64_t, HANDLE> gClaims;
 
-std::wstring ClaimName(const QString& path) {
-    QString name = path.toUpper();
-    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
-    return (QStringLiteral("Local\\tavrel-port-") + name).toStdWString();
+// A path's device, as the system's object namespace names it, in capitals:
+// the spelling is first made what the system's open makes of it ("//./COM7",
+// "\\.\\\.\COM7" and "\\.\COM7 " are "\\.\COM7"), then the DOS device name is
+// followed through its links to the device object ("AUX" leads to
+// "\DosDevices\COM1", "COM1" to "\Device\Serial0"). Every spelling of one
+// device gives one key, and nothing is opened to find it.
+QString DeviceKey(const QString& devicePath) {
+    const std::wstring wide = devicePath.toStdWString();
+    std::vector<wchar_t> full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr) + 1);
+    const DWORD length = GetFullPathNameW(wide.c_str(), DWORD(full.size()), full.data(), nullptr);
+    QString path = length > 0 && length < full.size()
+                       ? QString::fromWCharArray(full.data(), qsizetype(length))
+                       : devicePath;
+    // "\\.\X" and "\\?\X" are the object "\??\X"; a drive path "C:\x" is
+    // "\??\C:\x" and a share "\\server\x" is "\??\UNC\server\x".
+    if (path.startsWith(QLatin1String("\\\\.\\")) || path.startsWith(QLatin1String("\\\\?\\")))
+        path = QStringLiteral("\\??\\") + path.mid(4);
+    else if (path.startsWith(QLatin1String("\\\\")))
+        path = QStringLiteral("\\??\\UNC\\") + path.mid(2);
+    else
+        path = QStringLiteral("\\??\\") + path;
+    // Each step replaces the leading link by its target; a loop of links
+    // ends after a few steps.
+    for (int step = 0; step < 16; ++step) {
+        if (path.startsWith(QLatin1String("\\DosDevices\\"), Qt::CaseInsensitive)) {
+            path = QStringLiteral("\\??\\") + path.mid(12);
+            continue;
+        }
+        if (path.startsWith(QLatin1String("\\GLOBAL??\\"), Qt::CaseInsensitive)) {
+            path = QStringLiteral("\\??\\") + path.mid(10);
+            continue;
+        }
+        if (!path.startsWith(QLatin1String("\\??\\")))
+            break;
+        const qsizetype end = path.indexOf(QLatin1Char('\\'), 4);
+        const QString name = path.mid(4, end < 0 ? -1 : end - 4);
+        const QString rest = end < 0 ? QString() : path.mid(end);
+        wchar_t target[4 * MAX_PATH];
+        // The first of the targets is the one in force.
+        if (name.isEmpty() ||
+            QueryDosDeviceW(name.toStdWString().c_str(), target, DWORD(std::size(target))) == 0)
+            break;
+        path = QString::fromWCharArray(target) + rest;
+    }
+    return path.toUpper();
+}
+
+// The number the unit compares open ports by, and the claim's name: both
+// from the device's key, the same in every program.
+QByteArray KeyDigest(const QString& devicePath) {
+    return QCryptographicHash::hash(DeviceKey(devicePath).toUtf8(), QCryptographicHash::Sha256);
+}
+
+std::wstring ClaimName(const QString& devicePath) {
+    return (QStringLiteral("Local\\tavrel-port-") +
+            QString::fromLatin1(KeyDigest(devicePath).toHex()))
+        .toStdWString();
 }
 
 QString ProcessName(DWORD pid) {
@@ -95,7 +150,8 @@ PathInfo InspectPath(const QString& devicePath) {
     // itself changes nothing in a file.
     PathInfo info;
     info.openPath = devicePath;
-    info.deviceId = qHash(devicePath.toUpper());
+    const QByteArray digest = KeyDigest(devicePath);
+    std::memcpy(&info.deviceId, digest.constData(), sizeof info.deviceId);
     info.ok = true;
     return info;
 }

@@ -122,8 +122,11 @@ stop_device() {
     fi
 }
 start_device --version 9
-wine reg add 'HKLM\Software\Wine\Ports' /v COM7 /d "$link" /f >/dev/null </dev/null
-wineserver -k >/dev/null 2>&1 # the next start makes the device COM7
+# COM123 as well, a number past 99 as USB serial adapters reach.
+for port in COM7 COM123; do
+    wine reg add 'HKLM\Software\Wine\Ports' /v "$port" /d "$link" /f >/dev/null </dev/null
+done
+wineserver -k >/dev/null 2>&1 # the next start makes the device COM7 and COM123
 wineserver -w >/dev/null 2>&1
 wineserver -p >/dev/null 2>&1
 
@@ -131,10 +134,22 @@ out=$work/out
 ports=$(tavrel ports)
 echo "$ports" | sed 's/^/  ports: /'
 check "ports lists COM7" grep -qx 'COM7' <<<"${ports//$'\r'/}"
+check "ports lists COM123" grep -qx 'COM123' <<<"${ports//$'\r'/}"
 
 has() { grep -q -- "$2" <<<"${1//$'\r'/}"; } # Windows ends lines with CR LF
 result=$(tavrel identify COM7 2>&1 || true)
 check "identify: version 9 ($result)" has "$result" 'version 9'
+
+result=$(tavrel identify COM123 2>&1 || true)
+check "identify COM123: version 9 ($result)" has "$result" 'version 9'
+
+# A device's name as the file: refused before the device is asked, and no
+# file of that name is made.
+: >"$work/devsim.log"
+result=$(tavrel read COM7 NUL 2>&1 || true)
+check "read into NUL: refused as a device ($result)" has "$result" 'Это не обычный файл, а устройство'
+check "read into NUL: the device was not asked" bash -c "! grep -q 'request:' '$work/devsim.log'"
+check "read into NUL: no file NUL" test ! -e "$app/NUL" -a ! -e "$app/nul"
 
 result=$(tavrel read COM7 'C:\read.tvr' 2>&1 || true)
 check "read: saved" has "$result" 'saved'
@@ -266,8 +281,12 @@ if [ -n "$window" ]; then
     sleep 1
     shot 2-connected
     check "connect: the device was asked for its version" grep -q 'request: identify' "$work/devsim.log"
-    result=$(tavrel identify COM7 2>&1 || true)
-    check "a port held by another program is refused ($result)" has "$result" 'Не подключено: Порт занят'
+    # However the port is spelled.
+    for spelling in COM7 //./COM7 'COM7 ' '\\.\COM7' com7; do
+        result=$(tavrel identify "$spelling" 2>&1 || true)
+        check "a port held by another program is refused: \"$spelling\" ($result)" \
+            has "$result" 'Не подключено: Порт занят'
+    done
     click $((344 + 16 + 60)) $((298 + 97 + 12)) # Прочитать
     for _ in $(seq 50); do
         grep -q 'request: read' "$work/devsim.log" && break

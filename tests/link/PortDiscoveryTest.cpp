@@ -25,7 +25,14 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, ComRule,
     ::testing::Values(
         EntryCase{"MixedList", {"COM3", "LPT1", "COM10", "C:"}, {"COM3", "COM10"}},
-        EntryCase{"LowerCaseAndTooLong", {"com4", "COM100", "COM4"}, {"COM4"}},
+        EntryCase{"LowerCase", {"com4", "COM4"}, {"COM4"}},
+        // Three and more digits pass; other long names do not.
+        EntryCase{"ThreeDigitPortsInOrder",
+                  {"COM12", "COM123", "COM7", "COM1000", "COM1"},
+                  {"COM12", "COM123", "COM7", "COM1000", "COM1"}},
+        EntryCase{"LongNamesNotAllDigits",
+                  {"COM10X", "COM1O0", "COM 100", "COMXYZ", "COM100 ", "COM100"},
+                  {"COM100"}},
         EntryCase{
             "BareComAndLetters", {"COM", "COMX", "COMXY", "COMXYZ"}, {"COM", "COMX", "COMXY"}},
         EntryCase{"OrderNotNumeric", {"COM10", "COM2", "COM1"}, {"COM10", "COM2", "COM1"}},
@@ -35,12 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
 
 TEST(ComRule, NameRule) {
-    EXPECT_TRUE(IsComPortName("COM1"));
-    EXPECT_TRUE(IsComPortName("COM99"));
-    EXPECT_TRUE(IsComPortName("COM"));
-    EXPECT_FALSE(IsComPortName("COM100"));
-    EXPECT_FALSE(IsComPortName("com1"));
-    EXPECT_FALSE(IsComPortName(""));
+    for (const char* name : {"COM1", "COM99", "COM", "COMX", "COM100", "COM123", "COM2560"})
+        EXPECT_TRUE(IsComPortName(name)) << name;
+    for (const char* name : {"com1", "", "com100", "COM12A", "COM1.5", "COM-100", "COM+100"})
+        EXPECT_FALSE(IsComPortName(name)) << name;
+    // Digits of other scripts are no port number.
+    EXPECT_FALSE(IsComPortName(QStringLiteral("COM\u0661\u0662\u0663")));
+    EXPECT_FALSE(IsComPortName(QStringLiteral("COM\uff11\uff12\uff13")));
 }
 
 TEST(DeviceList, NamesUpToTheFirstEmptyOne) {

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, PortSearch,
     ::testing::Values(SearchCase{"MixedList", {"COM3", "LPT1", "COM10", "C:"}},
                       SearchCase{"NotNumericOrder", {"COM10", "COM2", "COM1"}},
-                      SearchCase{"CaseAndLength", {"com4", "COM100", "COM", "COMX"}},
+                      SearchCase{"CaseAndLength", {"com4", "COM100", "COM", "COMX", "COM10X"}},
                       SearchCase{"Duplicates", {"COM1", "COM1"}},
                       SearchCase{"UnixNames", {"ttyUSB1", "ttyACM0", "ttyS0"}}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindow, PortSearchFollowsTheComRuleOnWindowsOnly) {
     // The rule itself; the window uses it where the system names ports COMn.
     EXPECT_EQ(PortEntries({"COM3", "LPT1", "COM10", "C:"}, true), QStringList({"COM3", "COM10"}));
-    EXPECT_EQ(PortEntries({"com4", "COM100", "COM", "COMX"}, true), QStringList({"COM", "COMX"}));
+    EXPECT_EQ(PortEntries({"com4", "COM100", "COM", "COMX", "COM10X"}, true),
+              QStringList({"COM100", "COM", "COMX"}));
     SystemPorts() = {"COM3", "LPT1", "COM10", "C:"};
     Click(Form1->btFindDev);
     EXPECT_EQ(Form1->cbComPorts->Items(), kComRule ? QStringList({"COM3", "COM10"})

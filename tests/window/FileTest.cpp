@@ -283,6 +283,42 @@ TEST_F(Files, SaveOverAFileWithTheLongestNameKeepsItsName) {
         << "no file is left behind";
 }
 
+#ifdef _WIN32
+// Names that Windows takes for a device in every folder: the save made a file
+// that the window's own load could not open again.
+TEST_F(Files, DeviceNamesAreRefusedBySaveAndLoadAlike) {
+    const QString device = QStringLiteral("Это не обычный файл, а устройство");
+    for (const QString& name : {QStringLiteral("NUL.tvr"), QStringLiteral("com7.tvr")}) {
+        SCOPED_TRACE(name.toStdString());
+        const Bytes image = PatternImage(16);
+        PrepareWindow(image);
+        SeenBox saved;
+        ModalScript save;
+        save.Then(TypeFileName(Path(name))).Then(AnswerOk(&saved));
+        Click(Form1->btSave);
+        EXPECT_TRUE(save.Finished());
+        EXPECT_EQ(saved.caption, kSaveCaption);
+        EXPECT_EQ(saved.text.toStdString(), device.toStdString());
+        EXPECT_EQ(saved.icon, QMessageBox::Critical);
+        EXPECT_EQ(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList())
+            << "nothing is saved";
+
+        SeenBox loaded;
+        ModalScript load;
+        load.Then(TypeFileName(Path(name))).Then(AnswerOk(&loaded));
+        Click(Form1->btLoad);
+        EXPECT_TRUE(load.Finished());
+        EXPECT_EQ(loaded.caption, kLoadCaption);
+        EXPECT_EQ(loaded.text.toStdString(), device.toStdString());
+        EXPECT_EQ(ImageVector(), image);
+        EXPECT_TRUE(RowsStale());
+    }
+}
+#endif
+
 // --- With a device connected ---------------------------------------------------
 
 #ifdef TAVREL_WITH_DEVICE_SIM
