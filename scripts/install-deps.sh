@@ -6,6 +6,11 @@
 # under emulation need: Debian's arm64 architecture with the cross compilers
 # and the arm64 development packages, and arm64 programs running under
 # qemu-user-static through the kernel's binfmt_misc.
+#
+# qemu comes from bookworm-backports (8.0 or later): Debian 12's qemu 7.2
+# refuses the clone(CLONE_PIDFD) with which Qt 6.4 starts every program
+# (QProcess), so no arm64 test could start the tool or the simulated device.
+# Backports are taken for qemu alone; everything else stays Debian 12's.
 set -euo pipefail
 
 PACKAGES=(
@@ -24,20 +29,16 @@ case "${1:-}" in
     arm64)
         # Qt's host tools (moc, rcc, uic) come from the amd64 packages; the
         # arm64 libraries and their CMake files are Multi-Arch: same.
-        PACKAGES+=(crossbuild-essential-arm64 qemu-user-static qt6-base-dev-tools
+        PACKAGES+=(crossbuild-essential-arm64 qt6-base-dev-tools
             qt6-base-dev:arm64 qt6-serialport-dev:arm64 qt6-qpa-plugins:arm64 libgl-dev:arm64
-            libgtest-dev:arm64 libgmock-dev:arm64 lintian desktop-file-utils appstream)
+            libgtest-dev:arm64 libgmock-dev:arm64 lintian desktop-file-utils appstream
+            file xdotool)
         ;;
 esac
 
 SUDO=
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
 update=
-if [ "${1:-}" = arm64 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
-    echo "Adding the architecture arm64"
-    $SUDO dpkg --add-architecture arm64
-    update=yes
-fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -45,6 +46,30 @@ for p in "${PACKAGES[@]}"; do
         missing+=("$p")
     fi
 done
+
+qemu_installed=
+if [ "${1:-}" = arm64 ]; then
+    if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+        echo "Adding the architecture arm64"
+        $SUDO dpkg --add-architecture arm64
+        update=yes
+    fi
+    qemu=$(dpkg-query -W -f='${db:Status-Status} ${Version}' qemu-user-binfmt 2>/dev/null || true)
+    if [ "${qemu%% *}" != installed ] || dpkg --compare-versions "${qemu#* }" lt 1:8; then
+        if ! grep -rqs '^Suites:.*bookworm-backports' /etc/apt/sources.list.d/ &&
+            ! grep -qs '^deb .* bookworm-backports' /etc/apt/sources.list; then
+            echo "Adding bookworm-backports (for qemu)"
+            printf '%s\n' 'Types: deb' 'URIs: http://deb.debian.org/debian' \
+                'Suites: bookworm-backports' 'Components: main' \
+                'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+                $SUDO tee /etc/apt/sources.list.d/bookworm-backports.sources >/dev/null
+        fi
+        missing+=(qemu-user-static/bookworm-backports qemu-user/bookworm-backports
+            qemu-user-binfmt/bookworm-backports)
+        qemu_installed=yes
+    fi
+fi
+
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     update=yes
@@ -66,6 +91,11 @@ if [ "${1:-}" = arm64 ]; then
     binfmt=/proc/sys/fs/binfmt_misc
     if [ ! -e "$binfmt/register" ]; then
         $SUDO mount -t binfmt_misc binfmt_misc "$binfmt"
+    fi
+    # A handler registered before qemu was installed anew holds the old
+    # emulator open: it goes.
+    if [ -n "$qemu_installed" ] && [ -e "$binfmt/qemu-aarch64" ]; then
+        echo -1 | $SUDO tee "$binfmt/qemu-aarch64" >/dev/null
     fi
     if [ ! -e "$binfmt/qemu-aarch64" ]; then
         echo "Registering qemu-aarch64 with binfmt_misc"
