@@ -55,13 +55,18 @@ bash scripts/build.sh arm64 >"$repo/build-arm64.log" 2>&1 ||
 rm -f "$repo/build-arm64.log"
 
 stage "arm64 test suite under emulation"
-# Every test but those that bound how fast the window or the port reacts
-# (a reply that needs no time-out, a vanished device noticed at once): under
-# emulation the first run of each piece of code is translated first, which
-# takes longer than such a bound allows. They run in the amd64 legs.
+# Every test, in two runs. The tests that bound how fast the window or the
+# port reacts (a reply that needs no time-out, a device gone noticed at once)
+# run last and one at a time: under emulation each program translates each
+# piece of code at its first run, and two such programs side by side on two
+# cores outlast those bounds (the window's two tests fail so in most runs).
 timed='^(DeviceWindow\.(WrongIdentifyByteDisconnects|WriteStatusOtherThan00IsAFailure)|PortIo\.(TimeoutCountsFromTheCallNotFromTheLastByte|DeviceGoneEndsTheReadAtOnceWithWhatArrived))$'
-QT_QPA_PLATFORM=offscreen ctest --test-dir build-arm64 --output-on-failure -j2 --timeout 600 \
-    -E "$timed" || failures=$((failures + 1))
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build-arm64 --output-on-failure -j2 --timeout 600 -E "$timed" ||
+    failures=$((failures + 1))
+ctest --test-dir build-arm64 --output-on-failure -j1 --timeout 600 -R "$timed" ||
+    failures=$((failures + 1))
+unset QT_QPA_PLATFORM
 
 stage "arm64 package"
 deb=$(bash scripts/package.sh arm64 | tail -n 1)
