@@ -50,9 +50,7 @@ stage "arm64 tools, libraries and emulation"
 bash scripts/install-deps.sh arm64
 
 stage "arm64 build"
-bash scripts/build.sh arm64 >"$repo/build-arm64.log" 2>&1 ||
-    { tail -n 40 "$repo/build-arm64.log"; exit 1; }
-rm -f "$repo/build-arm64.log"
+bash scripts/build.sh arm64
 
 stage "arm64 test suite under emulation"
 # Every test, in two runs. The tests that bound how fast the window or the
