@@ -1,26 +1,22 @@
 #!/usr/bin/env bash
-# Builds the Debian package dist/tavrel-configurator_VERSION_amd64.deb from a
-# release build of its own (build-package/), with CPack. VERSION is the one of
+# Builds the Debian package dist/tavrel-configurator_VERSION_ARCH.deb with
+# CPack:
+#
+#   scripts/package.sh [amd64|arm64]     default: amd64
+#
+# amd64 from a release build of its own (build-package/); arm64 from the
+# cross build (build-arm64/, scripts/build.sh arm64), the programs that
+# scripts/test-arm64.sh tests under emulation. VERSION is the one of
 # project(... VERSION ...) in CMakeLists.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-
-dir=build-package
-if [ ! -f "$dir/CMakeCache.txt" ]; then
-    # Debian's hardening flags for what it ships, all of them.
-    eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
-    export CXXFLAGS="$CPPFLAGS $CXXFLAGS"
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-        -DTAVREL_MANPAGES=ON >/dev/null
-fi
-# The manual pages carry the date of the last commit, so that the same source
-# makes the same package.
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || date +%s)
-fi
-export SOURCE_DATE_EPOCH
-cmake --build "$dir" --parallel "$(nproc)" --target \
+arch=${1:-amd64}
+case "$arch" in
+    amd64) kind=package; dir=build-package; scripts/install-deps.sh ;;
+    arm64) kind=arm64;   dir=build-arm64 ;; # build.sh arm64 installs its own
+    *) echo "usage: $0 [amd64|arm64]" >&2; exit 2 ;;
+esac
+bash scripts/build.sh "$kind" \
     tavrel-configurator tavrel tavrel-devsim tavrel_manpages tavrel_package_docs
 
 rm -rf "$dir/cpack"
