@@ -1,5 +1,6 @@
 #include "DeviceProtocol.h"
 
+#include "BusFrame.h"
 #include "ConfigCompare.h"
 #include "ReplyScan.h"
 
@@ -51,7 +52,13 @@ ReadReplyProof::Verdict ReadReplyProof::Judge(const uint8_t* reply, int32_t leng
         previous_.clear();
         return Again;
     }
-    if (quietAfter == Quiet::Yes && CarriesWriteChecksum(reply))
+    // A reply that begins with bytes that frame as a bus packet may be a
+    // packet in front of the reply and the reply cut short: its tail then
+    // came after a stall of the line or behind another packet. The checksum
+    // alone does not tell the two apart, so only a second reply proves it.
+    const bool beginsLikeAPacket =
+        bus::FrameAt(reply, static_cast<size_t>(length)) == bus::Frame::Whole;
+    if (quietAfter == Quiet::Yes && !beginsLikeAPacket && CarriesWriteChecksum(reply))
         return Proven;
     const bool same = previous_.size() == static_cast<size_t>(kReadReplyLength) &&
                       std::equal(previous_.begin(), previous_.end(), reply);

@@ -9,8 +9,8 @@
 // written is proven:
 // - a read reply counts when it is exactly 151 bytes followed by a quiet
 //   line or whole bus packets and either ends with the checksum a write of
-//   its bytes carries, or is the same, byte for byte, as the reply just
-//   before it;
+//   its bytes carries (unless it begins like a bus packet), or is the
+//   same, byte for byte, as the reply just before it;
 // - the version counts when it is followed by a quiet line or whole bus
 //   packets, or when two answers amid other bytes agree;
 // - a write counts when the configuration read back holds the bytes written,
@@ -91,8 +91,8 @@ class ReadReplyProof {
     // reply holds length bytes as read for one request; quietAfter tells
     // what the line did after them. A reply shorter than 151 bytes fails the
     // read; one with more bytes after it is never taken. A reply is proven
-    // by the write's checksum at its end on a line that stayed quiet, or by
-    // coming twice the same. Where the quiet cannot be told, only the second
+    // by the write's checksum at its end on a line that stayed quiet, when
+    // it does not begin like a bus packet, or by coming twice the same. Where the quiet cannot be told, only the second
     // proves it: one byte of checksum is too little on its own.
     Verdict Judge(const uint8_t* reply, int32_t length, Quiet quietAfter);
 

@@ -21,10 +21,14 @@
 //   before a whole packet or a quiet line. The reply's bytes outside it
 //   stand right before or right after it: after it they must frame as a
 //   packet by chance, their length and their own XOR checksum agreeing (at
-//   most 1 in 256), or be quiet, which they are not (they come in the same
-//   burst); before it they must end a packet, by the same chance.
+//   most 1 in 256), or be quiet, which they are not in the same burst
+//   (but a busy machine may stall the burst, and a packet the device passes
+//   inside its reply may stand right there); before it they must end a
+//   packet, by the same chance.
 // - On top of that the reading must carry the checksum of a write (1 in
-//   256), or be the same as the reading before it, misframed the same way.
+//   256) and not begin like a packet (which may be one in front of the
+//   reply, its tail then cut off by such a stall or packet), or be the same
+//   as the reading before it, misframed the same way.
 // A one-byte answer (the version, a write's status) is the byte after the
 // packets in front of it.
 

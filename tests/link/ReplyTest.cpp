@@ -209,14 +209,28 @@ std::vector<uint8_t> Shorter(std::vector<uint8_t> r) {
     return r;
 }
 
-// A bus packet in front of a reply whose last byte, by chance, is the
-// checksum a write of the shifted bytes carries.
+// A reply whose bytes, read from the bus packet in front of it and cut
+// short by the packet's length, by chance carry the checksum of a write.
+std::vector<uint8_t> ReplyMisframedWithAChecksum(const std::vector<uint8_t>& front) {
+    std::vector<uint8_t> reply = WrittenReply(7);
+    const size_t cut = reply.size() - front.size();
+    std::vector<uint8_t> shifted;
+    for (int b = 0; b < 256; ++b) {
+        reply[20] = static_cast<uint8_t>(b);
+        shifted = front;
+        shifted.insert(shifted.end(), reply.begin(), reply.begin() + static_cast<long>(cut));
+        if (CarriesWriteChecksum(shifted.data()))
+            break;
+    }
+    return reply;
+}
+
+// That reading: the packet in front and the reply cut short.
 std::vector<uint8_t> MisframedWithAChecksum() {
-    std::vector<uint8_t> r = {0x50, 0x04, 0x68, 0x32, 0x11, 0x1F};
-    const std::vector<uint8_t> reply = WrittenReply(7);
-    r.insert(r.end(), reply.begin(), reply.end() - 6);
-    for (int last = 0; last < 256 && !CarriesWriteChecksum(r.data()); ++last)
-        r[5] = static_cast<uint8_t>(last);
+    const std::vector<uint8_t> front = {0x50, 0x04, 0x68, 0x32, 0x11, 0x1F};
+    std::vector<uint8_t> r = front;
+    const std::vector<uint8_t> reply = ReplyMisframedWithAChecksum(front);
+    r.insert(r.end(), reply.begin(), reply.end() - static_cast<long>(front.size()));
     return r;
 }
 
@@ -254,6 +268,11 @@ INSTANTIATE_TEST_SUITE_P(
         ProofCase{
             "MisframedWithAChecksumWhereTheQuietCannotBeTold",
             {{MisframedWithAChecksum(), kUntold, V::Again}, {WrittenReply(7), kQuiet, V::Proven}}},
+        // Nor where it begins like a bus packet: the reply's tail may have
+        // come after a stall of the line or behind another packet.
+        ProofCase{"MisframedWithAChecksumOnAQuietLine",
+                  {{MisframedWithAChecksum(), kQuiet, V::Again},
+                   {MisframedWithAChecksum(), kQuiet, V::Proven}}},
         ProofCase{"ChecksumWhereTheQuietCannotBeToldTwice",
                   {{WrittenReply(3), kUntold, V::Again}, {WrittenReply(3), kUntold, V::Proven}}},
         ProofCase{"UntoldThenQuietPlainReplies",
@@ -429,6 +448,7 @@ TEST(ReadProofThroughPackets, OnlyTheDevicesReplyIsProven) {
     const std::vector<uint8_t> r = WrittenReply(3);
     const std::vector<uint8_t> plain = Plain(4);
     const std::vector<uint8_t> like = ReplyLikeAPacket();
+    const std::vector<uint8_t> shifted = ReplyMisframedWithAChecksum(kVolumeUp);
     using V = ReadReplyProof::Verdict;
     struct Case {
         const char* what;
@@ -439,7 +459,16 @@ TEST(ReadProofThroughPackets, OnlyTheDevicesReplyIsProven) {
         {"a packet after a reply", {{Join({r, kVolumeUp}), false, V::Proven}}},
         {"packets before and after", {{Join({kPhoneAsk, r, kVolumeUp}), true, V::Proven}}},
         {"a reply that begins like a packet",
-         {{Join({kVolumeUp, like, kPhoneAsk}), false, V::Proven}}},
+         {{Join({kVolumeUp, like, kPhoneAsk}), false, V::Again},
+          {Join({like, kVolumeUp}), false, V::Proven}}},
+        // Read from the packet in front, the reply cut short carries a
+        // write's checksum by chance: its tail behind a packet the device
+        // passes inside it, or after a stall of the line.
+        {"a packet inside the reply where the reply read from the packet in front would end",
+         {{Join({kVolumeUp, Part(shifted, 0, 145), kPhoneAsk, Part(shifted, 145, 151)}), false,
+           V::Again}}},
+        {"a stall where the reply read from the packet in front would end",
+         {{Join({kVolumeUp, Part(shifted, 0, 145)}), true, V::Again}}},
         {"a plain reply between packets, twice",
          {{Join({kVolumeUp, plain, kPhoneAsk}), false, V::Again},
           {Join({plain, kVolumeUp}), false, V::Proven}}},
