@@ -7,6 +7,7 @@
 #include "ConfigFile.h"
 #include "ConfigImage.h"
 #include "ConfigJson.h"
+#include "ConfigRows.h"
 #include "DeviceSession.h"
 #include "FilePlatform.h"
 #include "HexText.h"
@@ -160,31 +161,33 @@ class Connection {
     int version_ = 0;
 };
 
-// Names the first byte from 4 on where two images differ.
+// Names the first field from flags on where two images differ, in image
+// order: flags, reserved, the direction masks of ports A to D, the slots.
 QString FirstDifference(const ConfigImage& wrote, const ConfigImage& got) {
-    const uint8_t* a = ImageBytes(wrote);
-    const uint8_t* b = ImageBytes(got);
-    for (int i = 4; i <= 153; ++i) {
-        if (a[i] == b[i])
+    const auto differs = [](const auto& a, const auto& b) {
+        return std::memcmp(&a, &b, sizeof a) != 0;
+    };
+    const auto line = [](const QString& where, const auto& a, const auto& b) {
+        const auto hex = [](const auto& field) {
+            return HexText(reinterpret_cast<const uint8_t*>(&field), int(sizeof field));
+        };
+        return QStringLiteral("%1: wrote %2, device has %3").arg(where, hex(a), hex(b));
+    };
+    if (differs(wrote.flags, got.flags))
+        return line(QStringLiteral("flags"), wrote.flags, got.flags);
+    if (differs(wrote.reserved, got.reserved))
+        return line(QStringLiteral("reserved"), wrote.reserved, got.reserved);
+    for (int p = 0; p < 4; ++p)
+        if (differs(wrote.dirMask[p], got.dirMask[p]))
+            return line(QStringLiteral("direction of port %1").arg(QChar('A' + p)),
+                        wrote.dirMask[p], got.dirMask[p]);
+    for (int s = 0; s < kSlotCount; ++s) {
+        if (!differs(wrote.slots[s], got.slots[s]))
             continue;
-        if (i == 4)
-            return QStringLiteral("flags: wrote %1, device has %2")
-                .arg(HexText(a + i, 1), HexText(b + i, 1));
-        if (i == 5)
-            return QStringLiteral("reserved: wrote %1, device has %2")
-                .arg(HexText(a + i, 1), HexText(b + i, 1));
-        if (i < 10)
-            return QStringLiteral("direction of port %1: wrote %2, device has %3")
-                .arg(QChar('A' + i - 6))
-                .arg(HexText(a + i, 1), HexText(b + i, 1));
-        const int s = (i - 10) / 3;
         QString where = QStringLiteral("slot %1").arg(s);
-        for (int r = 0; r < kRowCount; ++r)
-            if (kRows[r].slot == s)
-                where += QStringLiteral(" (%1)").arg(RowName(r));
-        const int at = 10 + 3 * s;
-        return QStringLiteral("%1: wrote %2, device has %3")
-            .arg(where, HexText(a + at, 3), HexText(b + at, 3));
+        if (const int r = RowOfSlot(s); r >= 0)
+            where += QStringLiteral(" (%1)").arg(RowName(r));
+        return line(where, wrote.slots[s], got.slots[s]);
     }
     return QString();
 }
@@ -272,13 +275,15 @@ int CmdWrite(Words args) {
 
 // One line of `show`: name, kind and the text the window shows.
 QString RowLine(const ConfigImage& img, int row) {
-    return RowName(row) + '\t' + RowKind(img, row) + '\t' + SlotText(img, kRows[row].slot) + '\n';
+    return RowName(row) + '\t' + KindName(KindOfRow(img, row)) + '\t' +
+           SlotText(img, kRows[row].slot) + '\n';
 }
 
 QString SwitchLines(const ConfigImage& img) {
-    return QStringLiteral("ibus2cdc\t%1\ncdc2ibus\t%2\n")
-        .arg(img.flags & FLAG_IBUS_TO_CDC ? "on" : "off",
-             img.flags & FLAG_CDC_TO_IBUS ? "on" : "off");
+    QString lines;
+    for (int n = 0; n < kSwitchCount; ++n)
+        lines += SwitchName(n) + (SwitchOn(img, n) ? "\ton\n" : "\toff\n");
+    return lines;
 }
 
 int CmdShow(Words args) {

@@ -2,6 +2,7 @@
 // `tavrel show --json` prints.
 
 #include "CliRun.h"
+#include "ConfigRows.h"
 #include "DeviceSim.h"
 
 #include <QJsonArray>
@@ -252,8 +253,8 @@ TEST_F(CliJson, WithoutTheImageTheRowsAndSwitchesComeBack) {
         std::memcpy(&back, bytes.constData(), kImageSize);
         for (int r = 0; r < kRowCount; ++r) {
             const int s = kRows[r].slot;
-            EXPECT_EQ(std::memcmp(&back.slots[s], &c.image.slots[s], 3), 0) << kRows[r].caption;
-            EXPECT_EQ(IsActionSlot(back, s), IsActionSlot(c.image, s)) << kRows[r].caption;
+            EXPECT_EQ(std::memcmp(&back.slots[s], &c.image.slots[s], 3), 0) << kRows[r].name;
+            EXPECT_EQ(IsActionSlot(back, s), IsActionSlot(c.image, s)) << kRows[r].name;
         }
     }
 }

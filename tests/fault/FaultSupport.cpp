@@ -1,5 +1,6 @@
 #include "FaultSupport.h"
 
+#include "ConfigRows.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"

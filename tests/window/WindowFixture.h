@@ -7,6 +7,7 @@
 // so the first test of a run sees the window exactly as the program starts.
 
 #include "ConfigImage.h"
+#include "ConfigRows.h"
 #include "UiTestSupport.h"
 #include "Unit1.h"
 
