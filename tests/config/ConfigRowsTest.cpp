@@ -2,6 +2,7 @@
 // each row has, its kind, the direction change, and the switches' flag bits.
 
 #include "ConfigRows.h"
+#include "TestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,7 @@
 
 namespace {
 
-ConfigImage StartImage() {
-    ConfigImage img;
-    InitImage(img);
-    return img;
-}
+using testsupport::StartImage;
 
 TEST(ConfigRows, RowTable) {
     const int slots[kRowCount] = {12, 13, 14, 15, 18, 20, 21, 22, 23, 24,
