@@ -378,9 +378,9 @@ void TForm1::btDisconnectClick(TObject*) {
     disconnected();
 }
 
-void TForm1::btReadConfClick(TObject*) {
+void TForm1::RunExchange(const std::function<ExchangeOutcome()>& exchange) {
     WaitCursor wait;
-    const ExchangeOutcome outcome = ReadConfiguration(ProgramImage(), PortHandle);
+    const ExchangeOutcome outcome = exchange();
     wait.Restore();
     if (outcome.ok) {
         History->Kept();
@@ -388,19 +388,15 @@ void TForm1::btReadConfClick(TObject*) {
     } else {
         MessageBoxW(this, outcome.text, QStringLiteral("Ошибка"), MB_ICONERROR);
     }
+}
+
+void TForm1::btReadConfClick(TObject*) {
+    RunExchange([] { return ReadConfiguration(ProgramImage(), PortHandle); });
     Refresh();
 }
 
 void TForm1::btWriteConfClick(TObject*) {
-    WaitCursor wait;
-    const WriteOutcome outcome = WriteConfiguration(ProgramImage(), PortHandle);
-    wait.Restore();
-    if (outcome.ok) {
-        History->Kept();
-        MessageBoxW(this, outcome.text, QStringLiteral("Успех"), MB_ICONINFORMATION);
-    } else {
-        MessageBoxW(this, outcome.text, QStringLiteral("Ошибка"), MB_ICONERROR);
-    }
+    RunExchange([]() -> ExchangeOutcome { return WriteConfiguration(ProgramImage(), PortHandle); });
 }
 
 void TForm1::btLoadClick(TObject*) {
