@@ -16,12 +16,11 @@
 #include "PortDiscovery.h"
 #include "RowEdit.h"
 #include "SlotTexts.h"
+#include "StreamRead.h"
 #include "SystemText.h"
 #include "UComPort.h"
 
-#include <QFile>
 #include <QJsonDocument>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -36,29 +35,6 @@ const char* const kSaveCaption = "Ошибка при сохранении ко�
 
 QByteArray NotAcceptedError(const QByteArray& name) {
     return name + QStringLiteral(": Формат файла не соответсвует").toUtf8();
-}
-
-// Reads up to maxBytes of standard input, whatever it is: a pipe delivers in
-// pieces, so it is read until maxBytes or its end.
-bool ReadStandardInput(qint64 maxBytes, QByteArray& data, QString& error) {
-    data.clear();
-    QFile in;
-    if (!in.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        error = TrimSystemText(in.errorString());
-        return false;
-    }
-    while (data.size() < maxBytes) {
-        const QByteArray part = in.read(maxBytes - data.size());
-        if (part.isEmpty()) {
-            if (in.error() != QFileDevice::NoError) {
-                error = TrimSystemText(in.errorString());
-                return false;
-            }
-            break;
-        }
-        data += part;
-    }
-    return true;
 }
 
 // Reads up to maxBytes from the start of FILE, or of standard input for -.

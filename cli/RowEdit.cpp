@@ -4,6 +4,7 @@
 #include "UsageSearch.h"
 
 #include <QHash>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -29,6 +30,18 @@ std::optional<int> NumberIn(const QString& text, qint64 max, const char* what, Q
         return -1;
     }
     return int(v);
+}
+
+// A number from 0 to max, or else a name that byName knows (-1 when it does
+// not). -1 with error set when typed is neither, or a number out of range.
+int NumberOrName(const QString& typed, qint64 max, const char* what, QString& error,
+                 const std::function<int(const QString&)>& byName) {
+    if (const auto num = NumberIn(typed, max, what, error))
+        return *num;
+    const int value = byName(typed);
+    if (value < 0)
+        error = QStringLiteral("no %1 named \"%2\"").arg(QLatin1String(what), typed);
+    return value;
 }
 
 // Usage number of a name in a keyed list: the whole name, or for the keyboard
@@ -182,17 +195,10 @@ bool SetConsumer(ConfigImage& img, int row, const QStringList& args, QString& er
         error = QStringLiteral("consumer needs a usage: a number 0 to 65535 or a name");
         return false;
     }
-    int usage;
-    const auto num = NumberIn(typed, 65535, "consumer usage", error);
-    if (num && *num < 0)
-        return false;
-    if (num)
-        usage = *num;
-    else if ((usage = UsageOfName(ConsumerList(), kConsumerKeyWidth, typed, false)) < 0) {
-        error = QStringLiteral("no consumer usage named \"%1\"").arg(typed);
-        return false;
-    }
-    return SetAction(img, row, 2, usage, 0, error);
+    const int usage = NumberOrName(typed, 65535, "consumer usage", error, [](const QString& t) {
+        return UsageOfName(ConsumerList(), kConsumerKeyWidth, t, false);
+    });
+    return usage >= 0 && SetAction(img, row, 2, usage, 0, error);
 }
 
 bool SetOutput(ConfigImage& img, int row, QStringList args, QString& error) {
@@ -218,16 +224,9 @@ bool SetOutput(ConfigImage& img, int row, QStringList args, QString& error) {
         return true;
     }
     const QString typed = args.join(QLatin1Char(' '));
-    int code;
-    const auto num = NumberIn(typed, 255, "output function", error);
-    if (num && *num < 0)
+    const int code = NumberOrName(typed, 255, "output function", error, FunctionOfName);
+    if (code < 0)
         return false;
-    if (num)
-        code = *num;
-    else if ((code = FunctionOfName(typed)) < 0) {
-        error = QStringLiteral("no output function named \"%1\"").arg(typed);
-        return false;
-    }
     SetRowOutput(img, row, true);
     WriteOutput(img, kRows[row].slot, code, invert);
     return true;

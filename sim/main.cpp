@@ -146,14 +146,25 @@ struct SimOption {
 };
 
 // An option whose value is a whole number from low to high, into field.
-SimOption NumberOption(const QString& name, const QString& help, const QString& value, long low,
-                       long high, int SimBehaviour::*field, const std::string& needs) {
-    return {QCommandLineOption(name, help, value),
+SimOption NumberOption(const QStringList& names, const QString& help, const QString& value,
+                       long low, long high, int SimBehaviour::*field, const std::string& needs) {
+    return {QCommandLineOption(names, help, value),
             [=](const std::string& text, Settings& settings) {
                 long n = 0;
                 if (!ParseSwitchNumber(text.c_str(), low, high, &n))
                     return false;
                 settings.behaviour.*field = static_cast<int>(n);
+                return true;
+            },
+            needs};
+}
+
+// An option whose value is a path that the device takes through set.
+SimOption PathOption(const QString& name, const QString& help, const QString& value,
+                     void (DeviceSim::*set)(const std::string&), const std::string& needs) {
+    return {QCommandLineOption(name, help, value),
+            [=](const std::string& path, Settings& settings) {
+                (settings.sim.*set)(path);
                 return true;
             },
             needs};
@@ -171,41 +182,20 @@ SimOption FlagOption(const QString& name, const QString& help, bool SimBehaviour
 
 std::vector<SimOption> Options() {
     return {
-        {QCommandLineOption(
-             QStringLiteral("link"),
-             "Also make PATH a symbolic link to the terminal; it follows the device when it "
-             "comes back.",
-             "PATH"),
-         [](const std::string& path, Settings& settings) {
-             settings.sim.SetLinkPath(path);
-             return true;
-         },
-         "--link needs a path"},
-        {QCommandLineOption(
-             QStringLiteral("state"),
-             "Keep the configuration in FILE (151 bytes; a 155-byte configuration file is "
-             "accepted to start from).",
-             "FILE"),
-         [](const std::string& file, Settings& settings) {
-             settings.sim.SetStateFile(file);
-             return true;
-         },
-         "--state needs a file"},
-        {QCommandLineOption(
-             {"version", "identify-byte"},
-             "Identify answer, 0..255 (default 1); 0 and 255 play a device that answers "
-             "wrongly.",
-             "N"),
-         [](const std::string& text, Settings& settings) {
-             long n = 0;
-             if (!ParseSwitchNumber(text.c_str(), 0, 255, &n))
-                 return false;
-             settings.behaviour.version = static_cast<int>(n);
-             return true;
-         },
-         "--version needs a number 0..255"},
+        PathOption("link",
+                   "Also make PATH a symbolic link to the terminal; it follows the device when it "
+                   "comes back.",
+                   "PATH", &DeviceSim::SetLinkPath, "--link needs a path"),
+        PathOption("state",
+                   "Keep the configuration in FILE (151 bytes; a 155-byte configuration file is "
+                   "accepted to start from).",
+                   "FILE", &DeviceSim::SetStateFile, "--state needs a file"),
+        NumberOption({"version", "identify-byte"},
+                     "Identify answer, 0..255 (default 1); 0 and 255 play a device that answers "
+                     "wrongly.",
+                     "N", 0, 255, &SimBehaviour::version, "--version needs a number 0..255"),
         FlagOption("silent", "Answer nothing.", &SimBehaviour::silent),
-        NumberOption("short", "Send only the first N bytes of every reply.", "N", 0, 1000,
+        NumberOption({"short"}, "Send only the first N bytes of every reply.", "N", 0, 1000,
                      &SimBehaviour::shortReply, "--short needs a byte count"),
         {QCommandLineOption(QStringLiteral("extra"),
                             "Send these bytes after every reply (e.g. 55AA).", "HEX"),
@@ -214,14 +204,14 @@ std::vector<SimOption> Options() {
              return ParseSwitchBytes(text, &settings.behaviour.extra);
          },
          "--extra needs hexadecimal bytes, e.g. 55AA"},
-        NumberOption("delay", "Wait MS milliseconds before every reply.", "MS", 0, 600000,
+        NumberOption({"delay"}, "Wait MS milliseconds before every reply.", "MS", 0, 600000,
                      &SimBehaviour::replyDelayMs, "--delay needs milliseconds"),
-        NumberOption("write-status", "Answer every write with status byte N.", "N", 0, 255,
+        NumberOption({"write-status"}, "Answer every write with status byte N.", "N", 0, 255,
                      &SimBehaviour::writeStatus, "--write-status needs a number 0..255"),
-        NumberOption("bus-interval", "Bus packet period (default 250; 0: only after replies).",
+        NumberOption({"bus-interval"}, "Bus packet period (default 250; 0: only after replies).",
                      "MS", 0, 600000, &SimBehaviour::busIntervalMs,
                      "--bus-interval needs milliseconds"),
-        NumberOption("random-bus",
+        NumberOption({"random-bus"},
                      "Bus packets at random moments, drawn from SEED (the same seed gives the "
                      "same draws): while idle, on average every --bus-interval milliseconds, and "
                      "right before half of the replies.",
@@ -257,11 +247,11 @@ std::vector<SimOption> Options() {
          "--bus-gap needs milliseconds, MIN or MIN-MAX (e.g. 0-20)"},
         FlagOption("forget-writes", "Answer writes as usual but store nothing.",
                    &SimBehaviour::forgetWrites),
-        NumberOption("vanish-after",
+        NumberOption({"vanish-after"},
                      "During the first reply, vanish after N of its bytes (the terminal is closed "
                      "and its path disappears).",
                      "N", 0, 1000, &SimBehaviour::vanishAfter, "--vanish-after needs a byte count"),
-        NumberOption("reappear-after",
+        NumberOption({"reappear-after"},
                      "After vanishing, come back MS milliseconds later on a new terminal "
                      "(default: stay gone).",
                      "MS", 0, 600000, &SimBehaviour::reappearAfterMs,
