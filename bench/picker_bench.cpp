@@ -13,6 +13,7 @@
 #include "AppInit.h"
 #include "BenchStats.h"
 #include "ConfigImage.h"
+#include "ConfigRows.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"

@@ -11,16 +11,13 @@
 
 namespace {
 
-const uint8_t kSwitchBits[2] = {FLAG_IBUS_TO_CDC, FLAG_CDC_TO_IBUS};
-const char* const kSwitchKeys[2] = {"ibus2cdc", "cdc2ibus"};
-
 QJsonObject RowJson(const ConfigImage& img, int row) {
     const int s = kRows[row].slot;
     QJsonObject o{{"row", RowName(row)},
                   {"slot", s},
-                  {"kind", RowKind(img, row)},
+                  {"kind", KindName(KindOfRow(img, row))},
                   {"text", SlotText(img, s)},
-                  {"bytes", HexText(reinterpret_cast<const uint8_t*>(&img.slots[s]), 3)}};
+                  {"bytes", HexText(&img.slots[s].b0, sizeof(Slot))}};
     if (IsActionSlot(img, s)) {
         int32_t page, keycode, modifers;
         ReadAction(img, s, page, keycode, modifers);
@@ -83,13 +80,13 @@ bool NumberField(const QJsonObject& o, const char* key, int max, int& value, con
     return true;
 }
 
-bool BoolField(const QJsonObject& o, const char* key, bool& value, const QString& where,
+bool BoolField(const QJsonObject& o, const QString& key, bool& value, const QString& where,
                QString& error) {
-    const QJsonValue v = o.value(QLatin1String(key));
+    const QJsonValue v = o.value(key);
     if (v.isUndefined())
         return true;
     if (!v.isBool()) {
-        error = QStringLiteral("%1: \"%2\" must be true or false").arg(where, QLatin1String(key));
+        error = QStringLiteral("%1: \"%2\" must be true or false").arg(where, key);
         return false;
     }
     value = v.toBool();
@@ -147,7 +144,7 @@ bool ApplyRow(const QJsonValue& value, bool haveImage, ConfigImage& img, QSet<in
         }
     }
 
-    const bool pin = kRows[row].dirBit >= 0;
+    const bool pin = IsPinRow(row);
     // Only a missing "kind" is left to the other fields; any value given
     // must be one of the row's kinds.
     const QJsonValue kindValue = o.value(QLatin1String("kind"));
@@ -156,7 +153,8 @@ bool ApplyRow(const QJsonValue& value, bool haveImage, ConfigImage& img, QSet<in
         kind = !pin                                    ? QStringLiteral("bus")
                : o.contains(QLatin1String("function")) ? QStringLiteral("out")
                                                        : QStringLiteral("in");
-    const QStringList kinds = pin ? QStringList{"in", "out"} : QStringList{"bus"};
+    const QStringList kinds = pin ? QStringList{KindName(RowKind::In), KindName(RowKind::Out)}
+                                  : QStringList{KindName(RowKind::Bus)};
     if (!kinds.contains(kind)) {
         error = QStringLiteral("%1: unknown kind %2 (%3)")
                     .arg(where, JsonText(kindValue), kinds.join(QStringLiteral(" or ")));
@@ -176,13 +174,13 @@ bool ApplyRow(const QJsonValue& value, bool haveImage, ConfigImage& img, QSet<in
     if (!haveImage && o.contains(QLatin1String("bytes"))) {
         img.slots[s] = bytes;
         if (pin)
-            SetMaskBit(img.dirMask[s / 8], uint8_t(s % 8), kind == QLatin1String("out"));
+            SetRowOutput(img, row, kind == QLatin1String("out"));
     }
 
     // A row that changes its kind takes its values from the object alone.
-    const bool wasOutput = !IsActionSlot(img, s);
-    if (DirectionLocked(row) && wasOutput != (kind == QLatin1String("out"))) {
-        error = QStringLiteral("row ") + LockedDirectionText(row, wasOutput);
+    const bool wasOutput = KindOfRow(img, row) == RowKind::Out;
+    if (kRows[row].fixedDirection && wasOutput != (kind == QLatin1String("out"))) {
+        error = QStringLiteral("row ") + FixedDirectionText(row, wasOutput);
         return false;
     }
     if (kind == QLatin1String("out")) {
@@ -200,7 +198,7 @@ bool ApplyRow(const QJsonValue& value, bool haveImage, ConfigImage& img, QSet<in
             !BoolField(o, "invert", invert, where, error))
             return false;
         if (!wasOutput || code != oldCode || invert != oldInvert) {
-            SetMaskBit(img.dirMask[s / 8], uint8_t(s % 8), true);
+            SetRowOutput(img, row, true);
             WriteOutput(img, s, code, invert);
         }
         return true;
@@ -229,7 +227,7 @@ bool ApplyRow(const QJsonValue& value, bool haveImage, ConfigImage& img, QSet<in
     }
     if (wasOutput || newPage != page || newKey != key || newMods != mods) {
         if (pin)
-            SetMaskBit(img.dirMask[s / 8], uint8_t(s % 8), false);
+            SetRowOutput(img, row, false);
         WriteAction(img, s, newPage, newKey, newMods);
     }
     return true;
@@ -246,8 +244,8 @@ QJsonObject ConfigToJson(const ConfigImage& img, const QByteArray& tail) {
         {"image",
          QString::fromLatin1(
              QByteArray(reinterpret_cast<const char*>(ImageBytes(img)), kImageSize).toHex())}};
-    for (int n = 0; n < 2; ++n)
-        o[QLatin1String(kSwitchKeys[n])] = bool(img.flags & kSwitchBits[n]);
+    for (int n = 0; n < kSwitchCount; ++n)
+        o[SwitchName(n)] = SwitchOn(img, n);
     if (!tail.isEmpty())
         o["tail"] = QString::fromLatin1(tail.toHex());
     return o;
@@ -268,7 +266,7 @@ bool ConfigFromJson(const QByteArray& json, ConfigImage& img, std::optional<QByt
         return false;
     }
     const QJsonObject o = doc.object();
-    if (!OnlyKnownFields(o, {"rows", "image", "ibus2cdc", "cdc2ibus", "tail"},
+    if (!OnlyKnownFields(o, {"rows", "image", SwitchName(0), SwitchName(1), "tail"},
                          QStringLiteral("the object"), error))
         return false;
     const bool haveImage = o.contains(QLatin1String("image"));
@@ -296,11 +294,11 @@ bool ConfigFromJson(const QByteArray& json, ConfigImage& img, std::optional<QByt
     for (const QJsonValue& row : rows.toArray())
         if (!ApplyRow(row, haveImage, img, seen, error))
             return false;
-    for (int n = 0; n < 2; ++n) {
-        bool on = img.flags & kSwitchBits[n];
-        if (!BoolField(o, kSwitchKeys[n], on, QStringLiteral("the object"), error))
+    for (int n = 0; n < kSwitchCount; ++n) {
+        bool on = SwitchOn(img, n);
+        if (!BoolField(o, SwitchName(n), on, QStringLiteral("the object"), error))
             return false;
-        SetMaskBit(img.flags, uint8_t(n), on);
+        SetSwitch(img, n, on);
     }
     tail.reset();
     const QJsonValue tailValue = o.value(QLatin1String("tail"));

@@ -4,6 +4,7 @@
 #include "UsageSearch.h"
 
 #include <QHash>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -29,6 +30,18 @@ std::optional<int> NumberIn(const QString& text, qint64 max, const char* what, Q
         return -1;
     }
     return int(v);
+}
+
+// A number from 0 to max, or else a name that byName knows (-1 when it does
+// not). -1 with error set when typed is neither, or a number out of range.
+int NumberOrName(const QString& typed, qint64 max, const char* what, QString& error,
+                 const std::function<int(const QString&)>& byName) {
+    if (const auto num = NumberIn(typed, max, what, error))
+        return *num;
+    const int value = byName(typed);
+    if (value < 0)
+        error = QStringLiteral("no %1 named \"%2\"").arg(QLatin1String(what), typed);
+    return value;
 }
 
 // Usage number of a name in a keyed list: the whole name, or for the keyboard
@@ -87,30 +100,29 @@ int FunctionOfName(const QString& typed) {
     return aliases.value(want, -1);
 }
 
-bool IsPin(int row) {
-    return kRows[row].dirBit >= 0;
-}
-
-void SetDirection(ConfigImage& img, int row, bool output) {
-    const int s = kRows[row].slot;
-    SetMaskBit(img.dirMask[s / 8], uint8_t(s % 8), output);
-}
-
 bool SetAction(ConfigImage& img, int row, int page, int key, int mods, QString& error) {
     const int s = kRows[row].slot;
-    if (IsPin(row) && !IsActionSlot(img, s)) {
-        if (DirectionLocked(row)) {
-            error = LockedDirectionText(row, true);
+    if (KindOfRow(img, row) == RowKind::Out) {
+        if (kRows[row].fixedDirection) {
+            error = FixedDirectionText(row, true);
             return false;
         }
-        SetDirection(img, row, false);
+        SetRowOutput(img, row, false);
     }
     WriteAction(img, s, page, key, mods);
     return true;
 }
 
-bool SetSwitch(ConfigImage& img, const QString& name, const QStringList& values, QString& error) {
-    const uint8_t bit = Fold(name) == QStringLiteral("ibus2cdc") ? 0 : 1;
+// The switch whose name folds to the same as name, or -1.
+int FindSwitch(const QString& name) {
+    for (int n = 0; n < kSwitchCount; ++n)
+        if (Fold(name) == SwitchName(n))
+            return n;
+    return -1;
+}
+
+bool SetSwitchValue(ConfigImage& img, int index, const QString& name, const QStringList& values,
+                    QString& error) {
     if (values.size() != 1) {
         error = QStringLiteral("%1 takes one value: on or off").arg(name);
         return false;
@@ -125,7 +137,7 @@ bool SetSwitch(ConfigImage& img, const QString& name, const QStringList& values,
         error = QStringLiteral("%1 is on or off, not %2").arg(name, values.first());
         return false;
     }
-    SetMaskBit(img.flags, bit, on);
+    SetSwitch(img, index, on);
     return true;
 }
 
@@ -183,27 +195,19 @@ bool SetConsumer(ConfigImage& img, int row, const QStringList& args, QString& er
         error = QStringLiteral("consumer needs a usage: a number 0 to 65535 or a name");
         return false;
     }
-    int usage;
-    const auto num = NumberIn(typed, 65535, "consumer usage", error);
-    if (num && *num < 0)
-        return false;
-    if (num)
-        usage = *num;
-    else if ((usage = UsageOfName(ConsumerList(), kConsumerKeyWidth, typed, false)) < 0) {
-        error = QStringLiteral("no consumer usage named \"%1\"").arg(typed);
-        return false;
-    }
-    return SetAction(img, row, 2, usage, 0, error);
+    const int usage = NumberOrName(typed, 65535, "consumer usage", error, [](const QString& t) {
+        return UsageOfName(ConsumerList(), kConsumerKeyWidth, t, false);
+    });
+    return usage >= 0 && SetAction(img, row, 2, usage, 0, error);
 }
 
 bool SetOutput(ConfigImage& img, int row, QStringList args, QString& error) {
-    if (!IsPin(row)) {
+    if (!IsPinRow(row)) {
         error = QStringLiteral("%1 is a bus button and cannot be an output").arg(RowName(row));
         return false;
     }
-    const int s = kRows[row].slot;
-    if (DirectionLocked(row) && IsActionSlot(img, s)) {
-        error = LockedDirectionText(row, false);
+    if (kRows[row].fixedDirection && KindOfRow(img, row) == RowKind::In) {
+        error = FixedDirectionText(row, false);
         return false;
     }
     bool invert = false;
@@ -216,22 +220,15 @@ bool SetOutput(ConfigImage& img, int row, QStringList args, QString& error) {
             error = QStringLiteral("out invert needs an output function");
             return false;
         }
-        SetDirection(img, row, true); // direction only; the slot keeps its bytes
+        SetRowOutput(img, row, true); // direction only; the slot keeps its bytes
         return true;
     }
     const QString typed = args.join(QLatin1Char(' '));
-    int code;
-    const auto num = NumberIn(typed, 255, "output function", error);
-    if (num && *num < 0)
+    const int code = NumberOrName(typed, 255, "output function", error, FunctionOfName);
+    if (code < 0)
         return false;
-    if (num)
-        code = *num;
-    else if ((code = FunctionOfName(typed)) < 0) {
-        error = QStringLiteral("no output function named \"%1\"").arg(typed);
-        return false;
-    }
-    SetDirection(img, row, true);
-    WriteOutput(img, s, code, invert);
+    SetRowOutput(img, row, true);
+    WriteOutput(img, kRows[row].slot, code, invert);
     return true;
 }
 
@@ -248,23 +245,9 @@ int FindRow(const QString& name) {
     return -1;
 }
 
-QString RowName(int row) {
-    return QString::fromLatin1(kRows[row].caption).remove(QLatin1Char(' '));
-}
-
-bool DirectionLocked(int row) {
-    return kRows[row].slot == 31;
-}
-
-QString LockedDirectionText(int row, bool output) {
+QString FixedDirectionText(int row, bool output) {
     return QStringLiteral("%1 is an %2 and its direction cannot be changed")
         .arg(RowName(row), output ? QStringLiteral("output") : QStringLiteral("input"));
-}
-
-QString RowKind(const ConfigImage& img, int row) {
-    if (!IsPin(row))
-        return QStringLiteral("bus");
-    return IsActionSlot(img, kRows[row].slot) ? QStringLiteral("in") : QStringLiteral("out");
 }
 
 bool ApplySet(ConfigImage& img, const QStringList& words, QString& error) {
@@ -275,8 +258,8 @@ bool ApplySet(ConfigImage& img, const QStringList& words, QString& error) {
     const QString target = words.first();
     const QString verb = Fold(words.at(1));
     const QStringList rest = words.mid(2);
-    if (Fold(target) == QStringLiteral("ibus2cdc") || Fold(target) == QStringLiteral("cdc2ibus"))
-        return SetSwitch(img, target, words.mid(1), error);
+    if (const int n = FindSwitch(target); n >= 0)
+        return SetSwitchValue(img, n, target, words.mid(1), error);
 
     const int row = FindRow(target);
     if (row < 0) {
@@ -295,12 +278,12 @@ bool ApplySet(ConfigImage& img, const QStringList& words, QString& error) {
     else if (verb == QStringLiteral("out"))
         ok = SetOutput(work, row, rest, error);
     else if (verb == QStringLiteral("in") && rest.isEmpty()) {
-        if (!IsPin(row))
+        if (!IsPinRow(row))
             ok = true; // a bus button is always an input
-        else if (DirectionLocked(row) && !IsActionSlot(work, kRows[row].slot))
-            error = LockedDirectionText(row, true);
+        else if (kRows[row].fixedDirection && KindOfRow(work, row) == RowKind::Out)
+            error = FixedDirectionText(row, true);
         else {
-            SetDirection(work, row, false);
+            SetRowOutput(work, row, false);
             ok = true;
         }
     } else

@@ -1,5 +1,8 @@
 #include "Usage.h"
 
+#include "BusCommands.h"
+#include "ConfigCommands.h"
+
 namespace {
 
 const char* const kTool =
@@ -217,29 +220,25 @@ const char* const kSend =
 
 } // namespace
 
+// In the order of the tool's help.
+const Command kCommands[] = {
+    {"ports", kPorts, CmdPorts},       {"identify", kIdentify, CmdIdentify},
+    {"read", kRead, CmdRead},          {"write", kWrite, CmdWrite},
+    {"show", kShow, CmdShow},          {"set", kSet, CmdSet},
+    {"diff", kDiff, CmdDiff},          {"import", kImport, CmdImport},
+    {"monitor", kMonitor, CmdMonitor}, {"send", kSend, CmdSend},
+};
+
+const Command* FindCommand(const QString& name) {
+    for (const Command& c : kCommands)
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+
 QString UsageText(const QString& command) {
-    const char* text = nullptr;
     if (command.isEmpty())
-        text = kTool;
-    else if (command == QLatin1String("ports"))
-        text = kPorts;
-    else if (command == QLatin1String("identify"))
-        text = kIdentify;
-    else if (command == QLatin1String("read"))
-        text = kRead;
-    else if (command == QLatin1String("write"))
-        text = kWrite;
-    else if (command == QLatin1String("show"))
-        text = kShow;
-    else if (command == QLatin1String("set"))
-        text = kSet;
-    else if (command == QLatin1String("diff"))
-        text = kDiff;
-    else if (command == QLatin1String("import"))
-        text = kImport;
-    else if (command == QLatin1String("monitor"))
-        text = kMonitor;
-    else if (command == QLatin1String("send"))
-        text = kSend;
-    return text ? QString::fromUtf8(text) : QString();
+        return QString::fromUtf8(kTool);
+    const Command* c = FindCommand(command);
+    return c ? QString::fromUtf8(c->usage) : QString();
 }

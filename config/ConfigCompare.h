@@ -2,7 +2,7 @@
 // Comparing two configuration images: whether the configuration differs at
 // all, and which of the window's rows and switches differ, with their texts.
 
-#include "ConfigImage.h"
+#include "ConfigRows.h"
 
 #include <QString>
 #include <vector>
@@ -16,12 +16,9 @@ bool SameConfiguration(const ConfigImage& a, const ConfigImage& b);
 // One row or pass-through switch that differs between two images.
 struct ConfigChange {
     enum Kind { Row, Switch } kind;
-    int index;    // index into kRows for a row; 0 ibus2cdc, 1 cdc2ibus for a switch
+    int index;    // index into kRows for a row, or the switch's index
     QString a, b; // what each image holds there
 };
-
-// The names the two pass-through switches go by outside the window.
-QString SwitchName(int index);
 
 // The rows (in the window's order) and then the switches whose content
 // differs. A row differs when its direction or its slot's bytes differ; each

@@ -1,10 +1,9 @@
 #include "ConfigFile.h"
 
 #include "FilePlatform.h"
+#include "StreamRead.h"
 #include "SystemText.h"
 
-#include <QFile>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -69,24 +68,9 @@ LoadStatus LoadConfigFile(const QString& name, ConfigImage& img, QString& error)
 }
 
 LoadStatus LoadConfigStandardInput(ConfigImage& img, QString& error) {
-    QFile in;
-    if (!in.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        error = TrimSystemText(in.errorString());
-        return LoadStatus::Failed;
-    }
-    // A pipe delivers in pieces: read until 155 bytes or the end.
     QByteArray delivered;
-    while (delivered.size() < kImageSize) {
-        const QByteArray part = in.read(kImageSize - delivered.size());
-        if (part.isEmpty()) {
-            if (in.error() != QFileDevice::NoError) {
-                error = TrimSystemText(in.errorString());
-                return LoadStatus::Failed;
-            }
-            break;
-        }
-        delivered += part;
-    }
+    if (!ReadStandardInput(kImageSize, delivered, error))
+        return LoadStatus::Failed;
     return Take(delivered, img);
 }
 

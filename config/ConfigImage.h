@@ -78,14 +78,3 @@ void SetMaskBit(uint8_t& byte, uint8_t bit, bool on);
 uint32_t DirectionWord(const ConfigImage& img);
 
 uint8_t XorChecksum(const uint8_t* start, int32_t length);
-
-// One row of the main window: a pin with a direction check box, or a bus button.
-struct RowInfo {
-    const char* caption; // as the window's label shows it
-    int slot;            // slot index
-    int dirBit;          // bit of DirectionWord, or -1 for a bus button
-};
-
-inline constexpr int kRowCount = 19;
-inline constexpr int kPinRowCount = 15;
-extern const RowInfo kRows[kRowCount];

@@ -8,17 +8,19 @@ QString ErrnoText(int code) {
 }
 
 QString FileKindText(mode_t mode) {
-    if (S_ISREG(mode))
-        return QStringLiteral("обычный файл");
-    if (S_ISDIR(mode))
-        return QStringLiteral("каталог");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("канал");
-    if (S_ISCHR(mode))
-        return QStringLiteral("символьное устройство");
-    if (S_ISBLK(mode))
-        return QStringLiteral("блочное устройство");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("сокет");
+    static const struct {
+        mode_t type;
+        const char* text;
+    } kinds[] = {
+        {S_IFREG, "обычный файл"},
+        {S_IFDIR, "каталог"},
+        {S_IFIFO, "канал"},
+        {S_IFCHR, "символьное устройство"},
+        {S_IFBLK, "блочное устройство"},
+        {S_IFSOCK, "сокет"},
+    };
+    for (const auto& kind : kinds)
+        if ((mode & S_IFMT) == kind.type)
+            return QString::fromUtf8(kind.text);
     return QStringLiteral("особый файл");
 }

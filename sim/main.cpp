@@ -4,6 +4,10 @@
 #include "DeviceSim.h"
 #include "FilePlatform.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -11,16 +15,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-const char kHelp[] =
-    R"(Usage: tavrel-devsim [options]
-
-Plays the configurable USB device on a pseudo-terminal. The first line
+// What --help says before and after the options' list: the program, its
+// answers and the bus traffic it plays.
+const char kDescription[] =
+    R"(Plays the configurable USB device on a pseudo-terminal. The first line
 printed is the path of the terminal; open it in the configurator as the
 port name (an absolute path is used as it is). Whenever the device comes
 back after vanishing, the new path is printed as a further line.
@@ -42,46 +47,8 @@ packet, each byte once it has come in off the bus (9600 baud 8E1, 1.146 ms a
 byte); a request that comes in during a packet is answered after that
 packet's last byte, and the replay goes on after the reply.
 
-Options:
-  --link PATH          also make PATH a symbolic link to the terminal; it
-                       follows the device when it comes back
-  --state FILE         keep the configuration in FILE (151 bytes; a 155-byte
-                       configuration file is accepted to start from)
-  --version N          identify answer, 0..255 (default 1); 0 and 255 play
-                       a device that answers wrongly
-  --identify-byte N    the same as --version
-  --silent             answer nothing
-  --short N            send only the first N bytes of every reply
-  --extra HEX          send these bytes after every reply (e.g. 55AA)
-  --delay MS           wait MS milliseconds before every reply
-  --write-status N     answer every write with status byte N
-  --bus-interval MS    bus packet period (default 250; 0: only after replies)
-  --random-bus SEED    bus packets at random moments, drawn from SEED (the
-                       same seed gives the same draws): while idle, on
-                       average every --bus-interval milliseconds, and right
-                       before half of the replies
-  --bus-inside-replies with --random-bus or --bus-replay: also a packet inside
-                       half of the replies, at a random place
-  --bus-before-replies a whole bus packet (with --bus-replay the replay's next
-                       one) between every request and its reply
-  --bus-replay FILE    replay FILE, the raw bytes of a bus as recorded (the
-                       format the monitor saves; at most 1 MiB), in a loop;
-                       with --random-bus the seed draws the pauses and a
-                       packet before half of the replies
-  --bus-gap MIN[-MAX]  pause between two replayed packets, in milliseconds,
-                       drawn evenly from MIN..MAX (default 0: back to back)
-  --forget-writes      answer writes as usual but store nothing
-  --vanish-after N     during the first reply, vanish after N of its bytes
-                       (the terminal is closed and its path disappears)
-  --reappear-after MS  after vanishing, come back MS milliseconds later on a
-                       new terminal (default: stay gone)
-  --pace               send and receive every byte at the line rate,
-                       19200 baud 8N1 (520.8 us a byte)
-  --verbose            describe every request and reply on standard error
-  --help               show this text
 Numbers may be decimal or hexadecimal with 0x. The program runs until it is
-interrupted (Ctrl+C) or terminated.
-)";
+interrupted (Ctrl+C) or terminated.)";
 
 volatile std::sig_atomic_t gStop = 0;
 
@@ -113,11 +80,6 @@ bool ParseSwitchBytes(const std::string& text, std::vector<uint8_t>* bytes) {
     for (size_t i = 0; i < digits.size(); i += 2)
         bytes->push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
     return true;
-}
-
-int Usage(const std::string& problem) {
-    std::cerr << "tavrel-devsim: " << problem << "\nTry --help.\n";
-    return 2;
 }
 
 // A capture larger than this is no recording of a bus one would replay.
@@ -165,108 +127,223 @@ bool ParseGap(const std::string& text, int* minMs, int* maxMs) {
     return true;
 }
 
+// What the command line sets: the device's behaviour, its files, and
+// whether it describes what it does.
+struct Settings {
+    DeviceSim& sim;
+    SimBehaviour behaviour;
+    bool verbose = false;
+    std::string problem; // why a value was refused, where more is known than "needs"
+};
+
+// One option: its names, value and help; what it does with its value (an
+// empty text for an option without one), false for a value it refuses; and
+// what a missing or refused value is told.
+struct SimOption {
+    QCommandLineOption option;
+    std::function<bool(const std::string& value, Settings& settings)> take;
+    std::string needs;
+};
+
+// An option whose value is a whole number from low to high, into field.
+SimOption NumberOption(const QStringList& names, const QString& help, const QString& value,
+                       long low, long high, int SimBehaviour::*field, const std::string& needs) {
+    return {QCommandLineOption(names, help, value),
+            [=](const std::string& text, Settings& settings) {
+                long n = 0;
+                if (!ParseSwitchNumber(text.c_str(), low, high, &n))
+                    return false;
+                settings.behaviour.*field = static_cast<int>(n);
+                return true;
+            },
+            needs};
+}
+
+// An option whose value is a path that the device takes through set.
+SimOption PathOption(const QString& name, const QString& help, const QString& value,
+                     void (DeviceSim::*set)(const std::string&), const std::string& needs) {
+    return {QCommandLineOption(name, help, value),
+            [=](const std::string& path, Settings& settings) {
+                (settings.sim.*set)(path);
+                return true;
+            },
+            needs};
+}
+
+// An option without a value that turns field on.
+SimOption FlagOption(const QString& name, const QString& help, bool SimBehaviour::*field) {
+    return {QCommandLineOption(name, help),
+            [=](const std::string&, Settings& settings) {
+                settings.behaviour.*field = true;
+                return true;
+            },
+            std::string()};
+}
+
+std::vector<SimOption> Options() {
+    return {
+        PathOption("link",
+                   "Also make PATH a symbolic link to the terminal; it follows the device when it "
+                   "comes back.",
+                   "PATH", &DeviceSim::SetLinkPath, "--link needs a path"),
+        PathOption("state",
+                   "Keep the configuration in FILE (151 bytes; a 155-byte configuration file is "
+                   "accepted to start from).",
+                   "FILE", &DeviceSim::SetStateFile, "--state needs a file"),
+        NumberOption({"version", "identify-byte"},
+                     "Identify answer, 0..255 (default 1); 0 and 255 play a device that answers "
+                     "wrongly.",
+                     "N", 0, 255, &SimBehaviour::version, "--version needs a number 0..255"),
+        FlagOption("silent", "Answer nothing.", &SimBehaviour::silent),
+        NumberOption({"short"}, "Send only the first N bytes of every reply.", "N", 0, 1000,
+                     &SimBehaviour::shortReply, "--short needs a byte count"),
+        {QCommandLineOption(QStringLiteral("extra"),
+                            "Send these bytes after every reply (e.g. 55AA).", "HEX"),
+         [](const std::string& text, Settings& settings) {
+             settings.behaviour.extra.clear();
+             return ParseSwitchBytes(text, &settings.behaviour.extra);
+         },
+         "--extra needs hexadecimal bytes, e.g. 55AA"},
+        NumberOption({"delay"}, "Wait MS milliseconds before every reply.", "MS", 0, 600000,
+                     &SimBehaviour::replyDelayMs, "--delay needs milliseconds"),
+        NumberOption({"write-status"}, "Answer every write with status byte N.", "N", 0, 255,
+                     &SimBehaviour::writeStatus, "--write-status needs a number 0..255"),
+        NumberOption({"bus-interval"}, "Bus packet period (default 250; 0: only after replies).",
+                     "MS", 0, 600000, &SimBehaviour::busIntervalMs,
+                     "--bus-interval needs milliseconds"),
+        NumberOption({"random-bus"},
+                     "Bus packets at random moments, drawn from SEED (the same seed gives the "
+                     "same draws): while idle, on average every --bus-interval milliseconds, and "
+                     "right before half of the replies.",
+                     "SEED", 0, 0x7FFFFFFF, &SimBehaviour::randomBusSeed,
+                     "--random-bus needs a seed, a number"),
+        FlagOption("bus-inside-replies",
+                   "With --random-bus or --bus-replay: also a packet inside half of the replies, "
+                   "at a random place.",
+                   &SimBehaviour::busInsideReplies),
+        FlagOption("bus-before-replies",
+                   "A whole bus packet (with --bus-replay the replay's next one) between every "
+                   "request and its reply.",
+                   &SimBehaviour::busBeforeEveryReply),
+        {QCommandLineOption(
+             QStringLiteral("bus-replay"),
+             "Replay FILE, the raw bytes of a bus as recorded (the format the monitor saves; "
+             "at most 1 MiB), in a loop; with --random-bus the seed draws the pauses and a "
+             "packet before half of the replies.",
+             "FILE"),
+         [](const std::string& file, Settings& settings) {
+             return ReadCapture(file, &settings.behaviour.busCapture, &settings.problem);
+         },
+         "--bus-replay needs a file"},
+        {QCommandLineOption(
+             QStringLiteral("bus-gap"),
+             "Pause between two replayed packets, in milliseconds, drawn evenly from "
+             "MIN..MAX (default 0: back to back).",
+             "MIN[-MAX]"),
+         [](const std::string& text, Settings& settings) {
+             return ParseGap(text, &settings.behaviour.busGapMinMs,
+                             &settings.behaviour.busGapMaxMs);
+         },
+         "--bus-gap needs milliseconds, MIN or MIN-MAX (e.g. 0-20)"},
+        FlagOption("forget-writes", "Answer writes as usual but store nothing.",
+                   &SimBehaviour::forgetWrites),
+        NumberOption({"vanish-after"},
+                     "During the first reply, vanish after N of its bytes (the terminal is closed "
+                     "and its path disappears).",
+                     "N", 0, 1000, &SimBehaviour::vanishAfter, "--vanish-after needs a byte count"),
+        NumberOption({"reappear-after"},
+                     "After vanishing, come back MS milliseconds later on a new terminal "
+                     "(default: stay gone).",
+                     "MS", 0, 600000, &SimBehaviour::reappearAfterMs,
+                     "--reappear-after needs milliseconds"),
+        FlagOption("pace",
+                   "Send and receive every byte at the line rate, 19200 baud 8N1 (520.8 us a "
+                   "byte).",
+                   &SimBehaviour::pace),
+        {QCommandLineOption(QStringLiteral("verbose"),
+                            "Describe every request and reply on standard error."),
+         [](const std::string&, Settings& settings) {
+             settings.verbose = true;
+             return true;
+         },
+         std::string()},
+    };
+}
+
+// The option named by a command-line word ("--name"), or nullptr.
+const SimOption* OptionOfWord(const std::vector<SimOption>& options, const QString& word) {
+    for (const SimOption& o : options)
+        for (const QString& name : o.option.names())
+            if (word == QStringLiteral("--") + name)
+                return &o;
+    return nullptr;
+}
+
+int Usage(const std::string& problem) {
+    std::cerr << "tavrel-devsim: " << problem << "\nTry --help.\n";
+    return 2;
+}
+
+// Reads the command line into settings. Returns the exit status when the
+// program is to end at once (help, or a wrong command line), else -1.
+int ReadCommandLine(const QStringList& words, Settings& settings) {
+    const std::vector<SimOption> options = Options();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(kDescription));
+    const QCommandLineOption help(QStringList{"h", "help"}, "Show this text.");
+    parser.addOption(help);
+    for (const SimOption& o : options)
+        parser.addOption(o.option);
+    // The words are taken as Latin-1, one character a byte, so that a path
+    // reaches the system byte for byte whatever its encoding.
+    const auto bytes = [](const QString& text) { return text.toLatin1().toStdString(); };
+    if (!parser.parse(words)) {
+        // A value missing at the end of the line is told as the option tells it.
+        const SimOption* last = OptionOfWord(options, words.last());
+        if (last && !last->option.valueName().isEmpty())
+            return Usage(last->needs);
+        return Usage(bytes(parser.errorText()));
+    }
+    if (parser.isSet(help)) {
+        std::cout << parser.helpText().toStdString();
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return Usage("unknown option " + bytes(parser.positionalArguments().first()));
+    for (const SimOption& o : options) {
+        if (!parser.isSet(o.option))
+            continue;
+        const QStringList values =
+            o.option.valueName().isEmpty() ? QStringList{QString()} : parser.values(o.option);
+        for (const QString& value : values) {
+            settings.problem.clear();
+            if (!o.take(bytes(value), settings))
+                return Usage(settings.problem.empty() ? o.needs : settings.problem);
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     fileplatform::EnsureStandardDescriptors();
+    QCoreApplication app(argc, argv);
+    QStringList words;
+    for (int i = 0; i < argc; ++i)
+        words << QString::fromLatin1(argv[i]);
     DeviceSim sim;
-    SimBehaviour behaviour;
-    behaviour.busIntervalMs = 250;
-    bool verbose = false;
+    Settings settings{sim, SimBehaviour(), false, std::string()};
+    settings.behaviour.busIntervalMs = 250;
+    if (const int status = ReadCommandLine(words, settings); status >= 0)
+        return status;
 
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](const char** out) {
-            if (i + 1 >= argc)
-                return false;
-            *out = argv[++i];
-            return true;
-        };
-        auto number = [&](long low, long high, long* out) {
-            const char* text = nullptr;
-            return value(&text) && ParseSwitchNumber(text, low, high, out);
-        };
-        const char* text = nullptr;
-        long n = 0;
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kHelp;
-            return 0;
-        } else if (arg == "--link") {
-            if (!value(&text))
-                return Usage("--link needs a path");
-            sim.SetLinkPath(text);
-        } else if (arg == "--state") {
-            if (!value(&text))
-                return Usage("--state needs a file");
-            sim.SetStateFile(text);
-        } else if (arg == "--version" || arg == "--identify-byte") {
-            if (!number(0, 255, &n))
-                return Usage(arg + " needs a number 0..255");
-            behaviour.version = static_cast<int>(n);
-        } else if (arg == "--silent") {
-            behaviour.silent = true;
-        } else if (arg == "--short") {
-            if (!number(0, 1000, &n))
-                return Usage("--short needs a byte count");
-            behaviour.shortReply = static_cast<int>(n);
-        } else if (arg == "--extra") {
-            behaviour.extra.clear();
-            if (!value(&text) || !ParseSwitchBytes(text, &behaviour.extra))
-                return Usage("--extra needs hexadecimal bytes, e.g. 55AA");
-        } else if (arg == "--delay") {
-            if (!number(0, 600000, &n))
-                return Usage("--delay needs milliseconds");
-            behaviour.replyDelayMs = static_cast<int>(n);
-        } else if (arg == "--write-status") {
-            if (!number(0, 255, &n))
-                return Usage("--write-status needs a number 0..255");
-            behaviour.writeStatus = static_cast<int>(n);
-        } else if (arg == "--bus-interval") {
-            if (!number(0, 600000, &n))
-                return Usage("--bus-interval needs milliseconds");
-            behaviour.busIntervalMs = static_cast<int>(n);
-        } else if (arg == "--random-bus") {
-            if (!number(0, 0x7FFFFFFF, &n))
-                return Usage("--random-bus needs a seed, a number");
-            behaviour.randomBusSeed = static_cast<int>(n);
-        } else if (arg == "--bus-inside-replies") {
-            behaviour.busInsideReplies = true;
-        } else if (arg == "--bus-before-replies") {
-            behaviour.busBeforeEveryReply = true;
-        } else if (arg == "--bus-replay") {
-            std::string problem;
-            if (!value(&text))
-                return Usage("--bus-replay needs a file");
-            if (!ReadCapture(text, &behaviour.busCapture, &problem))
-                return Usage(problem);
-        } else if (arg == "--bus-gap") {
-            if (!value(&text) || !ParseGap(text, &behaviour.busGapMinMs, &behaviour.busGapMaxMs))
-                return Usage("--bus-gap needs milliseconds, MIN or MIN-MAX (e.g. 0-20)");
-        } else if (arg == "--forget-writes") {
-            behaviour.forgetWrites = true;
-        } else if (arg == "--vanish-after") {
-            if (!number(0, 1000, &n))
-                return Usage("--vanish-after needs a byte count");
-            behaviour.vanishAfter = static_cast<int>(n);
-        } else if (arg == "--reappear-after") {
-            if (!number(0, 600000, &n))
-                return Usage("--reappear-after needs milliseconds");
-            behaviour.reappearAfterMs = static_cast<int>(n);
-        } else if (arg == "--pace") {
-            behaviour.pace = true;
-        } else if (arg == "--verbose") {
-            verbose = true;
-        } else {
-            return Usage("unknown option " + arg);
-        }
-    }
-
-    sim.SetBehaviour(behaviour);
+    sim.SetBehaviour(settings.behaviour);
     sim.SetPathListener([](const std::string& path) {
         std::printf("%s\n", path.c_str());
         std::fflush(stdout);
     });
-    if (verbose) {
+    if (settings.verbose) {
         sim.SetLogger([](const std::string& line) {
             std::fprintf(stderr, "%s\n", line.c_str());
             std::fflush(stderr);

@@ -24,6 +24,17 @@ const QString kPictures = QStringLiteral(":/qt-project.org/styles/commonstyle/im
 // The name under which QPixmap(path) looks for a file's picture in the pixmap
 // cache: the path, the time of the last change and the size (each written as
 // hex digits, low nibble first), and the kind of pixmap.
+//
+// This rebuilds a format private to Qt (that of Qt 6.4), and is kept for what
+// it was measured to save: without it the Fusion style's first group box
+// frame loads every image plugin (libqjpeg with libjpeg among them) to read
+// one PNG; with it none is loaded, and a start to idle peaks 0.18 to 0.28 MB
+// lower (32.6 MB against 32.8 to 32.9 MB, medians of 15 and 21 starts under
+// Xvfb, 2026-12-15), about the distance of the start's memory from its goal
+// in bench/README.md; the time to the first paint and to idle does not move
+// out of the noise. Should Qt change the format, the entry is merely never
+// found and the plugins load as before, and the test
+// GroupBoxFrameIsDrawnWithoutLoadingTheImagePlugins fails and says so.
 QString PixmapCacheKey(const QString& path) {
     const QFileInfo info(path);
     QString key = QStringLiteral("qt_pixmap") + info.absoluteFilePath();

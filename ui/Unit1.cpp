@@ -2,6 +2,7 @@
 
 #include "ConfigFile.h"
 #include "ConfigImage.h"
+#include "ConfigRows.h"
 #include "DeviceSession.h"
 #include "PortDiscovery.h"
 #include "Unit2.h"
@@ -28,6 +29,13 @@ const QString kFileFilter = QStringLiteral("Файлы конфигурации|
 const int kPinEditTop[kPinRowCount] = {37,  64,  91,  118, 160, 187, 214, 241,
                                        268, 312, 339, 366, 393, 420, 447};
 const int kBusEditTop[4] = {37, 64, 91, 118};
+
+// A bus row's label shows the row's name; the window's definition puts a
+// blank in front of the minus sign to centre it under the plus sign.
+QString BusLabelCaption(int row) {
+    const QString name = RowName(row);
+    return name == QLatin1String("-") ? QLatin1Char(' ') + name : name;
+}
 
 // Shows a row's text from its start. A text wider than the box is also the
 // box's tooltip, so that the whole of it can still be read.
@@ -88,7 +96,7 @@ void TForm1::CreateControls() {
     Label20 = new TLabel(this, "Label20", 440, 8, 0, 13, QStringLiteral("Действие"));
 
     for (int r = 0; r < kPinRowCount; ++r) {
-        const QString caption = QString::fromLatin1(kRows[r].caption);
+        const QString caption = RowName(r);
         const int top = kPinEditTop[r];
         const QString n = QString::number(r + 1);
         *labels[r] = new TLabel(this, "Label" + n, 40, top + 3, 0, 13, caption);
@@ -97,17 +105,17 @@ void TForm1::CreateControls() {
         (*checks[r])->OnClick = Handler(this, handlers[r]);
         (*checks[r])->setAccessibleName(caption + QStringLiteral(" Выход"));
         (*edits[r])->setAccessibleName(caption + QStringLiteral(" Действие"));
+        // A fixed direction (D7) is shown, never changed.
+        (*checks[r])->setEnabled(!kRows[r].fixedDirection);
     }
-    CheckBox15->setEnabled(false); // D7 is shown, never changed
 
     TLabel** busLabels[4] = {&Label21, &Label22, &Label23, &Label24};
     for (int b = 0; b < 4; ++b) {
         const int r = kPinRowCount + b;
-        const QString caption = QString::fromLatin1(kRows[r].caption);
         *busLabels[b] = new TLabel(this, "Label" + QString::number(21 + b), 352, kBusEditTop[b] + 3,
-                                   0, 13, caption);
+                                   0, 13, BusLabelCaption(r));
         *edits[r] = new TEdit(this, "Edit" + QString::number(r + 1), 416, kBusEditTop[b], 209, 21);
-        (*edits[r])->setAccessibleName(caption.trimmed() + QStringLiteral(" Действие"));
+        (*edits[r])->setAccessibleName(RowName(r) + QStringLiteral(" Действие"));
     }
     for (int r = 0; r < kRowCount; ++r)
         (*edits[r])->OnClick = Handler(this, &TForm1::Edit1Click);
@@ -227,8 +235,8 @@ void TForm1::Refresh() {
             SetRowText(SlotEdits[s], OutputPicker()->MakeStr(code, invert));
         }
     }
-    cbIbus2cdc->SetChecked(img.flags & FLAG_IBUS_TO_CDC);
-    cbCdc2ibus->SetChecked(img.flags & FLAG_CDC_TO_IBUS);
+    cbIbus2cdc->SetChecked(SwitchOn(img, 0));
+    cbCdc2ibus->SetChecked(SwitchOn(img, 1));
     Updating = false;
     if (History)
         History->Shown();
@@ -281,7 +289,7 @@ void TForm1::DirectionChange(int row) {
     if (Updating)
         return;
     const int s = kRows[row].slot;
-    SetMaskBit(ProgramImage().dirMask[s / 8], uint8_t(s % 8), SlotChecks[s]->Checked());
+    SetRowOutput(ProgramImage(), row, SlotChecks[s]->Checked());
     Edit1Click(SlotEdits[s]);
     iochange();
 }
@@ -333,11 +341,11 @@ void TForm1::CheckBox15Click(TObject*) {
 }
 
 void TForm1::cbIbus2cdcClick(TObject*) {
-    SetMaskBit(ProgramImage().flags, 0, cbIbus2cdc->Checked());
+    SetSwitch(ProgramImage(), 0, cbIbus2cdc->Checked());
 }
 
 void TForm1::cbCdc2ibusClick(TObject*) {
-    SetMaskBit(ProgramImage().flags, 1, cbCdc2ibus->Checked());
+    SetSwitch(ProgramImage(), 1, cbCdc2ibus->Checked());
 }
 
 void TForm1::ComPortList() {
@@ -370,9 +378,9 @@ void TForm1::btDisconnectClick(TObject*) {
     disconnected();
 }
 
-void TForm1::btReadConfClick(TObject*) {
+void TForm1::RunExchange(const std::function<ExchangeOutcome()>& exchange) {
     WaitCursor wait;
-    const ExchangeOutcome outcome = ReadConfiguration(ProgramImage(), PortHandle);
+    const ExchangeOutcome outcome = exchange();
     wait.Restore();
     if (outcome.ok) {
         History->Kept();
@@ -380,19 +388,15 @@ void TForm1::btReadConfClick(TObject*) {
     } else {
         MessageBoxW(this, outcome.text, QStringLiteral("Ошибка"), MB_ICONERROR);
     }
+}
+
+void TForm1::btReadConfClick(TObject*) {
+    RunExchange([] { return ReadConfiguration(ProgramImage(), PortHandle); });
     Refresh();
 }
 
 void TForm1::btWriteConfClick(TObject*) {
-    WaitCursor wait;
-    const WriteOutcome outcome = WriteConfiguration(ProgramImage(), PortHandle);
-    wait.Restore();
-    if (outcome.ok) {
-        History->Kept();
-        MessageBoxW(this, outcome.text, QStringLiteral("Успех"), MB_ICONINFORMATION);
-    } else {
-        MessageBoxW(this, outcome.text, QStringLiteral("Ошибка"), MB_ICONERROR);
-    }
+    RunExchange([]() -> ExchangeOutcome { return WriteConfiguration(ProgramImage(), PortHandle); });
 }
 
 void TForm1::btLoadClick(TObject*) {

@@ -3,12 +3,15 @@
 // button, the two pass-through switches, and the port, device and file
 // buttons. It owns the program's configuration image and port handle.
 
+#include "DeviceSession.h"
 #include "Dialogs.h"
 #include "EditHistory.h"
 #include "Toolkit.h"
 #include "UComPort.h"
 
 #include <QStringList>
+
+#include <functional>
 
 class TForm1 : public TForm {
     Q_OBJECT
@@ -113,6 +116,10 @@ class TForm1 : public TForm {
   private:
     // Direction change of pin row `row` (0 for B4 ... 14 for D7).
     void DirectionChange(int row);
+    // Runs the read or the write exchange under the wait cursor and reports
+    // its outcome: "Успех" with the information icon (the image then agrees
+    // with the device: no edits are left unkept), "Ошибка" with the error icon.
+    void RunExchange(const std::function<ExchangeOutcome()>& exchange);
     void CreateControls();
     // Records the user's changes of the image for undo, and puts the
     // unsaved-edits question before loading, reading and closing.

@@ -134,53 +134,52 @@ void TForm2::rbNoneClick(TObject*) {
     UpdateResult();
 }
 
-void TForm2::seKeyboardChange(TObject*) {
-    const int r = RowOfKey(KeyboardList(), KeyText(seKeyboard->Value(), kKeyboardKeyWidth));
-    if (r != lbKeyboard->ItemIndex())
-        lbKeyboard->SetItemIndex(r);
-    if (!rbKeyboard->Checked())
-        rbKeyboard->SetChecked(true);
+TForm2::UsagePage TForm2::Page(int pg) const {
+    if (pg == 1)
+        return {lbKeyboard, seKeyboard, rbKeyboard, KeyboardList(), kKeyboardKeyWidth};
+    return {lbConsumer, seConsumer, rbConsumer, ConsumerList(), kConsumerKeyWidth};
+}
+
+void TForm2::UsageChange(const UsagePage& p) {
+    const int r = RowOfKey(p.rows, KeyText(p.spin->Value(), p.width));
+    if (r != p.list->ItemIndex())
+        p.list->SetItemIndex(r);
+    if (!p.radio->Checked())
+        p.radio->SetChecked(true);
     UpdateResult();
+}
+
+void TForm2::UsageRowClick(const UsagePage& p) {
+    const int row = p.list->ItemIndex();
+    if (row < 0)
+        return;
+    const int v = NumberOfRow(p.list->item(row)->text(), p.width);
+    if (v != p.spin->Value())
+        p.spin->SetValue(v);
+    if (!p.radio->Checked())
+        p.radio->SetChecked(true);
+}
+
+void TForm2::seKeyboardChange(TObject*) {
+    UsageChange(Page(1));
 }
 
 void TForm2::seConsumerChange(TObject*) {
-    const int r = RowOfKey(ConsumerList(), KeyText(seConsumer->Value(), kConsumerKeyWidth));
-    if (r != lbConsumer->ItemIndex())
-        lbConsumer->SetItemIndex(r);
-    if (!rbConsumer->Checked())
-        rbConsumer->SetChecked(true);
-    UpdateResult();
+    UsageChange(Page(2));
 }
 
 void TForm2::lbKeyboardClick(TObject*) {
-    const int row = lbKeyboard->ItemIndex();
-    if (row < 0)
-        return;
-    const int v = NumberOfRow(lbKeyboard->item(row)->text(), kKeyboardKeyWidth);
-    if (v != seKeyboard->Value())
-        seKeyboard->SetValue(v);
-    if (!rbKeyboard->Checked())
-        rbKeyboard->SetChecked(true);
+    UsageRowClick(Page(1));
 }
 
 void TForm2::lbConsumerClick(TObject*) {
-    const int row = lbConsumer->ItemIndex();
-    if (row < 0)
-        return;
-    const int v = NumberOfRow(lbConsumer->item(row)->text(), kConsumerKeyWidth);
-    if (v != seConsumer->Value())
-        seConsumer->SetValue(v);
-    if (!rbConsumer->Checked())
-        rbConsumer->SetChecked(true);
+    UsageRowClick(Page(2));
 }
 
 void TForm2::SearchChoose(const UsageHit& hit) {
-    TListBox* list = hit.page == 1 ? lbKeyboard : lbConsumer;
-    list->SetItemIndex(hit.row);
-    if (hit.page == 1)
-        lbKeyboardClick(list);
-    else
-        lbConsumerClick(list);
+    const UsagePage p = Page(hit.page);
+    p.list->SetItemIndex(hit.row);
+    UsageRowClick(p);
 }
 
 void TForm2::lbModifersClick(TObject*) {

@@ -33,6 +33,9 @@ class TForm2 : public TForm {
     // The row text of an action slot.
     QString MakeStr(int page, int key, int modifer) const;
 
+    // The click handler of all three radio buttons, rbNone, rbKeyboard and
+    // rbConsumer (the window's definition names it after the first): the
+    // modifier list is usable only for a keyboard key.
     void rbNoneClick(TObject* Sender);
     void seKeyboardChange(TObject* Sender);
     void lbKeyboardClick(TObject* Sender);
@@ -40,9 +43,30 @@ class TForm2 : public TForm {
     void seConsumerChange(TObject* Sender);
     void lbModifersClick(TObject* Sender);
     void Button1Click(TObject* Sender);
+    // The double-click handler of both usage lists and of the search's hits
+    // (named after the first list, as the window's definition has it):
+    // applies the row double-clicked, which the first click chose.
     void lbKeyboardDblClick(TObject* Sender);
 
   private:
+    // The controls of one usage page, keyboard or consumer: its list, its
+    // spin edit, its radio button, the rows of the list and the width of
+    // their key texts. The two pages' handlers are the same on these.
+    struct UsagePage {
+        TListBox* list;
+        TSpinEdit* spin;
+        TRadioButton* radio;
+        const QStringList& rows;
+        int width;
+    };
+    // Page 1 is the keyboard, page 2 the consumer page.
+    UsagePage Page(int pg) const;
+    // The spin edit's value changed: its list selects the value's row (no
+    // row when it has none) and the page becomes the chosen one.
+    void UsageChange(const UsagePage& p);
+    // The user selected a row of the list: the spin edit takes its number
+    // (which runs UsageChange) and the page becomes the chosen one.
+    void UsageRowClick(const UsagePage& p);
     // Reads the choice from the controls and shows its text.
     void UpdateResult();
     // Selects a hit's row in its list and runs that list's click handler.

@@ -2,24 +2,12 @@
 // making packets.
 #include "BusFrame.h"
 
+#include "BusTestPackets.h"
+
 #include <gtest/gtest.h>
 
 using namespace bus;
-using Bytes = std::vector<uint8_t>;
-
-namespace {
-
-const Bytes kVolumeUp = {0x50, 0x04, 0x68, 0x32, 0x11, 0x1F};
-const Bytes kPhoneAsk = {0x50, 0x03, 0xC8, 0x01, 0x9A};
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
-} // namespace
+using namespace bustest;
 
 TEST(BusFrame, ReadsOnePacketAtTheStart) {
     struct Case {

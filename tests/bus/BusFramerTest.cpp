@@ -3,26 +3,17 @@
 // memory.
 #include "BusFramer.h"
 
+#include "BusTestPackets.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
 using namespace bus;
-using Bytes = std::vector<uint8_t>;
+using namespace bustest;
 
 namespace {
-
-const Bytes kVolumeUp = {0x50, 0x04, 0x68, 0x32, 0x11, 0x1F};
-const Bytes kForwardPress = {0x50, 0x04, 0x68, 0x3B, 0x01, 0x06};
-const Bytes kPhoneAsk = {0x50, 0x03, 0xC8, 0x01, 0x9A};
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
 
 // Items as text: "P 50 04 68 32 11 1F | N 00".
 std::string Text(const std::vector<BusItem>& items) {

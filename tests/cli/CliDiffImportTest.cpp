@@ -2,6 +2,7 @@
 // `tavrel show --json` prints.
 
 #include "CliRun.h"
+#include "ConfigRows.h"
 #include "DeviceSim.h"
 
 #include <QJsonArray>
@@ -15,16 +16,10 @@
 
 namespace {
 
-ConfigImage Start() {
-    ConfigImage img;
-    InitImage(img);
-    return img;
-}
-
 // Every kind of row, switches, bytes in places no row shows, and an unknown
 // flag bit.
 ConfigImage Crafted() {
-    ConfigImage img = Start();
+    ConfigImage img = StartImage();
     img.command = 2;
     img.flags = 0x01 | 0x40;
     img.reserved = 0x5A;
@@ -49,7 +44,7 @@ ConfigImage Crafted() {
 
 // Every byte after the marker from a pattern.
 ConfigImage Pattern(uint8_t seed) {
-    ConfigImage img = Start();
+    ConfigImage img = StartImage();
     uint8_t* b = ImageBytes(img);
     for (int i = 3; i < kImageSize; ++i)
         b[i] = uint8_t(seed + i * 37 + (i >> 2));
@@ -69,7 +64,7 @@ struct NamedImage {
 };
 
 const NamedImage kImages[] = {
-    {"start", Start()},          {"crafted", Crafted()},      {"pattern1", Pattern(1)},
+    {"start", StartImage()},     {"crafted", Crafted()},      {"pattern1", Pattern(1)},
     {"pattern2", Pattern(0x9c)}, {"pattern3", Pattern(0xf0)}, {"allOnes", AllOnes()},
 };
 
@@ -181,7 +176,7 @@ TEST_F(CliJson, ShowThenImportGivesBackEveryByte) {
 // A JSON object without "tail" leaves the bytes after the 155th of an
 // existing FILE as they were, as `set` does; a "tail" replaces them.
 TEST_F(CliJson, TheTailOfTheTargetStaysUnlessTheJsonGivesOne) {
-    const QByteArray old = ImageData(Start()) + "old tail";
+    const QByteArray old = ImageData(StartImage()) + "old tail";
     const QByteArray json = ShowJson(Crafted());
     struct Case {
         const char* what;
@@ -252,8 +247,8 @@ TEST_F(CliJson, WithoutTheImageTheRowsAndSwitchesComeBack) {
         std::memcpy(&back, bytes.constData(), kImageSize);
         for (int r = 0; r < kRowCount; ++r) {
             const int s = kRows[r].slot;
-            EXPECT_EQ(std::memcmp(&back.slots[s], &c.image.slots[s], 3), 0) << kRows[r].caption;
-            EXPECT_EQ(IsActionSlot(back, s), IsActionSlot(c.image, s)) << kRows[r].caption;
+            EXPECT_EQ(std::memcmp(&back.slots[s], &c.image.slots[s], 3), 0) << kRows[r].name;
+            EXPECT_EQ(IsActionSlot(back, s), IsActionSlot(c.image, s)) << kRows[r].name;
         }
     }
 }
@@ -301,7 +296,7 @@ TEST_F(CliJson, StandardInputAndHandWrittenRows) {
     p.closeWriteChannel();
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    ConfigImage expected = Start();
+    ConfigImage expected = StartImage();
     expected.slots[12] = {1, 4, 2};
     expected.slots[32] = {2, 0xE9, 0};
     expected.slots[24] = {0, 3, 0x80};
@@ -312,7 +307,7 @@ TEST_F(CliJson, StandardInputAndHandWrittenRows) {
 
 TEST_F(CliJson, BadJsonIsRefusedAndTheFileStays) {
     const QByteArray good = ShowJson(Crafted());
-    const QByteArray start = ShowJson(Start());
+    const QByteArray start = ShowJson(StartImage());
     struct Bad {
         const char* what;
         QByteArray json;
@@ -440,10 +435,10 @@ TEST_F(CliJson, BadJsonIsRefusedAndTheFileStays) {
 // hold either direction. `set` and `import` both keep the direction that
 // D7 has and change its value within that direction.
 TEST_F(CliJson, SetAndImportKeepD7sDirectionAlike) {
-    ConfigImage output = Start();
+    ConfigImage output = StartImage();
     output.dirMask[3] = 0x80;
     output.slots[31] = {2, 0x07, 0x80}; // Мигание inverted
-    const ConfigImage input = Start();
+    const ConfigImage input = StartImage();
     struct Case {
         const char* what;
         const ConfigImage* image;
@@ -509,7 +504,7 @@ TEST_F(CliJson, SetAndImportKeepD7sDirectionAlike) {
 // --- diff ----------------------------------------------------------------------
 
 TEST_F(CliJson, DiffPrintsTheRowsAndSwitchesThatDiffer) {
-    ConfigImage a = Start(), b = Start();
+    ConfigImage a = StartImage(), b = StartImage();
     a.slots[12] = {1, 0x04, 0x00}; // B4 Keyboard a and A in A only
     b.flags = FLAG_CDC_TO_IBUS;
     b.dirMask[2] = 1 << 2;         // C2 an output in B
@@ -534,7 +529,7 @@ TEST_F(CliJson, DiffPrintsTheRowsAndSwitchesThatDiffer) {
 }
 
 TEST_F(CliJson, DiffCommandLineAndFileFailures) {
-    WriteFile(Path("a.tvr"), ImageData(Start()));
+    WriteFile(Path("a.tvr"), ImageData(StartImage()));
     for (const QStringList& args : {QStringList{"diff"}, QStringList{"diff", Path("a.tvr")},
                                     QStringList{"diff", Path("a.tvr"), Path("a.tvr"), "x"},
                                     QStringList{"diff", Path("a.tvr"), "port:"}}) {
@@ -563,7 +558,7 @@ TEST_F(CliJson, DiffAgainstTheDevice) {
     config[b5] = 0, config[b5 + 1] = 3;    // B5 Caps Lock
     sim.SetConfig(config);
 
-    ConfigImage file = Start();
+    ConfigImage file = StartImage();
     std::memcpy(ImageBytes(file) + 4, config.data(), config.size());
     WriteFile(Path("same.tvr"), ImageData(file));
     const CliResult same = RunCli({"diff", Path("same.tvr"), port});

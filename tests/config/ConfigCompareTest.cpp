@@ -2,6 +2,7 @@
 // at, and the rows and switches that `diff` lists.
 
 #include "ConfigCompare.h"
+#include "TestImages.h"
 #include "UsageLists.h"
 #include "UsageSearch.h"
 
@@ -12,14 +13,10 @@
 
 namespace {
 
-ConfigImage Start() {
-    ConfigImage img;
-    InitImage(img);
-    return img;
-}
+using testsupport::StartImage;
 
 TEST(SameConfiguration, LooksAtFlagsThroughTheLastSlotOnly) {
-    const ConfigImage a = Start();
+    const ConfigImage a = StartImage();
     for (int i = 0; i < kImageSize; ++i) {
         ConfigImage b = a;
         ImageBytes(b)[i] ^= 0x10;
@@ -72,10 +69,10 @@ TEST(ConfigChanges, RowsAndSwitchesWithBothTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ConfigImage b = Start();
+        ConfigImage b = StartImage();
         c.change(b);
         std::vector<QString> got;
-        for (const ConfigChange& change : ConfigChanges(Start(), b))
+        for (const ConfigChange& change : ConfigChanges(StartImage(), b))
             got.push_back(line(change));
         EXPECT_EQ(got, c.lines);
     }

@@ -1,4 +1,6 @@
 #include "ConfigFile.h"
+#include "TestFiles.h"
+#include "TestImages.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,22 +17,15 @@
 
 namespace {
 
+using testsupport::ImageData;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
 class ConfigFileTest : public ::testing::Test {
   protected:
     QTemporaryDir dir;
 
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-
-    static void Write(const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
-
-    static QByteArray Read(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
 
     // An image with something in every region, so changes show.
     static ConfigImage Busy() {
@@ -39,10 +34,6 @@ class ConfigFileTest : public ::testing::Test {
         for (int i = 3; i < kImageSize; ++i)
             ImageBytes(img)[i] = uint8_t(i * 7 + 1);
         return img;
-    }
-
-    static QByteArray Bytes(const ConfigImage& img) {
-        return QByteArray(reinterpret_cast<const char*>(ImageBytes(img)), kImageSize);
     }
 
     static QByteArray GoodFile(int size = kImageSize) {
@@ -61,18 +52,18 @@ class ConfigFileTest : public ::testing::Test {
 TEST_F(ConfigFileTest, AcceptedFilesAreCopiedIn) {
     for (int size : {155, 156, 4096}) {
         SCOPED_TRACE(size);
-        Write(Path("a.tvr"), GoodFile(size));
+        ASSERT_TRUE(WriteFile(Path("a.tvr"), GoodFile(size)));
         ConfigImage img = Busy();
         QString error;
         ASSERT_EQ(LoadConfigFile(Path("a.tvr"), img, error), LoadStatus::Loaded);
-        EXPECT_EQ(Bytes(img), GoodFile(size).left(155));
+        EXPECT_EQ(ImageData(img), GoodFile(size).left(155));
     }
 }
 
 TEST_F(ConfigFileTest, ChecksumIsNotTested) {
     QByteArray b = GoodFile();
     b[154] = char(0x5A);
-    Write(Path("c.tvr"), b);
+    ASSERT_TRUE(WriteFile(Path("c.tvr"), b));
     ConfigImage img = Busy();
     QString error;
     EXPECT_EQ(LoadConfigFile(Path("c.tvr"), img, error), LoadStatus::Loaded);
@@ -88,11 +79,11 @@ TEST_F(ConfigFileTest, RejectedFilesLeaveImageAlone) {
                                 wrongMarker};
     for (const QByteArray& content : cases) {
         SCOPED_TRACE(content.size());
-        Write(Path("bad.tvr"), content);
+        ASSERT_TRUE(WriteFile(Path("bad.tvr"), content));
         ConfigImage img = Busy();
         QString error;
         EXPECT_EQ(LoadConfigFile(Path("bad.tvr"), img, error), LoadStatus::NotAccepted);
-        EXPECT_EQ(Bytes(img), Bytes(Busy()));
+        EXPECT_EQ(ImageData(img), ImageData(Busy()));
         EXPECT_FALSE(IsAcceptedFile(content));
     }
 }
@@ -109,7 +100,7 @@ TEST_F(ConfigFileTest, UnreadableFilesFailWithTrimmedReason) {
         EXPECT_FALSE(error.isEmpty());
         EXPECT_FALSE(error.endsWith(QLatin1Char('.')) || error.endsWith(QLatin1Char(' ')) ||
                      error.endsWith(QLatin1Char('\n')));
-        EXPECT_EQ(Bytes(img), Bytes(Busy()));
+        EXPECT_EQ(ImageData(img), ImageData(Busy()));
     }
 }
 
@@ -121,11 +112,11 @@ TEST_F(ConfigFileTest, SaveWritesExactlyTheImage) {
     QByteArray expected(155, '\0');
     expected[0] = expected[1] = char(0xFF);
     expected[2] = 1;
-    EXPECT_EQ(Read(Path("new.tvr")), expected);
+    EXPECT_EQ(ReadFile(Path("new.tvr")), expected);
 
-    Write(Path("old.tvr"), QByteArray(1000, 'x'));
+    ASSERT_TRUE(WriteFile(Path("old.tvr"), QByteArray(1000, 'x')));
     ASSERT_TRUE(SaveConfigFile(Path("old.tvr"), Busy(), error));
-    EXPECT_EQ(Read(Path("old.tvr")), Bytes(Busy()));
+    EXPECT_EQ(ReadFile(Path("old.tvr")), ImageData(Busy()));
 
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
@@ -142,7 +133,7 @@ TEST_F(ConfigFileTest, FailedSaveKeepsExistingFile) {
     // A write that fails part-way: the file size limit of a child process
     // stops the write after 100 bytes.
     const QByteArray old(300, 'o');
-    Write(Path("keep.tvr"), old);
+    ASSERT_TRUE(WriteFile(Path("keep.tvr"), old));
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -157,6 +148,6 @@ TEST_F(ConfigFileTest, FailedSaveKeepsExistingFile) {
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1); // failed, with a reason
-    EXPECT_EQ(Read(Path("keep.tvr")), old);
+    EXPECT_EQ(ReadFile(Path("keep.tvr")), old);
 #endif
 }

@@ -1,4 +1,5 @@
 #include "ConfigImage.h"
+#include "ConfigRows.h"
 
 #include <gtest/gtest.h>
 
@@ -163,16 +164,4 @@ TEST(ConfigImage, DirectionWordBitOrder) {
     EXPECT_EQ(w, (1u << 0) | (1u << 12) | (1u << 18) | (1u << 31));
     EXPECT_EQ(kRows[0].dirBit, 12); // B4
     EXPECT_FALSE(IsActionSlot(img, kRows[0].slot));
-}
-
-TEST(ConfigImage, RowTable) {
-    const int slots[kRowCount] = {12, 13, 14, 15, 18, 20, 21, 22, 23, 24,
-                                  25, 28, 29, 30, 31, 32, 33, 34, 35};
-    const char* captions[kRowCount] = {"B4", "B5", "B6", "B7", "C2", "C4", "C5", "C6", "C7", "D0",
-                                       "D1", "D4", "D5", "D6", "D7", "+",  " -", ">",  "<"};
-    for (int i = 0; i < kRowCount; ++i) {
-        EXPECT_EQ(kRows[i].slot, slots[i]);
-        EXPECT_STREQ(kRows[i].caption, captions[i]);
-        EXPECT_EQ(kRows[i].dirBit, i < kPinRowCount ? slots[i] : -1);
-    }
 }

@@ -33,26 +33,13 @@ SimConfig ToSim(const std::vector<uint8_t>& c) {
     return s;
 }
 
-class DeviceWindow : public ::testing::Test {
+class DeviceWindow : public SimWindow {
   protected:
+    DeviceWindow() : SimWindow(0x90) {}
     void SetUp() override {
-        EnsureForms();
-        ASSERT_TRUE(dir.isValid());
-        // Through a link, so that a device that comes back keeps its name.
-        sim.SetLinkPath(dir.filePath("device").toStdString());
-        std::string error;
-        ASSERT_TRUE(sim.Start(&error)) << error;
+        SimWindow::SetUp();
         device = Pattern(0x31);
         sim.SetConfig(ToSim(device));
-        if (Form1->btDisconnect->isEnabled())
-            Form1->btDisconnect->click();
-        Form1->cbComPorts->SetText(QString::fromStdString(sim.DevicePath()));
-        FillProgramImage(0x90);
-    }
-    void TearDown() override {
-        if (Form1->btDisconnect->isEnabled())
-            Form1->btDisconnect->click();
-        sim.Stop();
     }
 
     // Clicks button; the box that comes up is answered with OK. Returns the
@@ -110,7 +97,7 @@ class DeviceWindow : public ::testing::Test {
     void ExpectImageHoldsDevice() {
         EXPECT_EQ(ImageRange(ProgramImage(), 4, kImageSize - 1), device);
         EXPECT_EQ(ProgramImage().command, CMD_READ_CONFIG);
-        EXPECT_EQ(RowTexts(), RowTextsFromImage());
+        EXPECT_EQ(RowTexts(), ExpectedRowTexts());
     }
 
     void ReadSucceeds() {
@@ -135,8 +122,6 @@ class DeviceWindow : public ::testing::Test {
         ReadSucceeds();
     }
 
-    QTemporaryDir dir;
-    DeviceSim sim;
     std::vector<uint8_t> device;
 };
 
@@ -213,7 +198,7 @@ TEST_F(DeviceWindow, ShortReadsOfEveryLengthClassLeaveTheImage) {
         EXPECT_GE(ms, kTimeoutLow);
         EXPECT_LT(ms, kTimeoutHigh);
         EXPECT_EQ(ImageVector(ProgramImage()), AfterFailedRead(before));
-        EXPECT_EQ(RowTexts(), RowTextsFromImage()) << "the window is redrawn from the image";
+        EXPECT_EQ(RowTexts(), ExpectedRowTexts()) << "the window is redrawn from the image";
         ExpectConnectedState(true);
     }
     ExpectRecovers();

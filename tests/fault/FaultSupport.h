@@ -1,12 +1,19 @@
 #pragma once
-// Shared parts of the hostile tests: the program's three forms (created once
-// for the whole test program, as the program itself does), image helpers,
-// and message-box steps that note when the box came up.
+// Shared parts of the hostile tests: the program's forms (made once for the
+// whole test program, as the program makes them), a configuration to fill
+// the device and the window with, and message-box steps that note when the
+// box came up.
 
 #include "ConfigImage.h"
+#include "DeviceSim.h"
+#include "ProgramForms.h"
+#include "TestFiles.h"
+#include "TestImages.h"
 #include "UiTestSupport.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
@@ -14,28 +21,42 @@
 
 namespace fault {
 
-using Bytes = std::vector<uint8_t>;
+using testsupport::Bytes;
+using testsupport::ExpectedRowTexts;
+using testsupport::ImageRange;
+using testsupport::ImageVector;
+using testsupport::ReadFile;
+using testsupport::RowTexts;
+using testsupport::WriteFile;
 
-// Creates Form1, Form2 and Form3 on first use; they live until the test
-// program ends. Form1 is shown.
+// Makes the forms on first use; they live until the test program ends.
+// Form1 is shown and active.
 void EnsureForms();
-
-Bytes ImageVector(const ConfigImage& img);
-// Image bytes from..to (inclusive).
-Bytes ImageRange(const ConfigImage& img, int from, int to);
 
 // A configuration of 151 bytes that differs from a fresh image everywhere
 // it can, without the bus pass-through flag.
-std::vector<uint8_t> Pattern(uint8_t seed);
+Bytes Pattern(uint8_t seed);
 
-// Fills image bytes 4 to 154 with a recognisable pattern and redraws the
-// window from it.
+// Fills image bytes 4 to 154 with Pattern(seed) and redraws the window from
+// it.
 void FillProgramImage(uint8_t seed);
 
-// The texts of the 19 row edit boxes, and what Refresh would show for the
-// program's image.
-QStringList RowTexts();
-QStringList RowTextsFromImage();
+// The main window with a simulated device on a pseudo-terminal, reached
+// through a link in dir, so that a device that comes back keeps its name:
+// the port box names it and the window is disconnected. The program's image
+// is filled with Pattern(imageSeed).
+class SimWindow : public ::testing::Test {
+  protected:
+    explicit SimWindow(uint8_t imageSeed) : imageSeed_(imageSeed) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    QTemporaryDir dir;
+    DeviceSim sim;
+
+  private:
+    uint8_t imageSeed_;
+};
 
 // Milliseconds since a fixed point; for loose bounds only.
 long long NowMs();

@@ -30,16 +30,6 @@ const QString kSaveCaption = QStringLiteral("Ошибка при сохране�
 // A marker put into a row by hand: a window that is not redrawn keeps it.
 const QString kMarker = QStringLiteral("(not redrawn)");
 
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 // A clear error text: the system's words, without a trailing full stop or
 // blank.
 void ExpectClearError(const QString& text) {
@@ -206,7 +196,7 @@ TEST_F(FileWindow, SaveIntoAFolderWithoutWritePermission) {
         ExpectClearError(seen.text);
         ExpectUntouched();
     }
-    EXPECT_EQ(FileBytes(existing), old);
+    EXPECT_EQ(ReadFile(existing), old);
     EXPECT_FALSE(QFile::exists(dir.filePath("new.tvr")));
 }
 
@@ -294,7 +284,7 @@ TEST_F(FileWindow, SaveThatTheSystemCutsShort) {
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 
-    EXPECT_EQ(FileBytes(existing), old) << "the existing file is untouched";
+    EXPECT_EQ(ReadFile(existing), old) << "the existing file is untouched";
     EXPECT_FALSE(QFile::exists(dir.filePath("new.tvr")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
               QStringList{"existing.tvr"})

@@ -2,6 +2,7 @@
 // (the command-line tool, or a helper that only holds the port).
 #include "DeviceSim.h"
 #include "FaultSupport.h"
+#include "TestProcess.h"
 #include "Unit1.h"
 
 #include <QCoreApplication>
@@ -17,24 +18,12 @@ using uitest::SeenBox;
 
 namespace {
 
-class PortHeld : public ::testing::Test {
+class PortHeld : public SimWindow {
   protected:
+    PortHeld() : SimWindow(0x21) {}
     void SetUp() override {
-        EnsureForms();
-        ASSERT_TRUE(dir.isValid());
-        sim.SetLinkPath(dir.filePath("device").toStdString());
-        std::string error;
-        ASSERT_TRUE(sim.Start(&error)) << error;
+        SimWindow::SetUp();
         sim.Update([](SimBehaviour& b) { b.version = 5; });
-        if (Form1->btDisconnect->isEnabled())
-            Form1->btDisconnect->click();
-        Form1->cbComPorts->SetText(QString::fromStdString(sim.DevicePath()));
-        FillProgramImage(0x21);
-    }
-    void TearDown() override {
-        if (Form1->btDisconnect->isEnabled())
-            Form1->btDisconnect->click();
-        sim.Stop();
     }
 
     void ClickConnect() {
@@ -52,9 +41,6 @@ class PortHeld : public ::testing::Test {
         EXPECT_EQ(ImageRange(ProgramImage(), 4, kImageSize - 1),
                   Bytes(config.begin(), config.end()));
     }
-
-    QTemporaryDir dir;
-    DeviceSim sim;
 };
 
 #ifdef TAVREL_CLI_EXE
@@ -66,11 +52,10 @@ TEST_F(PortHeld, SecondProgramCannotTakeThePortOfTheWindow) {
     for (const QString& name :
          {QString::fromStdString(sim.DevicePath()), QString::fromStdString(sim.PortPath())}) {
         SCOPED_TRACE(name.toStdString());
-        QProcess second;
-        second.start(QStringLiteral(TAVREL_CLI_EXE), {"identify", name});
-        ASSERT_TRUE(second.waitForFinished(10000));
-        const QString errors = QString::fromUtf8(second.readAllStandardError());
-        EXPECT_NE(second.exitCode(), 0);
+        const testsupport::ProgramResult second =
+            testsupport::RunProgram(QStringLiteral(TAVREL_CLI_EXE), {"identify", name}, {}, 10000);
+        const QString& errors = second.err;
+        EXPECT_NE(second.code, 0);
         EXPECT_TRUE(errors.contains(QStringLiteral("Не подключено: Порт занят другой программой")))
             << errors.toStdString();
         // It names this program, so the user knows whom to close.
@@ -91,9 +76,7 @@ TEST_F(PortHeld, WindowCannotTakeAPortThatAnotherProgramHolds) {
     holder->start(QStringLiteral(PORT_HOLDER_EXE),
                   {"hold", QString::fromStdString(sim.DevicePath())});
     ASSERT_TRUE(holder->waitForStarted(5000));
-    for (int i = 0; i < 500 && !holder->canReadLine(); ++i)
-        holder->waitForReadyRead(10);
-    ASSERT_EQ(QString::fromUtf8(holder->readLine()).trimmed(), QStringLiteral("OPEN"));
+    ASSERT_EQ(testsupport::NextLine(*holder), QStringLiteral("OPEN"));
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         ClickConnect();

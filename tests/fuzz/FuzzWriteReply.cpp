@@ -5,15 +5,13 @@
 
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 4096)
+    if (FuzzReply::TooLong(size))
         return 0;
-    // An exact copy, so that a read past the reply shows under AddressSanitizer.
-    std::vector<uint8_t> reply(data, data + size);
-    const uint8_t* at = reply.empty() ? nullptr : reply.data();
-    const int32_t length = static_cast<int32_t>(size);
+    const FuzzReply reply(data, size);
+    const uint8_t* at = reply.at();
+    const int32_t length = reply.length();
 
     FUZZ_CHECK(AcceptWriteReply(at, length) == (size == 1 && data[0] == 0x00));
     // The request of a write for an image of these bytes: the checksum is

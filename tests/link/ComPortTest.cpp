@@ -2,6 +2,8 @@
 #include "LinkTestSupport.h"
 #include "PortDiscovery.h"
 #include "SystemText.h"
+#include "TestFiles.h"
+#include "TestProcess.h"
 #include "UComPort.h"
 
 #include <QCoreApplication>
@@ -75,11 +77,7 @@ TEST(OpenPort, RegularFileIsRefusedAndLeftUntouched) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("config.tvr");
     const QByteArray content("FF FF 01 not a port\n");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
+    ASSERT_TRUE(testsupport::WriteFile(path, content));
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
     struct stat before;
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
@@ -95,9 +93,7 @@ TEST(OpenPort, RegularFileIsRefusedAndLeftUntouched) {
         EXPECT_TRUE(TrimmedAtEnd(LastPortError));
     }
 
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), content);
+    EXPECT_EQ(testsupport::ReadFile(path), content);
     struct stat after;
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
     EXPECT_EQ(after.st_size, before.st_size);
@@ -212,7 +208,7 @@ TEST(Exclusive, AnotherProgramCannotOpenAHeldPort) {
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
 
     std::unique_ptr<QProcess> other(StartHolder({"try", pty.Path()}));
-    const QString line = HolderLine(*other);
+    const QString line = testsupport::NextLine(*other);
     other->waitForFinished(5000);
     EXPECT_TRUE(line.startsWith("FAIL ")) << line.toStdString();
     EXPECT_TRUE(line.contains(QString::number(QCoreApplication::applicationPid())))
@@ -221,7 +217,7 @@ TEST(Exclusive, AnotherProgramCannotOpenAHeldPort) {
     ClosePort(h);
     // Once closed, the other program gets it.
     std::unique_ptr<QProcess> later(StartHolder({"try", pty.Path()}));
-    EXPECT_EQ(HolderLine(*later), QStringLiteral("OPEN"));
+    EXPECT_EQ(testsupport::NextLine(*later), QStringLiteral("OPEN"));
     later->waitForFinished(5000);
 }
 
@@ -229,7 +225,7 @@ TEST(Exclusive, PortHeldByAnotherProgramNamesIt) {
     TestPty pty;
     ASSERT_TRUE(pty.ok());
     std::unique_ptr<QProcess> holder(StartHolder({"hold", pty.Path()}));
-    ASSERT_EQ(HolderLine(*holder), QStringLiteral("OPEN"));
+    ASSERT_EQ(testsupport::NextLine(*holder), QStringLiteral("OPEN"));
 
     EXPECT_EQ(OpenAt(pty.Path()), INVALID_HANDLE_VALUE);
     EXPECT_TRUE(LastPortError.startsWith(QStringLiteral("Порт занят другой программой")))
@@ -258,7 +254,7 @@ TEST(Exclusive, PermissionRefusalNamesTheDevicesGroup) {
     ASSERT_NE(st.st_gid, 65534u);
 
     std::unique_ptr<QProcess> other(StartHolder({"try", pty.Path(), "65534"}));
-    const QString line = HolderLine(*other);
+    const QString line = testsupport::NextLine(*other);
     other->waitForFinished(5000);
     if (line == QStringLiteral("NOUSER"))
         GTEST_SKIP() << "cannot switch to another user here";

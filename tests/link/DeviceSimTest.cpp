@@ -4,6 +4,9 @@
 #include "BusFramer.h"
 #include "ConfigImage.h"
 #include "LinkTestSupport.h"
+#include "TestFiles.h"
+#include "TestImages.h"
+#include "TestProcess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +28,9 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using testsupport::AsBytes;
+using testsupport::Bytes;
+using testsupport::WriteFile;
 
 // Talks to the device through the bare terminal, with no unit in between.
 class RawLine {
@@ -591,12 +596,8 @@ TEST(DeviceSim, StartsFromZerosAndKeepsItsConfigurationInTheStateFile) {
 TEST(DeviceSim, StateFileMayBeAConfigurationFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath("start.tvr");
-    Bytes file = WriteRequest(0x21, true);
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size()));
-    }
+    const Bytes file = WriteRequest(0x21, true);
+    ASSERT_TRUE(WriteFile(path, AsBytes(file)));
     DeviceSim sim;
     sim.SetStateFile(path.toStdString());
     ASSERT_TRUE(sim.Start());
@@ -607,11 +608,7 @@ TEST(DeviceSim, StateFileMayBeAConfigurationFile) {
 TEST(DeviceSim, RefusesAStateFileThatHoldsSomethingElse) {
     QTemporaryDir dir;
     const QString path = dir.filePath("notes.txt");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not a configuration");
-    }
+    ASSERT_TRUE(WriteFile(path, "not a configuration"));
     DeviceSim sim;
     sim.SetStateFile(path.toStdString());
     std::string error;
@@ -621,13 +618,6 @@ TEST(DeviceSim, RefusesAStateFileThatHoldsSomethingElse) {
 
 // --- The program -----------------------------------------------------------------
 
-QString FirstLine(QProcess& process) {
-    Stopwatch watch;
-    while (!process.canReadLine() && watch.Ms() < 5000)
-        process.waitForReadyRead(100);
-    return QString::fromUtf8(process.readLine()).trimmed();
-}
-
 TEST(DevsimProgram, PrintsItsPathAndAnswersThroughTheLink) {
     QTemporaryDir dir;
     const QString link = dir.filePath("tavrel");
@@ -635,7 +625,7 @@ TEST(DevsimProgram, PrintsItsPathAndAnswersThroughTheLink) {
     sim.start(QStringLiteral(DEVSIM_EXE),
               {"--link", link, "--version", "0x2A", "--state", dir.filePath("state")});
     ASSERT_TRUE(sim.waitForStarted(5000));
-    const QString path = FirstLine(sim);
+    const QString path = testsupport::NextLine(sim);
     ASSERT_TRUE(path.startsWith("/dev/")) << path.toStdString();
     EXPECT_EQ(QFile::symLinkTarget(link), path);
 
@@ -662,13 +652,13 @@ TEST(DevsimProgram, ComesBackOnANewTerminalAfterVanishing) {
     sim.start(QStringLiteral(DEVSIM_EXE),
               {"--link", link, "--vanish-after", "0", "--reappear-after", "100"});
     ASSERT_TRUE(sim.waitForStarted(5000));
-    const QString first = FirstLine(sim);
+    const QString first = testsupport::NextLine(sim);
     {
         RawLine line(link.toStdString());
         line.Send({0xFF, 0xFF, 0x01, 0x01, 0x00});
         EXPECT_TRUE(line.Receive(1, 300).empty());
     }
-    const QString second = FirstLine(sim);
+    const QString second = testsupport::NextLine(sim);
     EXPECT_TRUE(second.startsWith("/dev/")) << second.toStdString();
     EXPECT_EQ(QFile::symLinkTarget(link), second);
     RawLine line(link.toStdString());
@@ -679,23 +669,17 @@ TEST(DevsimProgram, ComesBackOnANewTerminalAfterVanishing) {
     EXPECT_TRUE(sim.waitForFinished(5000));
 }
 
-void WriteFile(const QString& path, const Bytes& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-}
-
 TEST(DevsimProgram, ReplaysACaptureFile) {
     QTemporaryDir dir;
     const Bytes capture = TestCapture();
-    WriteFile(dir.filePath("bus.bin"), capture);
+    ASSERT_TRUE(WriteFile(dir.filePath("bus.bin"), AsBytes(capture)));
     const SimConfig config = ReplyConfig(true);
-    WriteFile(dir.filePath("state"), Bytes(config.begin(), config.end()));
+    ASSERT_TRUE(WriteFile(dir.filePath("state"), AsBytes(Bytes(config.begin(), config.end()))));
     QProcess sim;
     sim.start(QStringLiteral(DEVSIM_EXE), {"--state", dir.filePath("state"), "--bus-replay",
                                            dir.filePath("bus.bin"), "--bus-gap", "0-2"});
     ASSERT_TRUE(sim.waitForStarted(5000));
-    RawLine line(FirstLine(sim).toStdString());
+    RawLine line(testsupport::NextLine(sim).toStdString());
     ASSERT_TRUE(line.ok());
     const Bytes got = line.Receive(2 * capture.size(), 5000);
     const std::vector<bus::BusItem> items = Items(got, false);
@@ -721,8 +705,8 @@ TEST(DevsimProgram, HelpAndBadOptions) {
         EXPECT_TRUE(text.contains(QLatin1String(option))) << option;
 
     QTemporaryDir dir;
-    WriteFile(dir.filePath("empty.bin"), {});
-    WriteFile(dir.filePath("huge.bin"), Bytes(1024 * 1024 + 1, 0x50));
+    ASSERT_TRUE(WriteFile(dir.filePath("empty.bin"), QByteArray()));
+    ASSERT_TRUE(WriteFile(dir.filePath("huge.bin"), QByteArray(1024 * 1024 + 1, 0x50)));
     const struct {
         QStringList args;
         const char* says;

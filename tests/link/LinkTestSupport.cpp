@@ -90,12 +90,3 @@ QProcess* StartHolder(const QStringList& args) {
     process->waitForStarted(5000);
     return process;
 }
-
-QString HolderLine(QProcess& process, int timeoutMs) {
-    Stopwatch watch;
-    while (!process.canReadLine() && watch.Ms() < timeoutMs) {
-        if (!process.waitForReadyRead(100) && process.state() == QProcess::NotRunning)
-            break;
-    }
-    return QString::fromUtf8(process.readLine()).trimmed();
-}

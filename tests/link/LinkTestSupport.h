@@ -63,8 +63,7 @@ HANDLE OpenAt(const QString& path);
 // True when text has no trailing blank, control character or full stop.
 bool TrimmedAtEnd(const QString& text);
 
-// Runs the port-holder helper program with arguments; returns its process.
+// Runs the port-holder helper program with arguments; returns its process,
+// whose lines testsupport::NextLine reads.
 class QProcess;
 QProcess* StartHolder(const QStringList& args);
-// The helper's first line of output.
-QString HolderLine(QProcess& process, int timeoutMs = 5000);

@@ -2,6 +2,7 @@
 #include "DeviceProtocol.h"
 #include "LinkTestSupport.h"
 #include "ReplyScan.h"
+#include "TestImages.h"
 
 #include "BusFrame.h"
 
@@ -13,15 +14,11 @@
 
 namespace {
 
-ConfigImage Fresh() {
-    ConfigImage img;
-    InitImage(img);
-    return img;
-}
+using testsupport::StartImage;
 
 // An image with every byte from 4 on set to a pattern.
 ConfigImage Patterned() {
-    ConfigImage img = Fresh();
+    ConfigImage img = StartImage();
     for (int i = 4; i < kImageSize; ++i)
         ImageBytes(img)[i] = static_cast<uint8_t>(i * 7 + 3);
     return img;
@@ -55,7 +52,7 @@ TEST(Requests, ReadSetsCommandAndClearsChecksum) {
 }
 
 TEST(Requests, WriteOfAFreshImageEndsWithChecksum02) {
-    ConfigImage img = Fresh();
+    ConfigImage img = StartImage();
     PrepareWrite(img);
     std::vector<uint8_t> expected = {0xFF, 0xFF, 0x01, 0x03};
     expected.resize(4 + 150, 0x00);
@@ -93,7 +90,7 @@ TEST(IdentifyReply, AnyOtherLengthFails) {
 }
 
 TEST(ReadReply, WholeReplyReplacesBytes4To154WhateverItHolds) {
-    ConfigImage img = Fresh();
+    ConfigImage img = StartImage();
     PrepareRead(img);
     std::vector<uint8_t> reply(kReadReplyLength);
     for (int i = 0; i < kReadReplyLength; ++i)
@@ -138,7 +135,7 @@ TEST(WriteReply, OnlyASingle00Succeeds) {
 
 // A reply as a device that holds what this program wrote gives it back.
 std::vector<uint8_t> WrittenReply(uint8_t seed) {
-    ConfigImage img = Fresh();
+    ConfigImage img = StartImage();
     for (int i = 4; i < kImageSize - 1; ++i)
         ImageBytes(img)[i] = static_cast<uint8_t>(seed + i * 29);
     PrepareWrite(img);
@@ -304,7 +301,7 @@ std::vector<uint8_t> Part(const std::vector<uint8_t>& bytes, size_t from, size_t
 // A reply with a write's checksum whose first five bytes frame as a bus
 // packet (50 03 C8 01 9A): a configuration may begin so.
 std::vector<uint8_t> ReplyLikeAPacket() {
-    ConfigImage img = Fresh();
+    ConfigImage img = StartImage();
     for (int i = 4; i < kImageSize - 1; ++i)
         ImageBytes(img)[i] = static_cast<uint8_t>(i * 13);
     std::copy(kPhoneAsk.begin(), kPhoneAsk.end(), ImageBytes(img) + 4);

@@ -1,6 +1,6 @@
 // The bash completion of tavrel: what it offers after the words typed so far.
 
-#include "Run.h"
+#include "TestProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,8 +36,9 @@ class Completion : public ::testing::Test {
                             QStringLiteral("bash"),       QStringLiteral(COMPLETION_SCRIPT),
                             tool.isEmpty() ? tool_ : tool};
         args += words;
-        const RunResult r = RunProgram(QStringLiteral("bash"), args,
-                                       QProcessEnvironment::systemEnvironment(), dir_.path());
+        const testsupport::ProgramResult r =
+            testsupport::RunProgram(QStringLiteral("bash"), args,
+                                    [this](QProcess& p) { p.setWorkingDirectory(dir_.path()); });
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
         QStringList offered = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         offered.sort();
@@ -111,7 +112,8 @@ TEST_F(Completion, OffersWhatEachPlaceTakes) {
 }
 
 TEST_F(Completion, PortNamesAreThoseTheRealToolLists) {
-    const RunResult ports = RunProgram(QStringLiteral(TAVREL_EXE), {QStringLiteral("ports")});
+    const testsupport::ProgramResult ports =
+        testsupport::RunProgram(QStringLiteral(TAVREL_EXE), {QStringLiteral("ports")});
     ASSERT_EQ(ports.code, 0);
     EXPECT_EQ(Complete({"identify", ""}, QStringLiteral(TAVREL_EXE)),
               Sorted(ports.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)));

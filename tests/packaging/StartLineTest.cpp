@@ -1,11 +1,13 @@
 // The configurator's command line, run as a program: the texts that need no
 // display, the refusals, and a start with the options to idle.
 
-#include "Run.h"
+#include "TestProcess.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using testsupport::ProgramResult;
 
 const QString kConfigurator = QStringLiteral(CONFIGURATOR_EXE);
 
@@ -24,9 +26,15 @@ QProcessEnvironment Offscreen() {
     return env;
 }
 
+// Runs the configurator with args in env.
+ProgramResult RunConfigurator(const QStringList& args, const QProcessEnvironment& env) {
+    return testsupport::RunProgram(kConfigurator, args,
+                                   [&env](QProcess& p) { p.setProcessEnvironment(env); });
+}
+
 TEST(StartLine, HelpAndVersionWorkWithoutADisplay) {
     for (const char* help : {"--help", "-h"}) {
-        const RunResult r = RunProgram(kConfigurator, {QString::fromLatin1(help)}, Headless());
+        const ProgramResult r = RunConfigurator({QString::fromLatin1(help)}, Headless());
         EXPECT_EQ(r.code, 0) << help << r.err.toStdString();
         EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: ")));
         EXPECT_TRUE(r.out.contains(QStringLiteral("tavrel-configurator [options] [FILE]\n")))
@@ -34,7 +42,7 @@ TEST(StartLine, HelpAndVersionWorkWithoutADisplay) {
         EXPECT_TRUE(r.out.contains(QStringLiteral("--port <NAME>")));
         EXPECT_TRUE(r.out.contains(QStringLiteral("--version")));
     }
-    const RunResult v = RunProgram(kConfigurator, {QStringLiteral("--version")}, Headless());
+    const ProgramResult v = RunConfigurator({QStringLiteral("--version")}, Headless());
     EXPECT_EQ(v.code, 0) << v.err.toStdString();
     EXPECT_EQ(v.out.trimmed(), QStringLiteral("tavrel-configurator " TAVREL_VERSION));
 }
@@ -49,7 +57,7 @@ TEST(StartLine, AWrongCommandLineIsRefusedWithTheReason) {
         {{QStringLiteral("a.tvr"), QStringLiteral("b.tvr")}, "only one FILE"},
     };
     for (const auto& c : cases) {
-        const RunResult r = RunProgram(kConfigurator, c.args, Offscreen());
+        const ProgramResult r = RunConfigurator(c.args, Offscreen());
         EXPECT_EQ(r.code, 1) << c.reason;
         EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.reason))) << r.err.toStdString();
     }
@@ -58,10 +66,10 @@ TEST(StartLine, AWrongCommandLineIsRefusedWithTheReason) {
 TEST(StartLine, StartsToIdleWithPortsGiven) {
     QProcessEnvironment env = Offscreen();
     env.insert(QStringLiteral("TAVREL_BENCH_IDLE"), QStringLiteral("1"));
-    const RunResult r = RunProgram(kConfigurator,
-                                   {QStringLiteral("--port"), QStringLiteral("/tmp/ttySIM0"),
-                                    QStringLiteral("--port"), QStringLiteral("/tmp/ttySIM1")},
-                                   env);
+    const ProgramResult r =
+        RunConfigurator({QStringLiteral("--port"), QStringLiteral("/tmp/ttySIM0"),
+                         QStringLiteral("--port"), QStringLiteral("/tmp/ttySIM1")},
+                        env);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("idle "))) << r.out.toStdString();
 }

@@ -34,6 +34,22 @@ template <class Form> class PickerTest : public ::testing::Test {
         }
     }
 
+    // The dialog's window as its definition gives it: name, caption and
+    // fixed size, a close box and a system menu, a minimize button only
+    // where asked, never a maximize button, and the form font.
+    void ExpectWindow(const char* name, const QString& caption, QSize size, bool minimize) {
+        EXPECT_EQ(form->objectName(), name);
+        EXPECT_EQ(form->windowTitle(), caption);
+        EXPECT_EQ(form->size(), size);
+        EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "fixed size";
+        const Qt::WindowFlags flags = form->windowFlags();
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+        EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), minimize);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_EQ(form->font().pixelSize(), 11);
+    }
+
     std::unique_ptr<Form> form;
 
   private:

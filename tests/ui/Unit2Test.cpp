@@ -68,16 +68,7 @@ class ActionPicker : public PickerTest<TForm2> {
 };
 
 TEST_F(ActionPicker, WindowAndControlsAsDefined) {
-    EXPECT_EQ(form->objectName(), "Form2");
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Выберите действие"));
-    EXPECT_EQ(form->size(), QSize(724, 450));
-    EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "fixed size";
-    const Qt::WindowFlags flags = form->windowFlags();
-    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
-    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(form->font().pixelSize(), 11);
+    ExpectWindow("Form2", QStringLiteral("Выберите действие"), QSize(724, 450), true);
 
     struct Expected {
         QWidget* control;

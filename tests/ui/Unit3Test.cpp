@@ -28,16 +28,7 @@ class OutputPicker : public PickerTest<TForm3> {
 };
 
 TEST_F(OutputPicker, WindowAndControlsAsDefined) {
-    EXPECT_EQ(form->objectName(), "Form3");
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Назначение выхода"));
-    EXPECT_EQ(form->size(), QSize(162, 269));
-    EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "fixed size";
-    const Qt::WindowFlags flags = form->windowFlags();
-    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
-    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(form->font().pixelSize(), 11);
+    ExpectWindow("Form3", QStringLiteral("Назначение выхода"), QSize(162, 269), false);
 
     struct Expected {
         QWidget* control;

@@ -174,11 +174,7 @@ TEST_F(Device, PortThatCannotBeOpenedShowsTheReasonInTheStatusLine) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString plainFile = dir.filePath("not-a-port");
-    {
-        QFile f(plainFile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("content");
-    }
+    ASSERT_TRUE(WriteFile(plainFile, "content"));
     const QString names[] = {QString(), dir.filePath("missing"), plainFile};
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
@@ -194,9 +190,7 @@ TEST_F(Device, PortThatCannotBeOpenedShowsTheReasonInTheStatusLine) {
         EXPECT_EQ(ConnectionEnables(), DisconnectedEnables());
         EXPECT_EQ(PortHandle, INVALID_HANDLE_VALUE);
     }
-    QFile f(plainFile);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("content")) << "nothing is written to a plain file";
+    EXPECT_EQ(ReadFile(plainFile), QByteArray("content")) << "nothing is written to a plain file";
     EXPECT_TRUE(sim.Received().empty());
 }
 

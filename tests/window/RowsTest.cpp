@@ -103,8 +103,11 @@ TEST_F(MainWindowStart, WindowAndRowTables) {
     for (int r = 0; r < kRowCount; ++r) {
         const int s = kRows[r].slot;
         const bool pin = r < kPinRowCount;
-        EXPECT_EQ(Form1->SlotEdits[s], RowEdit(r)) << "slot " << s;
-        EXPECT_EQ(Form1->SlotChecks[s], RowCheck(r)) << "slot " << s;
+        const QString n = QString::number(r + 1);
+        EXPECT_EQ(Form1->SlotEdits[s], Form1->findChild<TEdit*>("Edit" + n)) << "slot " << s;
+        EXPECT_EQ(Form1->SlotChecks[s],
+                  pin ? Form1->findChild<TCheckBox*>("CheckBox" + n) : nullptr)
+            << "slot " << s;
         EXPECT_EQ(RowEdit(r)->objectName(), "Edit" + QString::number(r + 1));
         EXPECT_EQ(RowEdit(r)->geometry(), QRect(pin ? 104 : 416, tops[r], 209, 21)) << r;
         if (pin) {

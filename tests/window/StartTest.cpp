@@ -37,9 +37,7 @@ TEST_P(StartFile, LoadsWithTheButtonsRuleAndMessages) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("start.tvr"));
     if (!c.content.isNull()) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.content);
+        ASSERT_TRUE(WriteFile(path, c.content));
     }
     const Bytes start = ImageVector();
     MarkRowsStale();

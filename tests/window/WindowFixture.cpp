@@ -1,19 +1,15 @@
 #include "WindowFixture.h"
 
 #include "PortDiscovery.h"
-#include "SlotTexts.h"
 #include "Unit2.h"
 #include "Unit3.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
-
-#include <cstring>
 
 namespace wintest {
 
@@ -29,32 +25,17 @@ bool g_testRan = false;
 class WindowEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
-        // The tests close the main window and show it again.
-        QApplication::setQuitOnLastWindowClosed(false);
         g_systemPorts = DefaultSystemPorts();
         SetPortNameSource([] {
             ++g_sourceCalls;
             return g_systemPorts;
         });
-        CreateForms();
-        Form1->show();
-        Form1->activateWindow();
-        if (!QTest::qWaitForWindowActive(Form1, 2000))
-            ADD_FAILURE() << "the main window did not become active";
-        if (!uitest::RunLoopUntil([] { return !StartWorkPending(); }))
-            ADD_FAILURE() << "the start did not end";
+        testsupport::StartProgramForms();
         g_sourceCallsAtStart = g_sourceCalls;
         g_pickersMadeByStart = Form2 || Form3;
     }
     void TearDown() override {
-        if (Form1->btDisconnect->isEnabled())
-            Form1->btDisconnect->Click();
-        delete Form3;
-        delete Form2;
-        delete Form1;
-        Form3 = nullptr;
-        Form2 = nullptr;
-        Form1 = nullptr;
+        testsupport::EndProgramForms();
         SetPortNameSource({});
     }
 };
@@ -80,41 +61,12 @@ QStringList DefaultSystemPorts() {
     return {"COM3", "LPT1", "COM10", "C:"};
 }
 
-Bytes ImageVector() {
-    const uint8_t* p = ImageBytes(ProgramImage());
-    return Bytes(p, p + kImageSize);
-}
-
-void SetImage(const Bytes& bytes) {
-    ASSERT_EQ(bytes.size(), size_t(kImageSize));
-    std::memcpy(ImageBytes(ProgramImage()), bytes.data(), kImageSize);
-}
-
-Bytes PatternImage(uint8_t seed) {
-    Bytes b(kImageSize);
-    for (int i = 0; i < kImageSize; ++i)
-        b[size_t(i)] = uint8_t(seed + i * 29 + (i >> 3));
-    b[0] = b[1] = 0xFF;
-    b[2] = 0x01;
-    return b;
-}
-
 TEdit* RowEdit(int row) {
-    TEdit* const edits[kRowCount] = {Form1->Edit1,  Form1->Edit2,  Form1->Edit3,  Form1->Edit4,
-                                     Form1->Edit5,  Form1->Edit6,  Form1->Edit7,  Form1->Edit8,
-                                     Form1->Edit9,  Form1->Edit10, Form1->Edit11, Form1->Edit12,
-                                     Form1->Edit13, Form1->Edit14, Form1->Edit15, Form1->Edit16,
-                                     Form1->Edit17, Form1->Edit18, Form1->Edit19};
-    return edits[row];
+    return Form1->SlotEdits[kRows[row].slot];
 }
 
 TCheckBox* RowCheck(int row) {
-    TCheckBox* const checks[kPinRowCount] = {
-        Form1->CheckBox1,  Form1->CheckBox2,  Form1->CheckBox3,  Form1->CheckBox4,
-        Form1->CheckBox5,  Form1->CheckBox6,  Form1->CheckBox7,  Form1->CheckBox8,
-        Form1->CheckBox9,  Form1->CheckBox10, Form1->CheckBox11, Form1->CheckBox12,
-        Form1->CheckBox13, Form1->CheckBox14, Form1->CheckBox15};
-    return row < kPinRowCount ? checks[row] : nullptr;
+    return Form1->SlotChecks[kRows[row].slot];
 }
 
 void Click(QWidget* control) {
@@ -127,20 +79,6 @@ void ClickCheckBox(TCheckBox* box) {
     const QRect indicator =
         box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator.center());
-}
-
-QStringList RowTexts() {
-    QStringList texts;
-    for (int r = 0; r < kRowCount; ++r)
-        texts << RowEdit(r)->text();
-    return texts;
-}
-
-QStringList ExpectedRowTexts() {
-    QStringList texts;
-    for (int r = 0; r < kRowCount; ++r)
-        texts << SlotText(ProgramImage(), kRows[r].slot);
-    return texts;
 }
 
 uint32_t CheckedDirections() {
@@ -248,20 +186,6 @@ void MainWindow::TearDown() {
     for (TForm* f : {static_cast<TForm*>(Form2), static_cast<TForm*>(Form3)})
         if (f && f->isVisible())
             f->hide();
-}
-
-QByteArray AsBytes(const Bytes& b) {
-    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
-}
-
-bool WriteFile(const QString& path, const QByteArray& content) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
 }
 
 } // namespace wintest

@@ -7,6 +7,10 @@
 // so the first test of a run sees the window exactly as the program starts.
 
 #include "ConfigImage.h"
+#include "ConfigRows.h"
+#include "ProgramForms.h"
+#include "TestFiles.h"
+#include "TestImages.h"
 #include "UiTestSupport.h"
 #include "Unit1.h"
 
@@ -25,7 +29,15 @@ class TCheckBox;
 
 namespace wintest {
 
-using Bytes = std::vector<uint8_t>;
+using testsupport::AsBytes;
+using testsupport::Bytes;
+using testsupport::ExpectedRowTexts;
+using testsupport::ImageVector;
+using testsupport::PatternImage;
+using testsupport::ReadFile;
+using testsupport::RowTexts;
+using testsupport::SetImage;
+using testsupport::WriteFile;
 
 // The system's port names that discovery sees.
 QStringList& SystemPorts();
@@ -37,12 +49,6 @@ bool PickersMadeByStart();
 // The list the system gives unless a test sets another.
 QStringList DefaultSystemPorts();
 
-// The program's image as bytes, and setting it from bytes.
-Bytes ImageVector();
-void SetImage(const Bytes& bytes);
-// A start image (FF FF 01) whose bytes 3 to 154 follow a pattern of seed.
-Bytes PatternImage(uint8_t seed);
-
 // The edit boxes and direction check boxes of the 19 rows, in row order
 // (nullptr as check box for the bus rows).
 TEdit* RowEdit(int row);
@@ -52,9 +58,6 @@ TCheckBox* RowCheck(int row);
 void Click(QWidget* control);
 void ClickCheckBox(TCheckBox* box);
 
-// What every row shows, and what it should show for the image.
-QStringList RowTexts();
-QStringList ExpectedRowTexts();
 // The checked states of the 15 direction boxes as a bit word of slots.
 uint32_t CheckedDirections();
 // The direction bits that have a box in the window.
@@ -99,11 +102,6 @@ uitest::Step TypeFileName(const QString& path, QString* title = nullptr,
 
 // Makes the main window shown and active again.
 void ShowMainWindow();
-
-// Files of the tests: bytes as a byte array; writing and reading a whole file.
-QByteArray AsBytes(const Bytes& b);
-bool WriteFile(const QString& path, const QByteArray& content);
-QByteArray ReadFile(const QString& path); // "(unreadable)" when it cannot be read
 
 class MainWindow : public ::testing::Test {
   protected:
