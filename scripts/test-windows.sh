@@ -69,6 +69,30 @@ unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$WINEPREFIX"
 wineserver -p >/dev/null 2>&1 # stays up between the many short programs below
 wineboot -i >/dev/null 2>&1
+# Headless: windows go to Wine's null display driver. Without a driver the
+# desktop process dies on the first window, and every program after it waits
+# for a desktop that never comes.
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null </dev/null
+wineserver -k >/dev/null 2>&1 # the desktop started by wineboot had no driver
+wineserver -w >/dev/null 2>&1
+wineserver -p >/dev/null 2>&1
+# A program that a test starts also starts the desktop process when none is
+# running, and that process keeps the test's output open until it ends of
+# itself, long after the test: ctest waits for it, about 20 s a test. A
+# program left running all along keeps one desktop up, started here with
+# its output elsewhere.
+keep_desktop() {
+    wine notepad.exe </dev/null >/dev/null 2>&1 &
+    local keeper=$!
+    pids+=("$keeper")
+    for _ in $(seq 100); do
+        grep -q 'notepad.exe' "/proc/$keeper/cmdline" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    echo "Wine's desktop did not start" >&2
+    return 1
+}
+keep_desktop
 
 stage "Windows test suite"
 gxx=x86_64-w64-mingw32-g++-posix
@@ -129,6 +153,7 @@ done
 wineserver -k >/dev/null 2>&1 # the next start makes the device COM7 and COM123
 wineserver -w >/dev/null 2>&1
 wineserver -p >/dev/null 2>&1
+keep_desktop
 
 out=$work/out
 ports=$(tavrel ports)
@@ -252,11 +277,13 @@ for _ in $(seq 50); do
     xdpyinfo >/dev/null 2>&1 && break
     sleep 0.1
 done
-# Wine's desktop process, made headless with the prefix, would keep the
-# window off this display: a new server starts one on it.
+# Wine's desktop process, headless on the null driver, would keep the
+# window off this display: a new server starts one on it, with the display's
+# driver.
 wineserver -k >/dev/null 2>&1
 wineserver -w >/dev/null 2>&1
 wineserver -p >/dev/null 2>&1
+wine reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f >/dev/null </dev/null
 (cd "$app" && exec wine ./tavrel-configurator.exe) >/dev/null 2>&1 &
 pids+=($!)
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tavrel Configurator$' | head -n 1 || true)
