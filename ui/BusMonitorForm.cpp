@@ -115,6 +115,7 @@ TBusMonitorForm::TBusMonitorForm(QWidget* owner) : QWidget(owner, Qt::Window) {
     lbSend = new QLabel(this);
     lbSend->setObjectName(QStringLiteral("lbSend"));
     lbSend->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbSend->hide();
     lbState = new QLabel(tr("Монитор ждёт подключения к устройству"), this);
     lbState->setObjectName(QStringLiteral("lbState"));
     lbState->setWordWrap(true);
@@ -172,7 +173,7 @@ TBusMonitorForm::TBusMonitorForm(QWidget* owner) : QWidget(owner, Qt::Window) {
     tickClock_.start();
     tick_.start();
     btSend->setEnabled(false);
-    resize(760, 480);
+    resize(900, 520);
     RestoreSettings();
     ShowStatus();
 }
@@ -200,6 +201,7 @@ void TBusMonitorForm::Attach(HANDLE port) {
     KeepReadThrough(port, false);
     Add(items);
     lbState->clear();
+    lbState->hide();
     btSend->setEnabled(true);
     Pull();
 }
@@ -306,6 +308,7 @@ void TBusMonitorForm::Stop(const QString& why) {
     handedOver_ = false;
     stopped_ = true;
     lbState->setText(why);
+    lbState->show();
     btSend->setEnabled(false);
 }
 
@@ -336,6 +339,11 @@ void TBusMonitorForm::ClearClick() {
     ShowStatus();
 }
 
+void TBusMonitorForm::ShowSent(const QString& text) {
+    lbSend->setText(text);
+    lbSend->setVisible(!text.isEmpty());
+}
+
 void TBusMonitorForm::SendTyped() {
     std::vector<std::string> words;
     for (const QString& word :
@@ -345,11 +353,11 @@ void TBusMonitorForm::SendTyped() {
     std::string error;
     bus::InputFault fault;
     if (!bus::PacketFromWords(words, false, packet, error, &fault)) {
-        lbSend->setText(tr("Не отправлено: %1").arg(FaultText(fault)));
+        ShowSent(tr("Не отправлено: %1").arg(FaultText(fault)));
         return;
     }
     if (!Watching()) {
-        lbSend->setText(tr("Не отправлено: монитор не подключён к устройству"));
+        ShowSent(tr("Не отправлено: монитор не подключён к устройству"));
         return;
     }
     if (!cdc2ibus_ &&
@@ -363,14 +371,14 @@ void TBusMonitorForm::SendTyped() {
     if (!Watching()) // the device went while the question was up
         return;
     if (!monitor_->Put(packet)) {
-        lbSend->setText(tr("Не отправлено: %1").arg(hex));
+        ShowSent(tr("Не отправлено: %1").arg(hex));
         Pull();
         if (!stopped_)
             Stop(tr("Монитор остановлен: устройство пропало (отсоединено?). Главное окно "
                     "остаётся подключённым, пока не нажата «Отключиться»"));
         return;
     }
-    lbSend->setText(tr("Отправлено: %1").arg(hex));
+    ShowSent(tr("Отправлено: %1").arg(hex));
 }
 
 bool TBusMonitorForm::SaveTo(const QString& name, bool text, QString& error) const {
@@ -430,7 +438,8 @@ void TBusMonitorForm::closeEvent(QCloseEvent* e) {
 }
 
 void TBusMonitorForm::KeepSettings() const {
-    QSettings settings;
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tavrel"),
+                       QStringLiteral("tavrel-configurator"));
     settings.setValue(QLatin1String(kSettingsSize), size());
     QVariantList widths;
     for (int c = 0; c < BusTable::ColumnCount; ++c)
@@ -439,7 +448,8 @@ void TBusMonitorForm::KeepSettings() const {
 }
 
 void TBusMonitorForm::RestoreSettings() {
-    QSettings settings;
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tavrel"),
+                       QStringLiteral("tavrel-configurator"));
     const QSize kept = settings.value(QLatin1String(kSettingsSize)).toSize();
     if (kept.isValid())
         resize(kept);

@@ -78,9 +78,13 @@ class TBusMonitorForm : public QWidget {
     void Add(std::vector<TimedItem>& items);
     void Stop(const QString& why);
     void ShowStatus();
+    // What became of the last packet sent, under the send line.
+    void ShowSent(const QString& text);
     void SaveClick();
     void PauseClick();
     void ClearClick();
+    // The window's size and column widths, in the user's settings of the
+    // program (QSettings, organisation "tavrel").
     void KeepSettings() const;
     void RestoreSettings();
 
