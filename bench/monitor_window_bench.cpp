@@ -6,7 +6,8 @@
 //   the view has painted them, the newest row in view;
 // - the longest stall of the event loop while the simulated device replays
 //   the capture back to back, at the bus's full rate, into the monitor with
-//   its full table: without a filter and with one ("MFL").
+//   its full table: without a filter and with one ("MFL"), and the time
+//   the filter takes to sift the 100,000 rows when it is typed.
 //
 //   bench_monitor_window CAPTURE [ROUNDS [SECONDS]]   default 5 rounds of
 //                                                     the burst, 20 s of bus
@@ -149,7 +150,13 @@ int main(int argc, char** argv) {
                              bytes += qsizetype(monitor.Table()->Item(r).item.bytes.size());
                      });
     for (const char* filter : {"", "MFL"}) {
+        QElapsedTimer typed;
+        typed.start();
         monitor.edFilter->setText(QString::fromLatin1(filter));
+        monitor.tvPackets->viewport()->repaint();
+        if (*filter)
+            Result("monitor_window.filter_100k_ms", double(typed.nsecsElapsed()) / 1e6);
+        app.processEvents(); // what came meanwhile
         rows = bytes = 0;
         const double stall = LongestStall(seconds * 1000);
         const std::string key =

@@ -1,6 +1,5 @@
 #include "BusTable.h"
 
-#include "BusFilter.h"
 #include "BusNames.h"
 #include "BusText.h"
 
@@ -117,13 +116,17 @@ BusTableFilter::BusTableFilter(BusTable* table, QObject* parent)
 }
 
 void BusTableFilter::SetFilter(const QString& text) {
-    const std::string filter = text.trimmed().toStdString();
-    if (filter == filter_)
+    const std::string filter = text.simplified().toStdString();
+    if (filter == text_)
         return;
-    filter_ = filter;
-    invalidateFilter();
+    text_ = filter;
+    filter_ = bus::ItemFilter(filter);
+    // Sifted anew as one change of the layout: told row range by row range,
+    // as a filter that only narrows would be, the view spends time on every
+    // range, seconds for a full table.
+    invalidate();
 }
 
 bool BusTableFilter::filterAcceptsRow(int row, const QModelIndex&) const {
-    return filter_.empty() || bus::ItemMatches(table_->Item(row).item, filter_);
+    return filter_.Empty() || filter_.Matches(table_->Item(row).item);
 }

@@ -3,6 +3,7 @@
 // each, with the columns time, from, to, data and meaning. At most kMaxRows
 // are kept; the oldest go first.
 
+#include "BusFilter.h"
 #include "BusSession.h"
 
 #include <QAbstractTableModel>
@@ -50,5 +51,6 @@ class BusTableFilter : public QSortFilterProxyModel {
 
   private:
     BusTable* table_;
-    std::string filter_;
+    std::string text_;
+    bus::ItemFilter filter_;
 };
