@@ -21,10 +21,18 @@ std::string HexByte(uint8_t b) {
     return Hex(&b, 1);
 }
 
+bool Fail(InputFault* fault, InputFault::Kind kind, const std::string& word = {}) {
+    if (fault) {
+        fault->kind = kind;
+        fault->word = word;
+    }
+    return false;
+}
+
 } // namespace
 
 bool ParseHex(const std::vector<std::string>& words, std::vector<uint8_t>& bytes,
-              std::string& error) {
+              std::string& error, InputFault* fault) {
     for (const std::string& word : words) {
         std::string digits;
         for (char c : word) {
@@ -32,13 +40,13 @@ bool ParseHex(const std::vector<std::string>& words, std::vector<uint8_t>& bytes
                 continue;
             if (Digit(c) < 0) {
                 error = "not hex: \"" + word + "\"";
-                return false;
+                return Fail(fault, InputFault::NotHex, word);
             }
             digits += c;
         }
         if (digits.size() % 2 != 0) {
             error = "an odd number of hex digits: \"" + word + "\"";
-            return false;
+            return Fail(fault, InputFault::OddDigits, word);
         }
         for (size_t i = 0; i < digits.size(); i += 2)
             bytes.push_back(static_cast<uint8_t>(Digit(digits[i]) * 16 + Digit(digits[i + 1])));
@@ -56,21 +64,23 @@ int ParseModule(const std::string& word) {
 }
 
 bool PacketFromWords(const std::vector<std::string>& words, bool raw, std::vector<uint8_t>& packet,
-                     std::string& error) {
+                     std::string& error, InputFault* fault) {
     packet.clear();
+    if (fault)
+        *fault = InputFault{};
     if (raw) {
-        if (!ParseHex(words, packet, error))
+        if (!ParseHex(words, packet, error, fault))
             return false;
         size_t length = 0;
         if (packet.size() < kMinPacketSize) {
             error = "a packet has at least " + std::to_string(kMinPacketSize) + " bytes";
-            return false;
+            return Fail(fault, InputFault::TooShort);
         }
         const size_t expected = static_cast<size_t>(packet[1]) + 2;
         if (packet[1] < kMinLength || packet[1] > kMaxLength || expected != packet.size()) {
             error = "the length byte " + HexByte(packet[1]) + " does not fit the " +
                     std::to_string(packet.size()) + " bytes given (it counts the bytes after it)";
-            return false;
+            return Fail(fault, InputFault::LengthWrong, HexByte(packet[1]));
         }
         if (FrameAt(packet.data(), packet.size(), &length) != Frame::Whole) {
             uint8_t x = 0;
@@ -78,28 +88,29 @@ bool PacketFromWords(const std::vector<std::string>& words, bool raw, std::vecto
                 x ^= packet[i];
             error = "wrong checksum " + HexByte(packet.back()) +
                     ": the XOR of the bytes before it is " + HexByte(x);
-            return false;
+            return Fail(fault, InputFault::ChecksumWrong, HexByte(x));
         }
         return true;
     }
     if (words.size() < 3) {
         error = "needs SRC DST and at least one data byte";
-        return false;
+        return Fail(fault, InputFault::TooFewWords);
     }
     const int src = ParseModule(words[0]);
     const int dst = ParseModule(words[1]);
     if (src < 0 || dst < 0) {
         error = "no such module: \"" + words[src < 0 ? 0 : 1] + "\" (a short name or one hex byte)";
-        return false;
+        return Fail(fault, InputFault::NoSuchModule, words[src < 0 ? 0 : 1]);
     }
     std::vector<uint8_t> data;
-    if (!ParseHex(std::vector<std::string>(words.begin() + 2, words.end()), data, error))
+    if (!ParseHex(std::vector<std::string>(words.begin() + 2, words.end()), data, error, fault))
         return false;
     packet = MakePacket(static_cast<uint8_t>(src), static_cast<uint8_t>(dst), data);
     if (packet.empty()) {
-        error = data.empty() ? "needs at least one data byte"
-                             : "at most " + std::to_string(kMaxLength - 2) + " data bytes in a packet";
-        return false;
+        error = data.empty()
+                    ? "needs at least one data byte"
+                    : "at most " + std::to_string(kMaxDataBytes) + " data bytes in a packet";
+        return Fail(fault, data.empty() ? InputFault::NoData : InputFault::TooMuchData);
     }
     return true;
 }

@@ -2,17 +2,37 @@
 // Packets as people type them: `SRC DST DATA...` in hex (modules also by
 // their names), or a whole packet whose length and checksum are checked.
 
+#include "BusFrame.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace bus {
 
+// Why words are no packet, for callers that word the reason in their own
+// language; the word at fault where there is one.
+struct InputFault {
+    enum Kind {
+        None,
+        NotHex,        // a word that is not hex
+        OddDigits,     // a word with an odd number of hex digits
+        TooShort,      // raw: fewer bytes than the shortest packet
+        LengthWrong,   // raw: the length byte does not fit the bytes given
+        ChecksumWrong, // raw: the last byte is not the XOR of those before it
+        TooFewWords,   // SRC DST and no data
+        NoSuchModule,  // SRC or DST names no module
+        NoData,        // the data words hold no byte
+        TooMuchData,   // more data bytes than a packet holds
+    } kind = None;
+    std::string word;
+};
+
 // Hex bytes from words; a word may hold several bytes ("3211"), and blanks,
 // colons and commas between bytes are allowed. False with a reason when a
 // word holds something else or an odd number of digits.
 bool ParseHex(const std::vector<std::string>& words, std::vector<uint8_t>& bytes,
-              std::string& error);
+              std::string& error, InputFault* fault = nullptr);
 
 // A module by its short name (any case) or as one hex byte; -1 if neither.
 int ParseModule(const std::string& word);
@@ -21,6 +41,9 @@ int ParseModule(const std::string& word);
 // with raw the whole packet as it goes on the bus, whose LEN and CK must
 // agree. False with a reason otherwise.
 bool PacketFromWords(const std::vector<std::string>& words, bool raw, std::vector<uint8_t>& packet,
-                     std::string& error);
+                     std::string& error, InputFault* fault = nullptr);
+
+// The most data bytes a packet holds: LEN counts DST and CK besides them.
+inline constexpr int kMaxDataBytes = kMaxLength - 2;
 
 } // namespace bus

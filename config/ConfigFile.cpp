@@ -26,11 +26,15 @@ bool NameOf(const QString& text, QByteArray& name, QString& error) {
     return false;
 }
 
-bool Save(const QByteArray& name, const ConfigImage& img, bool keepTail, QString& error) {
-    const bool ok = fileplatform::ReplaceRegularFile(name, Content(img), keepTail, error);
+bool Replace(const QByteArray& name, const QByteArray& content, bool keepTail, QString& error) {
+    const bool ok = fileplatform::ReplaceRegularFile(name, content, keepTail, error);
     if (!ok)
         error = TrimSystemText(error);
     return ok;
+}
+
+bool Save(const QByteArray& name, const ConfigImage& img, bool keepTail, QString& error) {
+    return Replace(name, Content(img), keepTail, error);
 }
 
 } // namespace
@@ -93,6 +97,11 @@ bool SaveConfigFile(const QByteArray& name, const ConfigImage& img, QString& err
 bool SaveConfigFile(const QString& name, const ConfigImage& img, QString& error) {
     QByteArray native;
     return NameOf(name, native, error) && Save(native, img, false, error);
+}
+
+bool SaveFileContent(const QString& name, const QByteArray& content, QString& error) {
+    QByteArray native;
+    return NameOf(name, native, error) && Replace(native, content, false, error);
 }
 
 bool UpdateConfigFile(const QByteArray& name, const ConfigImage& img, QString& error) {

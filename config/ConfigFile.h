@@ -44,6 +44,11 @@ QString SaveRefusal(const QString& name);
 // existing file. A replaced file keeps its owner, group and mode; a link
 // keeps leading to it.
 bool SaveConfigFile(const QByteArray& name, const ConfigImage& img, QString& error);
+
+// Saves any content under the rules of a configuration file's save (the
+// same refusals, the temporary file beside it, the owner and mode kept): a
+// bus capture, say.
+bool SaveFileContent(const QString& name, const QByteArray& content, QString& error);
 bool SaveConfigFile(const QString& name, const ConfigImage& img, QString& error);
 
 // The same, but whatever the file holds after its first 155 bytes stays:

@@ -39,8 +39,22 @@ bool BusMonitor::Poll(int waitMs, std::vector<TimedItem>& items, std::vector<uin
     std::vector<uint8_t> bytes;
     if (!TakeInput(port_, bytes, static_cast<int>(std::max<long long>(left, 0))))
         return false;
+    Feed(bytes, items, raw);
+    return true;
+}
+
+bool BusMonitor::Take(std::vector<TimedItem>& items, std::vector<uint8_t>* raw) {
+    std::vector<uint8_t> bytes;
+    if (!TakeInput(port_, bytes, 0))
+        return false;
+    Feed(bytes, items, raw);
+    return true;
+}
+
+void BusMonitor::Feed(const std::vector<uint8_t>& bytes, std::vector<TimedItem>& items,
+                      std::vector<uint8_t>* raw) {
     if (bytes.empty())
-        return true;
+        return;
     lastByte_ = lastBatch_ = Clock::now();
     if (raw)
         raw->insert(raw->end(), bytes.begin(), bytes.end());
@@ -49,7 +63,6 @@ bool BusMonitor::Poll(int waitMs, std::vector<TimedItem>& items, std::vector<uin
     const double now = Seconds();
     for (bus::BusItem& item : done)
         items.push_back(TimedItem{now, std::move(item)});
-    return true;
 }
 
 void BusMonitor::Finish(std::vector<TimedItem>& items) {

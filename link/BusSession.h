@@ -38,6 +38,14 @@ class BusMonitor {
     // all the rest of the monitor's work.
     bool Poll(int waitMs, std::vector<TimedItem>& items, std::vector<uint8_t>* raw = nullptr);
     static constexpr int kBatchMs = 10;
+    // Takes what has arrived, without waiting (for a caller that is told of
+    // input by the port, OnInputArrived). False when the device has failed
+    // or is gone.
+    bool Take(std::vector<TimedItem>& items, std::vector<uint8_t>* raw = nullptr);
+    // Frames bytes that came from the port by another way (what an exchange
+    // read through), as if they had just been taken.
+    void Feed(const std::vector<uint8_t>& bytes, std::vector<TimedItem>& items,
+              std::vector<uint8_t>* raw = nullptr);
     // At the end: what is held back, read as far as it goes.
     void Finish(std::vector<TimedItem>& items);
     // Puts a packet on the bus while watching it: written as it is, with

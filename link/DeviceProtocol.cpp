@@ -101,14 +101,23 @@ Reading ReadReply(HANDLE port, size_t length) {
     Reading reading;
     std::vector<uint8_t> bytes;
     const auto deadline = Clock::now() + std::chrono::milliseconds(ReadTimeoutMs(port));
+    // The bus traffic read through on the way goes back to a monitor that
+    // handed the port over (KeepReadThrough): around a settled reply, the
+    // bytes before and after it; otherwise the whole packets in front of
+    // the first byte the device can have sent.
+    size_t busBefore = 0;
     auto settle = [&](const ReplyScan& scan) {
         reading.bytes.assign(bytes.begin() + static_cast<long>(scan.offset),
                              bytes.begin() + static_cast<long>(scan.offset + length));
         reading.after = Quiet::Yes;
+        NoteReadThrough(port, bytes.data(), scan.offset);
+        NoteReadThrough(port, bytes.data() + scan.offset + length,
+                        bytes.size() - scan.offset - length);
     };
     for (;;) {
         ReplyScan scan = ScanReply(bytes.data(), bytes.size(), length);
         reading.answered = bytes.size() >= length;
+        busBefore = std::min(scan.stray, bytes.size());
         if (scan.stray < bytes.size())
             reading.firstAnswer = bytes[scan.stray];
         if (scan.state == ReplyEnd::Misframed)
@@ -141,6 +150,7 @@ Reading ReadReply(HANDLE port, size_t length) {
     }
     if (!reading.answered)
         ExpectLateInput(port);
+    NoteReadThrough(port, bytes.data(), busBefore);
     reading.bytes = std::move(bytes);
     return reading;
 }

@@ -44,7 +44,22 @@ struct OpenedPort {
     Clock::time_point lateReplyUntil{};
     // When a byte last arrived; the quiet time of the line counts from here.
     Clock::time_point lastByte{};
+    // While a bus monitor has handed the port to an exchange: the bytes the
+    // exchange read through on its way to the reply (KeepReadThrough).
+    bool keepReadThrough = false;
+    std::vector<uint8_t> readThrough;
 };
+
+// Bytes read through are kept up to this many; an exchange is bounded in
+// time, and at the bus's rate it reads through a few kilobytes at most.
+constexpr size_t kReadThroughLimit = 64 * 1024;
+
+void KeepBytes(OpenedPort& entry, const uint8_t* data, size_t size) {
+    if (!entry.keepReadThrough || size == 0)
+        return;
+    const size_t room = kReadThroughLimit - std::min(kReadThroughLimit, entry.readThrough.size());
+    entry.readThrough.insert(entry.readThrough.end(), data, data + std::min(size, room));
+}
 
 // How long a reply may come late: one read time-out after its read gave up.
 Millis LateReplyWindow(const OpenedPort& entry) {
@@ -323,12 +338,17 @@ namespace {
 // read of them is done), and reading is what starts the next read of what
 // the driver holds: bytes that came while nobody read would only be handed
 // over during the next reply, in front of it. So the look is repeated.
-// The bytes dropped go through `framer` when one is given.
-void DropInput(QSerialPort& port, bus::BusFramer* framer = nullptr) {
+// The bytes dropped go through `framer` when one is given; they are kept as
+// read through when they are bus traffic (keep) and a monitor wants them.
+void DropInput(OpenedPort& entry, bus::BusFramer* framer = nullptr, bool keep = false) {
+    QSerialPort& port = *entry.port;
     std::vector<bus::BusItem> items;
     for (int look = 0; look < kInputLooks; ++look) {
         port.waitForReadyRead(0);
         const QByteArray dropped = port.readAll();
+        if (keep)
+            KeepBytes(entry, reinterpret_cast<const uint8_t*>(dropped.constData()),
+                      static_cast<size_t>(dropped.size()));
         if (framer && !dropped.isEmpty()) {
             framer->Feed(reinterpret_cast<const uint8_t*>(dropped.constData()),
                          static_cast<size_t>(dropped.size()), &items);
@@ -361,11 +381,12 @@ bool WaitForInput(QSerialPort& port, HANDLE handle, Clock::time_point until) {
 // Drops input until nothing has arrived for `quiet`, and at least until
 // `until`; with a framer, also as soon as the bytes dropped end a whole bus
 // packet. False when that cannot happen by `limit`, or the device is gone.
+// keep: the bytes dropped are bus traffic, kept as read through.
 bool DropUntilQuiet(OpenedPort& entry, HANDLE handle, Millis quiet, Clock::time_point until,
-                    Clock::time_point limit, bus::BusFramer* framer = nullptr) {
+                    Clock::time_point limit, bus::BusFramer* framer = nullptr, bool keep = false) {
     QSerialPort& port = *entry.port;
     for (;;) {
-        DropInput(port, framer);
+        DropInput(entry, framer, keep);
         const auto quietAt = std::max(entry.lastByte + quiet, until);
         if (Clock::now() >= quietAt || (framer && framer->BetweenPackets()))
             return true;
@@ -390,6 +411,8 @@ bool BringLineToRest(HANDLE handle, int quietMs, int limitMs) {
     // A read that ended short may leave its reply on the way: wait until it
     // has come and the line has been quiet for a read time-out, or at most
     // twice that, so that it is not taken for the start of the next reply.
+    // What is dropped here is never kept as read through: it may be that
+    // reply, which is the device's, not the bus's.
     const auto lateUntil = entry->lateReplyUntil;
     entry->lateReplyUntil = Clock::time_point{};
     if (lateUntil > Clock::now()) {
@@ -400,7 +423,7 @@ bool BringLineToRest(HANDLE handle, int quietMs, int limitMs) {
     // soon as they end a whole packet.
     bus::BusFramer framer;
     return DropUntilQuiet(*entry, handle, Millis(quietMs), Clock::time_point{},
-                          Clock::now() + Millis(limitMs), &framer);
+                          Clock::now() + Millis(limitMs), &framer, true);
 }
 
 bool TakeInput(HANDLE handle, std::vector<uint8_t>& bytes, int waitMs) {
@@ -409,9 +432,13 @@ bool TakeInput(HANDLE handle, std::vector<uint8_t>& bytes, int waitMs) {
         return false;
     QSerialPort& port = *entry->port;
     port.clearError();
-    if (port.bytesAvailable() == 0 &&
-        !WaitForInput(port, handle, Clock::now() + Millis(std::max(waitMs, 0))))
-        return false;
+    if (port.bytesAvailable() == 0) {
+        // Without a wait, what the system holds is taken in at once; a
+        // device that is gone is told all the same.
+        if (waitMs > 0 ? !WaitForInput(port, handle, Clock::now() + Millis(waitMs))
+                       : !port.waitForReadyRead(0) && portplatform::DeviceGone(handle))
+            return false;
+    }
     const QByteArray arrived = port.readAll();
     bytes.insert(bytes.end(), arrived.begin(), arrived.end());
     port.clearError();
@@ -457,6 +484,41 @@ Quiet LineStaysQuiet(HANDLE handle, int quietMs) {
     }
     port.clearError();
     return Quiet::Yes;
+}
+
+void KeepReadThrough(HANDLE handle, bool keep) {
+    if (OpenedPort* entry = Find(handle)) {
+        entry->keepReadThrough = keep;
+        if (!keep)
+            entry->readThrough.clear();
+    }
+}
+
+void NoteReadThrough(HANDLE handle, const uint8_t* data, size_t size) {
+    if (OpenedPort* entry = Find(handle))
+        KeepBytes(*entry, data, size);
+}
+
+std::vector<uint8_t> TakeReadThrough(HANDLE handle) {
+    std::vector<uint8_t> bytes;
+    if (OpenedPort* entry = Find(handle))
+        bytes.swap(entry->readThrough);
+    return bytes;
+}
+
+bool OnInputArrived(HANDLE handle, QObject* context, std::function<void()> arrived) {
+    OpenedPort* entry = Find(handle);
+    if (!entry)
+        return false;
+    // A port that fails (a device unplugged) reports it as an error rather
+    // than as input: the caller hears of both and finds out which it was.
+    QObject::connect(entry->port.get(), &QSerialPort::errorOccurred, context,
+                     [arrived](QSerialPort::SerialPortError error) {
+                         if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError)
+                             arrived();
+                     });
+    QObject::connect(entry->port.get(), &QSerialPort::readyRead, context, arrived);
+    return true;
 }
 
 void ClosePort(HANDLE& handle) {

@@ -17,7 +17,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+class QObject;
 
 // The port handle: the system's own handle of the open port. The system's
 // headers are not pulled in here, so that the names they define stay out of
@@ -96,7 +99,8 @@ int32_t ReadBuffer(HANDLE handle, void* buffer, int32_t count);
 bool BringLineToRest(HANDLE handle, int quietMs, int limitMs);
 
 // Waits at most waitMs until input has arrived, then appends all that has
-// arrived to bytes. Returns false when the device has failed or is gone.
+// arrived to bytes. Returns false when the device has failed or is gone
+// (told also with a waitMs of 0).
 bool TakeInput(HANDLE handle, std::vector<uint8_t>& bytes, int waitMs);
 
 // The total time-out of one read for this port, in milliseconds.
@@ -118,6 +122,23 @@ enum class Quiet {
 // After a reply has been read: waits until quietMs after its last byte, or
 // until more comes. Returns at once when more has already arrived.
 Quiet LineStaysQuiet(HANDLE handle, int quietMs);
+
+// A bus monitor that hands the port to an exchange gets back the bus
+// traffic the exchange read through: with keep on, the bytes dropped while
+// the line is brought to rest and those an exchange gives back with
+// NoteReadThrough (the bus packets around its reply) are kept, in the order
+// they came, until TakeReadThrough takes them. Turning it off drops what is
+// kept. The bytes of a reply, and those that may be part of one, are never
+// kept.
+void KeepReadThrough(HANDLE handle, bool keep);
+void NoteReadThrough(HANDLE handle, const uint8_t* data, size_t size);
+std::vector<uint8_t> TakeReadThrough(HANDLE handle);
+
+// Calls arrived from the event loop of the port's thread whenever input has
+// come or the port has failed (a device unplugged), until context is
+// destroyed or the port is closed. What came is then read with TakeInput,
+// which also tells a failed port. False when the handle is not open.
+bool OnInputArrived(HANDLE handle, QObject* context, std::function<void()> arrived);
 
 // Closes the port; the variable holds INVALID_HANDLE_VALUE afterwards.
 void ClosePort(HANDLE& handle);

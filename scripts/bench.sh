@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures speed: start-up against a bare window, picker latency, the
 # exchanges on a paced 19200-baud line, the read time-out, and the bus
-# monitor against the bus's own rate (a 60-second watch). Builds the
+# monitor against the bus's own rate (a 60-second watch), and the window's
+# bus monitor with a full table. Builds the
 # programs in build-bench, runs them under a private Xvfb, prints the table
 # and writes it, with the machine it came from, into bench/README.md.
 #
@@ -19,7 +20,7 @@ jobs=$(nproc)
 [ "$jobs" -gt 2 ] && jobs=2
 cmake --build "$dir" --parallel "$jobs" --target \
     tavrel-configurator bench_bare_window bench_startup bench_pickers bench_link \
-    bench_busy_bus bench_bus_framer bench_bus_monitor
+    bench_busy_bus bench_bus_framer bench_bus_monitor bench_monitor_window
 bin=$dir/bin
 
 # A display of our own. It is not reset when a program ends (-noreset), as a
@@ -58,6 +59,8 @@ out=$dir/bench-results.txt
     "$bin/bench_bus_framer" "$rounds"
     echo "# bus monitor"
     "$bin/bench_bus_monitor" "$rounds" 60
+    echo "# the window's bus monitor, 100,000 rows"
+    "$bin/bench_monitor_window" sim/captures/steering-wheel.bin "$rounds" 20
 } 2> >(grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints >&2) | tee "$out"
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
@@ -133,6 +136,18 @@ table=$(awk -v machine="$machine" '
         row("Monitor, bus at full rate for 60 s: peak memory", sprintf("%.1f MB", r["monitor.live_rss_mb"]),
             sprintf("10 s: %.1f MB", r["monitor.short_rss_mb"]), sprintf("%.2f x", r["monitor.rss_ratio"]),
             "<= 1.05 x", r["monitor.rss_ratio"] <= 1.05)
+        row("Monitor window, 100,000 rows: memory", sprintf("%.1f MB", r["monitor_window.rss_100k_mb"]),
+            "-", sprintf("%.0f bytes a row", r["monitor_window.bytes_per_row"]), "-", "-")
+        row("Monitor window, 100,000 rows: a burst of 10,000 shown", sprintf("%.1f ms", r["monitor_window.burst_10k_ms"]),
+            "-", sprintf("%.1f ms", r["monitor_window.burst_10k_ms"]), "-", "-")
+        row("Monitor window, 100,000 rows: filter typed", sprintf("%.1f ms", r["monitor_window.filter_100k_ms"]),
+            "-", sprintf("%.1f ms", r["monitor_window.filter_100k_ms"]), "< 50 ms", r["monitor_window.filter_100k_ms"] < 50)
+        row("Monitor window, bus at full rate for 20 s: longest stall", sprintf("%.1f ms", r["monitor_window.stall_ms"]),
+            sprintf("%.0f bytes/s", r["monitor_window.stall_ms_bytes_per_s"]),
+            sprintf("%.1f ms", r["monitor_window.stall_ms"]), "< 50 ms", r["monitor_window.stall_ms"] < 50)
+        row("Monitor window, the same with a filter: longest stall", sprintf("%.1f ms", r["monitor_window.stall_filtered_ms"]),
+            sprintf("%.0f bytes/s", r["monitor_window.stall_filtered_ms_bytes_per_s"]),
+            sprintf("%.1f ms", r["monitor_window.stall_filtered_ms"]), "< 50 ms", r["monitor_window.stall_filtered_ms"] < 50)
     }' "$out")
 
 echo

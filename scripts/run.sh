@@ -45,7 +45,10 @@ if [ "${1:-}" = "--real" ]; then
 fi
 
 work=$(mktemp -d /tmp/tavrel-demo.XXXXXX)
+# While its pass-through switch is on, the device plays the steering wheel
+# and its neighbours on the bus ("Монитор шины" shows them).
 "$BIN/tavrel-devsim" --version 3 --state "$work/device.cfg" --link "$work/ttySIM0" \
+    --bus-replay sim/captures/steering-wheel.bin --bus-gap 5-40 \
     >"$work/devsim.out" 2>&1 &
 sim=$!
 trap 'kill $sim 2>/dev/null; wait $sim 2>/dev/null; rm -rf "$work"' EXIT
@@ -76,6 +79,8 @@ run set "$files/car.tvr" ibus2cdc on
 run write "$port" "$files/car.tvr" --verify
 run read "$port" "$files/after.tvr"
 run show "$files/after.tvr"
+# With the pass-through switch written, the device passes the bus on.
+run monitor "$port" --count 12
 echo
 echo "The files are kept in $files:"
 echo "  backup.tvr as first read, car.tvr as edited, after.tvr as read after the write."

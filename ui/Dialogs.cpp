@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace {
 
 QWidget* OwnerOr(QWidget* owner) {
@@ -88,7 +90,7 @@ bool TFileDialog::Execute() {
     const QStringList filters = NameFiltersOf(Filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
-        dialog.selectNameFilter(filters.first()); // the first entry is preselected
+        dialog.selectNameFilter(filters.at(std::clamp(FilterIndex, 1, int(filters.size())) - 1));
     }
     dialog.setDefaultSuffix(DefaultExt);
     if (!FileName.isEmpty()) {
@@ -103,5 +105,8 @@ bool TFileDialog::Execute() {
     if (chosen.isEmpty())
         return false;
     FileName = chosen.first();
+    const int chosenFilter = int(filters.indexOf(dialog.selectedNameFilter()));
+    if (chosenFilter >= 0)
+        FilterIndex = chosenFilter + 1;
     return true;
 }

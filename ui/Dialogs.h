@@ -44,6 +44,9 @@ class TFileDialog {
     QString DefaultExt;
     QString Filter;
     QString Title;
+    // Which entry of Filter is preselected, counted from 1; after Execute
+    // the entry the user had chosen.
+    int FilterIndex = 1;
 
     // Shows the dialog; true when a file was chosen, its full name then being
     // in FileName.

@@ -151,6 +151,11 @@ void TForm1::CreateControls() {
     btDisconnect->setEnabled(false);
     btReadConf->setEnabled(false);
     btWriteConf->setEnabled(false);
+    // In the free space under the group, in line with its left column.
+    btMonitor = new TButton(this, "btMonitor", 360, 476, 121, 25,
+                            QCoreApplication::translate("TForm1", "Монитор шины"));
+    btMonitor->setEnabled(false);
+    btMonitor->OnClick = Handler(this, &TForm1::btMonitorClick);
 
     btFindDev->OnClick = Handler(this, &TForm1::btFindDevClick);
     btConnect->OnClick = Handler(this, &TForm1::btConnectClick);
@@ -175,7 +180,7 @@ void TForm1::CreateControls() {
                  CheckBox10, CheckBox11,   CheckBox12, CheckBox13,  CheckBox14, CheckBox15,
                  Edit16,     Edit17,       Edit18,     Edit19,      btFindDev,  cbComPorts,
                  btConnect,  btDisconnect, btReadConf, btWriteConf, btLoad,     btSave,
-                 cbIbus2cdc, cbCdc2ibus});
+                 cbIbus2cdc, cbCdc2ibus,   btMonitor});
     Edit1->setFocus();
 }
 
@@ -237,6 +242,7 @@ void TForm1::Refresh() {
     }
     cbIbus2cdc->SetChecked(SwitchOn(img, 0));
     cbCdc2ibus->SetChecked(SwitchOn(img, 1));
+    ShowSwitchesInMonitor();
     Updating = false;
     if (History)
         History->Shown();
@@ -249,6 +255,7 @@ void TForm1::connected() {
     btDisconnect->setEnabled(true);
     btReadConf->setEnabled(true);
     btWriteConf->setEnabled(true);
+    btMonitor->setEnabled(true);
 }
 
 void TForm1::disconnected() {
@@ -258,6 +265,7 @@ void TForm1::disconnected() {
     btDisconnect->setEnabled(false);
     btReadConf->setEnabled(false);
     btWriteConf->setEnabled(false);
+    btMonitor->setEnabled(false);
     stState->SetCaption(kNotConnected);
 }
 
@@ -342,10 +350,17 @@ void TForm1::CheckBox15Click(TObject*) {
 
 void TForm1::cbIbus2cdcClick(TObject*) {
     SetSwitch(ProgramImage(), 0, cbIbus2cdc->Checked());
+    ShowSwitchesInMonitor();
 }
 
 void TForm1::cbCdc2ibusClick(TObject*) {
     SetSwitch(ProgramImage(), 1, cbCdc2ibus->Checked());
+    ShowSwitchesInMonitor();
+}
+
+void TForm1::ShowSwitchesInMonitor() {
+    if (Monitor)
+        Monitor->ShowSwitches(SwitchOn(ProgramImage(), 0), SwitchOn(ProgramImage(), 1));
 }
 
 void TForm1::ComPortList() {
@@ -363,8 +378,16 @@ void TForm1::btFindDevClick(TObject*) {
 void TForm1::btConnectClick(TObject*) {
     WaitCursor wait;
     const ConnectOutcome outcome =
-        ConnectDevice(cbComPorts->Text(), ProgramImage(), PortHandle, [this] { connected(); });
+        ConnectDevice(cbComPorts->Text(), ProgramImage(), PortHandle, [this] {
+            connected();
+            // An open monitor watches the new port: the bus traffic that
+            // identifying reads through is kept for it.
+            if (Monitor)
+                KeepReadThrough(PortHandle, true);
+        });
     wait.Restore();
+    if (outcome.ok && Monitor)
+        Monitor->Attach(PortHandle);
     if (outcome.ok || !outcome.opened) {
         stState->SetCaption(outcome.text);
         return;
@@ -374,13 +397,21 @@ void TForm1::btConnectClick(TObject*) {
 }
 
 void TForm1::btDisconnectClick(TObject*) {
+    if (Monitor)
+        Monitor->Detach();
     ClosePort(PortHandle);
     disconnected();
 }
 
 void TForm1::RunExchange(const std::function<ExchangeOutcome()>& exchange) {
     WaitCursor wait;
+    // The monitor lends the port to the exchange and gets back the bus
+    // traffic read through, before the outcome's message.
+    if (Monitor)
+        Monitor->HandOver();
     const ExchangeOutcome outcome = exchange();
+    if (Monitor)
+        Monitor->TakeBack();
     wait.Restore();
     if (outcome.ok) {
         History->Kept();
@@ -448,6 +479,18 @@ void TForm1::btSaveClick(TObject*) {
         MessageBoxW(this, error, QStringLiteral("Ошибка при сохранении конфигурации"),
                     MB_ICONERROR);
     }
+}
+
+void TForm1::btMonitorClick(TObject*) {
+    if (!Monitor) {
+        Monitor = new TBusMonitorForm(this);
+        ShowSwitchesInMonitor();
+    }
+    if (PortHandle != INVALID_HANDLE_VALUE && Monitor->Port() != PortHandle)
+        Monitor->Attach(PortHandle);
+    Monitor->show();
+    Monitor->raise();
+    Monitor->activateWindow();
 }
 
 void TForm1::InstallEditHistory() {

@@ -3,6 +3,7 @@
 // button, the two pass-through switches, and the port, device and file
 // buttons. It owns the program's configuration image and port handle.
 
+#include "BusMonitorForm.h"
 #include "DeviceSession.h"
 #include "Dialogs.h"
 #include "EditHistory.h"
@@ -49,6 +50,10 @@ class TForm1 : public TForm {
     TBevel* Bevel1;
     TButton* btLoad;
     TButton* btSave;
+    // Opens the bus monitor, under the group; enabled while connected.
+    TButton* btMonitor;
+    // The bus monitor's window, made at the first click on btMonitor.
+    TBusMonitorForm* Monitor = nullptr;
     // The file dialogs are no widgets; the window owns them.
     TSaveDialog* SaveDialog1;
     TOpenDialog* OpenDialog1;
@@ -108,6 +113,7 @@ class TForm1 : public TForm {
     void btWriteConfClick(TObject* Sender);
     void btLoadClick(TObject* Sender);
     void btSaveClick(TObject* Sender);
+    void btMonitorClick(TObject* Sender);
     // Loads a configuration file as "Загрузить из файла" does once a file has
     // been chosen: the same acceptance rule, messages and redraw. Also opens a
     // file named on the command line.
@@ -120,6 +126,9 @@ class TForm1 : public TForm {
     // its outcome: "Успех" with the information icon (the image then agrees
     // with the device: no edits are left unkept), "Ошибка" with the error icon.
     void RunExchange(const std::function<ExchangeOutcome()>& exchange);
+    // Tells the bus monitor, when there is one, what the image's
+    // pass-through switches are.
+    void ShowSwitchesInMonitor();
     void CreateControls();
     // Records the user's changes of the image for undo, and puts the
     // unsaved-edits question before loading, reading and closing.

@@ -99,3 +99,38 @@ TEST(BusInput, PacketsFromWords) {
         }
     }
 }
+
+// The window words the reasons itself: each refusal names its kind and the
+// word at fault.
+TEST(BusInput, RefusalsNameTheirKindAndWord) {
+    struct Case {
+        Words words;
+        bool raw;
+        InputFault::Kind kind;
+        std::string word;
+    };
+    const Case cases[] = {
+        {{"MFL", "RAD", "32", "11"}, false, InputFault::None, ""},
+        {{"MFL", "RAD", "321"}, false, InputFault::OddDigits, "321"},
+        {{"MFL", "RAD", "3G"}, false, InputFault::NotHex, "3G"},
+        {{"MFL", "RADIO", "32"}, false, InputFault::NoSuchModule, "RADIO"},
+        {{"MFL", "RAD"}, false, InputFault::TooFewWords, ""},
+        {{"MFL", "RAD", ","}, false, InputFault::NoData, ""},
+        {{"GT", "LOC", std::string(2 * (kMaxDataBytes + 1), 'A')},
+         false,
+         InputFault::TooMuchData,
+         ""},
+        {{"50", "04", "68", "32", "11", "1E"}, true, InputFault::ChecksumWrong, "1F"},
+        {{"50", "05", "68", "32", "11", "1F"}, true, InputFault::LengthWrong, "05"},
+        {{"50", "02", "68"}, true, InputFault::TooShort, ""},
+    };
+    for (const Case& c : cases) {
+        Bytes packet;
+        std::string error;
+        InputFault fault{InputFault::NotHex, "stale"};
+        EXPECT_EQ(PacketFromWords(c.words, c.raw, packet, error, &fault),
+                  c.kind == InputFault::None);
+        EXPECT_EQ(fault.kind, c.kind) << error;
+        EXPECT_EQ(fault.word, c.word) << error;
+    }
+}

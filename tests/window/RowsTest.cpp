@@ -162,7 +162,8 @@ TEST_F(MainWindowStart, AccessibleNamesAndTabOrder) {
              << "btLoad"
              << "btSave"
              << "cbIbus2cdc"
-             << "cbCdc2ibus";
+             << "cbCdc2ibus"
+             << "btMonitor";
     EXPECT_EQ(TabOrder(Form1), expected);
 }
 

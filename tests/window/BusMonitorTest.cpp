@@ -1,0 +1,456 @@
+// The bus monitor of the main window against the simulated device: packets
+// by name, pause, clear and filter, following the newest rows, saving,
+// sending, the configurator's own exchanges while it watches, and the end
+// of the connection.
+
+#include "BusFrame.h"
+#include "BusMonitorForm.h"
+#include "BusText.h"
+#include "DeviceSim.h"
+#include "WindowFixture.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+using namespace uitest;
+using namespace wintest;
+
+namespace {
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// A bus made for these tests: the steering wheel and its neighbours, and a
+// run of noise.
+const Bytes kVolumeUp = bus::MakePacket(0x50, 0x68, {0x32, 0x11});
+const Bytes kCapture = Join({
+    kVolumeUp,
+    bus::MakePacket(0x50, 0x68, {0x3B, 0x01}),
+    bus::MakePacket(0x80, 0xBF, {0x11, 0x03}),
+    {0x80, 0x04, 0xBF, 0x11},
+    bus::MakePacket(0x80, 0xBF, {0x18, 0x1E, 0x0B}),
+    bus::MakePacket(0x50, 0xC8, {0x01}),
+    bus::MakePacket(0x50, 0x68, {0x3B, 0x21}),
+});
+
+// True when bytes could have come off the replayed bus one after another.
+bool PartOfTheReplay(const Bytes& bytes) {
+    Bytes loop;
+    while (loop.size() < bytes.size() + 2 * kCapture.size())
+        loop.insert(loop.end(), kCapture.begin(), kCapture.end());
+    return std::search(loop.begin(), loop.end(), bytes.begin(), bytes.end()) != loop.end();
+}
+
+SimConfig PassingConfig() {
+    SimConfig c{};
+    c[0] = FLAG_IBUS_TO_CDC | FLAG_CDC_TO_IBUS;
+    return c;
+}
+
+Bytes AsVector(const QByteArray& bytes) {
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+class MonitorWindow : public MainWindow {
+  protected:
+    void SetUp() override {
+        MainWindow::SetUp();
+        ASSERT_TRUE(settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+        if (TBusMonitorForm* m = Form1->Monitor) {
+            if (m->Paused())
+                m->btPause->click();
+            m->edFilter->clear();
+            m->edSend->clear();
+            m->btClear->click();
+        }
+        sim.SetConfig(PassingConfig());
+        sim.Update([](SimBehaviour& b) {
+            b.busCapture = kCapture;
+            b.busGapMinMs = 2;
+            b.busGapMaxMs = 8;
+        });
+        std::string error;
+        ASSERT_TRUE(sim.Start(&error)) << error;
+        path = QString::fromStdString(sim.PortPath());
+        // The image as the device holds it: both switches on.
+        Form1->cbIbus2cdc->SetChecked(true);
+        Form1->cbCdc2ibus->SetChecked(true);
+        Form1->History->Kept(); // no unsaved edits to ask about before a read
+    }
+    void TearDown() override {
+        if (Form1->btDisconnect->isEnabled())
+            Form1->btDisconnect->Click();
+        if (Form1->Monitor)
+            Form1->Monitor->hide();
+        MainWindow::TearDown();
+        sim.Stop();
+    }
+
+    void Connect() {
+        Form1->cbComPorts->setEditText(path);
+        Click(Form1->btConnect);
+        ASSERT_EQ(Form1->stState->text(), QStringLiteral("Подключено, версия: 1"));
+    }
+    TBusMonitorForm* Open() {
+        Click(Form1->btMonitor);
+        EXPECT_NE(Form1->Monitor, nullptr);
+        return Form1->Monitor;
+    }
+    BusTable* Table() { return Form1->Monitor->Table(); }
+    // Waits until the table holds at least n rows.
+    bool Rows(int n, int ms = 10000) {
+        return RunLoopUntil([&] { return Table()->rowCount() >= n; }, ms);
+    }
+    QString Cell(int row, int column) { return Table()->index(row, column).data().toString(); }
+    // The table's rows as the view shows them (through the filter).
+    QStringList ShownColumn(int column) {
+        QStringList cells;
+        QAbstractItemModel* shown = Form1->Monitor->tvPackets->model();
+        for (int r = 0; r < shown->rowCount(); ++r)
+            cells << shown->index(r, column).data().toString();
+        return cells;
+    }
+
+    QTemporaryDir settings;
+    DeviceSim sim;
+    QString path;
+};
+
+} // namespace
+
+TEST_F(MonitorWindow, ButtonUnderTheGroupOpensOneWindowBesideTheMainOne) {
+    EXPECT_EQ(Form1->btMonitor->geometry(), QRect(360, 476, 121, 25));
+    EXPECT_EQ(Form1->btMonitor->text(), QStringLiteral("Монитор шины"));
+    EXPECT_GE(Form1->btMonitor->y(), Form1->GroupBox1->geometry().bottom());
+    EXPECT_FALSE(Form1->btMonitor->isEnabled()) << "enabled while connected only";
+    Connect();
+    EXPECT_TRUE(Form1->btMonitor->isEnabled());
+    TBusMonitorForm* monitor = Open();
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_TRUE(monitor->isVisible());
+    EXPECT_TRUE(monitor->isWindow());
+    EXPECT_EQ(monitor->windowTitle(), QStringLiteral("Монитор шины IBUS"));
+    EXPECT_FALSE(monitor->isModal());
+    EXPECT_EQ(ActiveModal(), nullptr);
+    EXPECT_TRUE(Form1->isEnabled()) << "the main window stays usable";
+    monitor->close();
+    EXPECT_FALSE(monitor->isVisible());
+    EXPECT_EQ(Open(), monitor) << "the same window comes back";
+    EXPECT_TRUE(monitor->isVisible());
+    Click(Form1->btDisconnect);
+    EXPECT_FALSE(Form1->btMonitor->isEnabled());
+}
+
+TEST_F(MonitorWindow, NamedPacketsAndNoiseThenSavedBothWays) {
+    Connect();
+    TBusMonitorForm* monitor = Open();
+    ASSERT_TRUE(Rows(30));
+    int volume = -1, noise = -1;
+    for (int r = 0; r < Table()->rowCount(); ++r) {
+        if (Cell(r, BusTable::Data) == "32 11")
+            volume = r;
+        if (Cell(r, BusTable::From) == QStringLiteral("шум"))
+            noise = r;
+    }
+    ASSERT_GE(volume, 0);
+    EXPECT_EQ(Cell(volume, BusTable::From), "MFL");
+    EXPECT_EQ(Cell(volume, BusTable::To), "RAD");
+    EXPECT_EQ(Cell(volume, BusTable::Meaning), "volume +");
+    ASSERT_GE(noise, 0);
+    EXPECT_EQ(Cell(noise, BusTable::Data), "80 04 BF 11");
+    EXPECT_TRUE(Table()->index(noise, BusTable::Data).data(Qt::ForegroundRole).isValid())
+        << "noise in a quieter colour";
+    EXPECT_FALSE(Table()->index(volume, BusTable::Data).data(Qt::ForegroundRole).isValid());
+    EXPECT_TRUE(monitor->lbStatus->text().startsWith(QStringLiteral("Пакетов: ")));
+    EXPECT_TRUE(monitor->lbNote->isHidden()) << "both switches on: nothing to say";
+
+    // Paused, so that the table holds still while it is saved.
+    monitor->btPause->click();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString capture = dir.filePath("wheel.cap");
+    const QString text = dir.filePath("wheel.txt");
+    for (const QString& name : {capture, text}) {
+        ModalScript script;
+        SeenBox done;
+        script.Then(ChooseFile(name)).Then(AnswerBox(QMessageBox::Ok, &done));
+        monitor->btSaveCapture->click();
+        EXPECT_TRUE(script.Finished());
+        EXPECT_TRUE(done.text.contains(name)) << done.text.toStdString();
+    }
+    const Bytes raw = AsVector(ReadFile(capture));
+    EXPECT_EQ(raw, AsVector(Table()->Capture()));
+    EXPECT_GT(raw.size(), kCapture.size());
+    EXPECT_TRUE(PartOfTheReplay(raw)) << "the bus as it came, nothing lost or added";
+    QByteArray lines;
+    for (int r = 0; r < Table()->rowCount(); ++r)
+        lines += QByteArray::fromStdString(
+                     bus::ItemLine(Table()->Item(r).seconds, Table()->Item(r).item)) +
+                 '\n';
+    EXPECT_EQ(ReadFile(text), lines);
+    EXPECT_TRUE(lines.contains("MFL -> RAD  32 11  volume +"));
+}
+
+TEST_F(MonitorWindow, PauseKeepsCountingClearEmptiesFilterSelects) {
+    Connect();
+    TBusMonitorForm* monitor = Open();
+    ASSERT_TRUE(Rows(20));
+    monitor->btPause->click();
+    EXPECT_TRUE(monitor->Paused());
+    EXPECT_EQ(monitor->btPause->text(), QStringLiteral("Продолжить"));
+    const int held = Table()->rowCount();
+    const QString status = monitor->lbStatus->text();
+    ASSERT_TRUE(RunLoopUntil([&] { return monitor->lbStatus->text() != status; }));
+    RunLoopUntil([] { return false; }, 200);
+    EXPECT_EQ(Table()->rowCount(), held) << "no new rows while paused";
+    EXPECT_TRUE(monitor->lbStatus->text().contains(QStringLiteral("пауза")));
+    monitor->btPause->click();
+    EXPECT_FALSE(monitor->Paused());
+    EXPECT_TRUE(Rows(held + 5)) << "rows again after resuming";
+
+    const struct {
+        const char* filter;
+        int column;
+        const char* every; // what every row shown holds in column
+    } filters[] = {
+        {"MFL", BusTable::From, "MFL"},
+        {"volume", BusTable::Meaning, "volume +"},
+        {"3B 21", BusTable::Data, "3B 21"},
+        {"IKE 18", BusTable::Data, "18 1E 0B"},
+    };
+    for (const auto& f : filters) {
+        SCOPED_TRACE(f.filter);
+        monitor->edFilter->clear();
+        QTest::keyClicks(monitor->edFilter, f.filter);
+        const QStringList shown = ShownColumn(f.column);
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_LT(shown.size(), Table()->rowCount());
+        for (const QString& cell : shown)
+            EXPECT_EQ(cell, f.every);
+    }
+    // New rows pass the filter as they come.
+    const int shownBefore = int(ShownColumn(0).size());
+    EXPECT_TRUE(RunLoopUntil([&] { return ShownColumn(0).size() > shownBefore; }));
+    monitor->edFilter->clear();
+    EXPECT_EQ(ShownColumn(0).size(), Table()->rowCount());
+
+    monitor->btClear->click();
+    EXPECT_LT(Table()->rowCount(), 3);
+    EXPECT_TRUE(monitor->lbStatus->text().startsWith(QStringLiteral("Пакетов: ")));
+}
+
+TEST_F(MonitorWindow, FollowsTheNewestRowsUnlessScrolledUp) {
+    Connect();
+    TBusMonitorForm* monitor = Open();
+    monitor->resize(700, 300);
+    ASSERT_TRUE(Rows(80));
+    QScrollBar* bar = monitor->tvPackets->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    int rows = Table()->rowCount();
+    ASSERT_TRUE(Rows(rows + 10));
+    RunLoopUntil([] { return false; }, 50);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the newest row in view";
+
+    bar->setValue(bar->maximum() / 2);
+    const int first = bar->value();
+    const QModelIndex top = monitor->tvPackets->indexAt(QPoint(1, 1));
+    const double topTime = Table()->Item(top.row()).seconds;
+    rows = Table()->rowCount();
+    ASSERT_TRUE(Rows(rows + 20));
+    RunLoopUntil([] { return false; }, 50);
+    EXPECT_EQ(bar->value(), first) << "scrolled up, the view stays";
+    EXPECT_LT(bar->value(), bar->maximum());
+    EXPECT_EQ(Table()->Item(monitor->tvPackets->indexAt(QPoint(1, 1)).row()).seconds, topTime);
+
+    bar->setValue(bar->maximum());
+    rows = Table()->rowCount();
+    ASSERT_TRUE(Rows(rows + 10));
+    RunLoopUntil([] { return false; }, 50);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "back at the bottom, it follows again";
+}
+
+TEST_F(MonitorWindow, SendsAGoodPacketAndRefusesBadOnes) {
+    Connect();
+    TBusMonitorForm* monitor = Open();
+    const struct {
+        const char* typed;
+        const char* reason;
+    } bad[] = {
+        {"", "Нужны отправитель, получатель"},         {"MFL RAD", "Нужны отправитель, получатель"},
+        {"MFL RADIO 32", "Нет модуля «RADIO»"},        {"MFL RAD 321", "нечётное число"},
+        {"MFL RAD 3G", "«3G» — не шестнадцатеричные"},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.typed);
+        monitor->edSend->setText(QString::fromUtf8(b.typed));
+        monitor->btSend->click();
+        EXPECT_TRUE(monitor->lbSend->text().startsWith(QStringLiteral("Не отправлено: ")));
+        EXPECT_TRUE(monitor->lbSend->text().contains(QString::fromUtf8(b.reason)))
+            << monitor->lbSend->text().toStdString();
+    }
+    RunLoopUntil([] { return false; }, 100);
+    EXPECT_TRUE(sim.BusSent().empty()) << "nothing sent";
+
+    // "back hold", which the replay does not hold: Enter sends it, and the
+    // bus shows it among the rest.
+    monitor->edSend->clear();
+    QTest::keyClicks(monitor->edSend, "mfl rad 3b 18");
+    QTest::keyClick(monitor->edSend, Qt::Key_Return);
+    const Bytes sent = {0x50, 0x04, 0x68, 0x3B, 0x18, 0x1F};
+    ASSERT_TRUE(sim.WaitForBusSent(1, 5000));
+    EXPECT_EQ(sim.BusSent().front(), sent);
+    EXPECT_EQ(monitor->lbSend->text(), QStringLiteral("Отправлено: 50 04 68 3B 18 1F"));
+    EXPECT_TRUE(RunLoopUntil([&] {
+        for (int r = Table()->rowCount() - 1; r >= 0; --r)
+            if (Table()->Item(r).item.bytes == sent)
+                return Cell(r, BusTable::Meaning) == "back hold";
+        return false;
+    }));
+
+    // With the switch off in the image, the monitor says so and asks first.
+    Form1->cbCdc2ibus->SetChecked(false);
+    EXPECT_FALSE(monitor->lbNote->isHidden());
+    EXPECT_TRUE(monitor->lbNote->text().contains(
+        QStringLiteral("«Передавать данные из виртуального последовательного порта в шину IBUS»")));
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        ModalScript script;
+        SeenBox asked;
+        script.Then(AnswerBox(answer, &asked));
+        monitor->btSend->click();
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(asked.icon, QMessageBox::Question);
+        EXPECT_EQ(sim.WaitForBusSent(2, answer == QMessageBox::Yes ? 5000 : 200),
+                  answer == QMessageBox::Yes);
+    }
+    Form1->cbIbus2cdc->SetChecked(false);
+    EXPECT_TRUE(monitor->lbNote->text().contains(QStringLiteral("оба переключателя")));
+    Form1->cbIbus2cdc->SetChecked(true);
+    Form1->cbCdc2ibus->SetChecked(true);
+    EXPECT_TRUE(monitor->lbNote->isHidden());
+}
+
+// The bus packets that the device sends between each request and its reply
+// are read through by the exchange: they reach the monitor, and the
+// replies never do.
+TEST_F(MonitorWindow, ReadAndWriteWhileWatchingShowTheBusAroundThem) {
+    sim.Update([](SimBehaviour& b) {
+        b.busCapture.clear();
+        b.busBeforeEveryReply = true;
+        b.busIntervalMs = 0; // no packets but those around the replies
+    });
+    SimConfig config = PassingConfig();
+    for (int i = 1; i < kSimConfigSize; ++i)
+        config[size_t(i)] = uint8_t(0xA0 + i % 7); // unlike any bus packet
+    sim.SetConfig(config);
+    Connect();
+    TBusMonitorForm* monitor = Open();
+    const Bytes busPacket = DeviceSim::BusPacket();
+    auto packets = [&] {
+        int n = 0;
+        for (int r = 0; r < Table()->rowCount(); ++r)
+            n += Table()->Item(r).item.bytes == busPacket;
+        return n;
+    };
+    RunLoopUntil([] { return false; }, 100);
+
+    for (TButton* button : {Form1->btReadConf, Form1->btWriteConf}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const int before = packets();
+        sim.ClearRecords();
+        ModalScript script;
+        SeenBox seen;
+        script.Then(AnswerBox(QMessageBox::Ok, &seen));
+        Click(button);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(seen.caption, QStringLiteral("Успех")) << seen.text.toStdString();
+        const int requests = int(sim.Requests().size());
+        ASSERT_GE(requests, 1);
+        // A packet before each reply, and one after the last.
+        EXPECT_TRUE(RunLoopUntil([&] { return packets() - before >= requests + 1; }, 3000))
+            << packets() - before << " packets for " << requests << " requests";
+        EXPECT_TRUE(monitor->Watching());
+    }
+    EXPECT_EQ(Form1->stState->text(), QStringLiteral("Подключено, версия: 1"));
+    for (int r = 0; r < Table()->rowCount(); ++r)
+        EXPECT_EQ(Table()->Item(r).item.bytes, busPacket) << "row " << r << ": not the bus's";
+}
+
+TEST_F(MonitorWindow, DisconnectAndAVanishedDeviceStopItWithALine) {
+    Connect();
+    TBusMonitorForm* monitor = Open();
+    ASSERT_TRUE(Rows(5));
+    Click(Form1->btDisconnect);
+    EXPECT_FALSE(monitor->Watching());
+    EXPECT_FALSE(monitor->lbState->isHidden());
+    EXPECT_EQ(monitor->lbState->text(),
+              QStringLiteral("Монитор остановлен: соединение с устройством закрыто"));
+    EXPECT_FALSE(monitor->btSend->isEnabled());
+    const int rows = Table()->rowCount();
+    RunLoopUntil([] { return false; }, 100);
+    EXPECT_EQ(Table()->rowCount(), rows);
+
+    // Connecting again, the open monitor watches the new connection.
+    Connect();
+    EXPECT_TRUE(monitor->Watching());
+    EXPECT_TRUE(monitor->lbState->isHidden());
+    ASSERT_TRUE(Rows(rows + 5));
+
+    sim.VanishNow();
+    ASSERT_TRUE(RunLoopUntil([&] { return !monitor->Watching(); }));
+    EXPECT_TRUE(monitor->lbState->text().startsWith(
+        QStringLiteral("Монитор остановлен: устройство пропало")));
+    EXPECT_EQ(ConnectionEnables(), ConnectedEnables()) << "connected until the user disconnects";
+    EXPECT_FALSE(monitor->btSend->isEnabled());
+    // A read now fails as with any vanished device; nothing hangs.
+    ModalScript script;
+    SeenBox seen;
+    script.Then(AnswerBox(QMessageBox::Ok, &seen));
+    Click(Form1->btReadConf);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(seen.caption, QStringLiteral("Ошибка"));
+    Click(Form1->btDisconnect);
+    EXPECT_EQ(ConnectionEnables(), DisconnectedEnables());
+}
+
+TEST_F(MonitorWindow, RemembersItsSizeAndColumnWidths) {
+    Connect();
+    TBusMonitorForm* monitor = Open();
+    monitor->resize(811, 433);
+    monitor->tvPackets->setColumnWidth(BusTable::Data, 301);
+    monitor->close();
+    TBusMonitorForm again(nullptr);
+    EXPECT_EQ(again.size(), QSize(811, 433));
+    EXPECT_EQ(again.tvPackets->columnWidth(BusTable::Data), 301);
+}
+
+TEST(BusTableRows, KeepsTheNewestHundredThousand) {
+    BusTable table;
+    auto items = [](int from, int count) {
+        std::vector<TimedItem> v;
+        for (int i = from; i < from + count; ++i)
+            v.push_back(TimedItem{double(i), bus::BusItem{bus::BusItem::Packet, kVolumeUp}});
+        return v;
+    };
+    EXPECT_EQ(table.Append(items(0, BusTable::kMaxRows - 5)), 0);
+    EXPECT_EQ(table.Append(items(BusTable::kMaxRows - 5, 15)), 10);
+    EXPECT_EQ(table.rowCount(), BusTable::kMaxRows);
+    EXPECT_EQ(table.Item(0).seconds, 10.0);
+    EXPECT_EQ(table.Item(BusTable::kMaxRows - 1).seconds, double(BusTable::kMaxRows + 9));
+    // More at once than the table holds: the newest of them.
+    EXPECT_EQ(table.Append(items(500000, BusTable::kMaxRows + 3)), BusTable::kMaxRows + 3);
+    EXPECT_EQ(table.Item(0).seconds, 500003.0);
+    EXPECT_EQ(table.rowCount(), BusTable::kMaxRows);
+}

@@ -1,0 +1,461 @@
+#include "BusMonitorForm.h"
+
+#include "BusInput.h"
+#include "BusText.h"
+#include "ConfigFile.h"
+#include "Dialogs.h"
+#include "Toolkit.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Input is gathered this long after it begins to come before it is taken:
+// the device passes each byte as it comes off the bus, and a table update
+// for every byte would cost more than all the rest.
+constexpr int kBatchMs = 20;
+// How often the rate is shown and a device that went quietly is noticed.
+constexpr int kTickMs = 1000;
+
+const char* const kSettingsSize = "BusMonitor/size";
+const char* const kSettingsColumns = "BusMonitor/columns";
+
+// Why typed words are no packet, as the user is told.
+QString FaultText(const bus::InputFault& fault) {
+    const QString word = QString::fromStdString(fault.word);
+    switch (fault.kind) {
+    case bus::InputFault::NotHex:
+        return QCoreApplication::translate("TBusMonitorForm", "«%1» — не шестнадцатеричные байты")
+            .arg(word);
+    case bus::InputFault::OddDigits:
+        return QCoreApplication::translate("TBusMonitorForm",
+                                           "В «%1» нечётное число шестнадцатеричных цифр")
+            .arg(word);
+    case bus::InputFault::NoSuchModule:
+        return QCoreApplication::translate(
+                   "TBusMonitorForm", "Нет модуля «%1»: краткое имя (MFL, RAD) или один байт в hex")
+            .arg(word);
+    case bus::InputFault::NoData:
+    case bus::InputFault::TooFewWords:
+        return QCoreApplication::translate(
+            "TBusMonitorForm",
+            "Нужны отправитель, получатель и хотя бы один байт данных: MFL RAD 32 11");
+    case bus::InputFault::TooMuchData:
+        return QCoreApplication::translate("TBusMonitorForm", "В пакете не больше %1 байт данных")
+            .arg(bus::kMaxDataBytes);
+    default:
+        return QCoreApplication::translate("TBusMonitorForm", "Это не пакет шины");
+    }
+}
+
+} // namespace
+
+TBusMonitorForm::TBusMonitorForm(QWidget* owner) : QWidget(owner, Qt::Window) {
+    setObjectName(QStringLiteral("BusMonitor"));
+    setWindowTitle(tr("Монитор шины IBUS"));
+    setFont(FormFont());
+    table_ = new BusTable(this);
+    filter_ = new BusTableFilter(table_, this);
+
+    btPause = new QPushButton(tr("Пауза"), this);
+    btPause->setObjectName(QStringLiteral("btPause"));
+    btClear = new QPushButton(tr("Очистить"), this);
+    btClear->setObjectName(QStringLiteral("btClear"));
+    auto* filterLabel = new QLabel(tr("Фильтр:"), this);
+    edFilter = new QLineEdit(this);
+    edFilter->setObjectName(QStringLiteral("edFilter"));
+    edFilter->setPlaceholderText(tr("модуль (MFL), байты (3B 01) или слова значения"));
+    edFilter->setClearButtonEnabled(true);
+    filterLabel->setBuddy(edFilter);
+
+    lbNote = new QLabel(this);
+    lbNote->setObjectName(QStringLiteral("lbNote"));
+    lbNote->setWordWrap(true);
+    lbNote->setStyleSheet(QStringLiteral("QLabel { background: #fff4c2; color: #000000; "
+                                         "border: 1px solid #e0c060; padding: 3px; }"));
+    lbNote->hide();
+
+    tvPackets = new QTableView(this);
+    tvPackets->setObjectName(QStringLiteral("tvPackets"));
+    tvPackets->setModel(filter_);
+    tvPackets->verticalHeader()->hide();
+    tvPackets->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tvPackets->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    tvPackets->horizontalHeader()->setStretchLastSection(true);
+    tvPackets->horizontalHeader()->setHighlightSections(false);
+    tvPackets->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tvPackets->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvPackets->setShowGrid(false);
+    tvPackets->setWordWrap(false);
+    tvPackets->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    const int defaultWidths[BusTable::ColumnCount - 1] = {70, 60, 60, 220};
+    for (int c = 0; c < BusTable::ColumnCount - 1; ++c)
+        tvPackets->setColumnWidth(c, defaultWidths[c]);
+
+    auto* sendLabel = new QLabel(tr("Пакет:"), this);
+    edSend = new QLineEdit(this);
+    edSend->setObjectName(QStringLiteral("edSend"));
+    edSend->setPlaceholderText(tr("отправитель получатель данные, например MFL RAD 32 11"));
+    sendLabel->setBuddy(edSend);
+    btSend = new QPushButton(tr("Отправить"), this);
+    btSend->setObjectName(QStringLiteral("btSend"));
+    btSaveCapture = new QPushButton(tr("Сохранить"), this);
+    btSaveCapture->setObjectName(QStringLiteral("btSaveCapture"));
+    lbSend = new QLabel(this);
+    lbSend->setObjectName(QStringLiteral("lbSend"));
+    lbSend->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbSend->hide();
+    lbState = new QLabel(tr("Монитор ждёт подключения к устройству"), this);
+    lbState->setObjectName(QStringLiteral("lbState"));
+    lbState->setWordWrap(true);
+    lbStatus = new QLabel(this);
+    lbStatus->setObjectName(QStringLiteral("lbStatus"));
+    lbStatus->setFrameShape(QFrame::StyledPanel);
+    lbStatus->setFrameShadow(QFrame::Sunken);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(btPause);
+    top->addWidget(btClear);
+    top->addSpacing(12);
+    top->addWidget(filterLabel);
+    top->addWidget(edFilter, 1);
+    auto* send = new QHBoxLayout;
+    send->addWidget(sendLabel);
+    send->addWidget(edSend, 1);
+    send->addWidget(btSend);
+    send->addSpacing(12);
+    send->addWidget(btSaveCapture);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(lbNote);
+    layout->addWidget(tvPackets, 1);
+    layout->addLayout(send);
+    layout->addWidget(lbSend);
+    layout->addWidget(lbState);
+    layout->addWidget(lbStatus);
+
+    // Rows the view showed that went as the oldest (Add).
+    connect(filter_, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int last) { removedShown_ += last - first + 1; });
+    connect(btPause, &QPushButton::clicked, this, [this] { PauseClick(); });
+    connect(btClear, &QPushButton::clicked, this, [this] { ClearClick(); });
+    connect(edFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        filter_->SetFilter(text);
+        tvPackets->scrollToBottom();
+    });
+    connect(btSend, &QPushButton::clicked, this, [this] { SendTyped(); });
+    connect(edSend, &QLineEdit::returnPressed, this, [this] { SendTyped(); });
+    connect(btSaveCapture, &QPushButton::clicked, this, [this] { SaveClick(); });
+
+    batch_.setSingleShot(true);
+    batch_.setInterval(kBatchMs);
+    connect(&batch_, &QTimer::timeout, this, [this] { Pull(); });
+    tick_.setInterval(kTickMs);
+    connect(&tick_, &QTimer::timeout, this, [this] {
+        const double seconds = tickClock_.restart() / 1000.0;
+        rate_ = seconds > 0 ? double(bytes_ - bytesAtTick_) / seconds : 0;
+        bytesAtTick_ = bytes_;
+        Pull();
+        ShowStatus();
+    });
+    epoch_.start();
+    tickClock_.start();
+    tick_.start();
+    btSend->setEnabled(false);
+    resize(900, 520);
+    RestoreSettings();
+    ShowStatus();
+}
+
+TBusMonitorForm::~TBusMonitorForm() {
+    KeepSettings();
+}
+
+void TBusMonitorForm::Attach(HANDLE port) {
+    if (port_ != INVALID_HANDLE_VALUE)
+        Detach();
+    port_ = port;
+    stopped_ = false;
+    handedOver_ = false;
+    monitor_ = std::make_unique<BusMonitor>(port);
+    monitorStart_ = double(epoch_.nsecsElapsed()) / 1e9;
+    input_ = new QObject(this);
+    OnInputArrived(port, input_, [this] {
+        if (Watching() && !handedOver_ && !batch_.isActive())
+            batch_.start();
+    });
+    // What the connect's exchange read through comes first.
+    std::vector<TimedItem> items;
+    monitor_->Feed(TakeReadThrough(port), items);
+    KeepReadThrough(port, false);
+    Add(items);
+    lbState->clear();
+    lbState->hide();
+    btSend->setEnabled(true);
+    Pull();
+}
+
+void TBusMonitorForm::Detach() {
+    if (port_ == INVALID_HANDLE_VALUE)
+        return;
+    if (!stopped_) {
+        Pull();
+        std::vector<TimedItem> rest;
+        if (monitor_)
+            monitor_->Finish(rest);
+        Add(rest);
+    }
+    Stop(tr("Монитор остановлен: соединение с устройством закрыто"));
+    port_ = INVALID_HANDLE_VALUE;
+    monitor_.reset();
+}
+
+void TBusMonitorForm::HandOver() {
+    if (!Watching() || handedOver_)
+        return;
+    Pull();
+    batch_.stop();
+    if (!Watching())
+        return;
+    handedOver_ = true;
+    KeepReadThrough(port_, true);
+}
+
+void TBusMonitorForm::TakeBack() {
+    if (!handedOver_)
+        return;
+    handedOver_ = false;
+    std::vector<TimedItem> items;
+    monitor_->Feed(TakeReadThrough(port_), items);
+    KeepReadThrough(port_, false);
+    Add(items);
+    Pull();
+}
+
+void TBusMonitorForm::ShowSwitches(bool ibus2cdc, bool cdc2ibus) {
+    ibus2cdc_ = ibus2cdc;
+    cdc2ibus_ = cdc2ibus;
+    QString note;
+    if (!ibus2cdc && !cdc2ibus)
+        note = tr("Устройству нужны оба переключателя «Передавать данные...»: включите их и "
+                  "запишите конфигурацию, чтобы видеть шину и отправлять на неё");
+    else if (!ibus2cdc)
+        note = tr("Чтобы видеть шину, включите «Передавать данные шины IBUS в виртуальный "
+                  "последовательный порт» и запишите конфигурацию");
+    else if (!cdc2ibus)
+        note = tr("Чтобы отправлять пакеты, включите «Передавать данные из виртуального "
+                  "последовательного порта в шину IBUS» и запишите конфигурацию");
+    lbNote->setText(note);
+    lbNote->setVisible(!note.isEmpty());
+}
+
+void TBusMonitorForm::Pull() {
+    if (!Watching() || handedOver_)
+        return;
+    std::vector<TimedItem> items;
+    const bool alive = monitor_->Take(items);
+    Add(items);
+    if (!alive)
+        Stop(tr("Монитор остановлен: устройство пропало (отсоединено?). Главное окно остаётся "
+                "подключённым, пока не нажата «Отключиться»"));
+}
+
+void TBusMonitorForm::Add(std::vector<TimedItem>& items) {
+    if (items.empty())
+        return;
+    for (TimedItem& t : items) {
+        t.seconds += monitorStart_;
+        const bool packet = t.item.kind == bus::BusItem::Packet;
+        packets_ += packet;
+        if (!packet)
+            noiseBytes_ += qsizetype(t.item.bytes.size());
+        bytes_ += qsizetype(t.item.bytes.size());
+    }
+    if (!paused_) {
+        // The view follows new rows while it shows the last one; scrolled
+        // up, it keeps showing the rows it shows, also when the oldest go.
+        QScrollBar* bar = tvPackets->verticalScrollBar();
+        const bool follow = bar->value() >= bar->maximum();
+        const int firstShown = bar->value();
+        removedShown_ = 0;
+        dropped_ += table_->Append(std::move(items));
+        if (follow)
+            tvPackets->scrollToBottom();
+        else if (removedShown_ > 0)
+            bar->setValue(std::max(0, firstShown - removedShown_));
+    }
+    items.clear();
+    ShowStatus();
+}
+
+void TBusMonitorForm::Stop(const QString& why) {
+    delete input_;
+    input_ = nullptr;
+    batch_.stop();
+    if (port_ != INVALID_HANDLE_VALUE && handedOver_)
+        KeepReadThrough(port_, false);
+    handedOver_ = false;
+    stopped_ = true;
+    lbState->setText(why);
+    lbState->show();
+    btSend->setEnabled(false);
+}
+
+void TBusMonitorForm::ShowStatus() {
+    QString text = tr("Пакетов: %1    шум: %2 байт    %3 байт/с")
+                       .arg(packets_)
+                       .arg(noiseBytes_)
+                       .arg(qRound64(rate_));
+    if (dropped_ > 0)
+        text += tr("    хранятся последние %1 строк, более старых отброшено: %2")
+                    .arg(BusTable::kMaxRows)
+                    .arg(dropped_);
+    if (paused_)
+        text += tr("    пауза: новые пакеты считаются, но не показываются");
+    lbStatus->setText(text);
+}
+
+void TBusMonitorForm::PauseClick() {
+    paused_ = !paused_;
+    btPause->setText(paused_ ? tr("Продолжить") : tr("Пауза"));
+    ShowStatus();
+}
+
+void TBusMonitorForm::ClearClick() {
+    table_->Clear();
+    packets_ = noiseBytes_ = bytes_ = dropped_ = bytesAtTick_ = 0;
+    rate_ = 0;
+    ShowStatus();
+}
+
+void TBusMonitorForm::ShowSent(const QString& text) {
+    lbSend->setText(text);
+    lbSend->setVisible(!text.isEmpty());
+}
+
+void TBusMonitorForm::SendTyped() {
+    std::vector<std::string> words;
+    for (const QString& word :
+         edSend->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        words.push_back(word.toStdString());
+    std::vector<uint8_t> packet;
+    std::string error;
+    bus::InputFault fault;
+    if (!bus::PacketFromWords(words, false, packet, error, &fault)) {
+        ShowSent(tr("Не отправлено: %1").arg(FaultText(fault)));
+        return;
+    }
+    if (!Watching()) {
+        ShowSent(tr("Не отправлено: монитор не подключён к устройству"));
+        return;
+    }
+    if (!cdc2ibus_ &&
+        MessageBoxW(this,
+                    tr("В конфигурации выключено «Передавать данные из виртуального "
+                       "последовательного порта в шину IBUS»: устройство не передаст пакет на "
+                       "шину. Всё равно отправить?"),
+                    tr("Отправка пакета"), MB_ICONQUESTION | MB_YESNO) != IDYES)
+        return;
+    const QString hex = QString::fromStdString(bus::Hex(packet.data(), packet.size()));
+    if (!Watching()) // the device went while the question was up
+        return;
+    if (!monitor_->Put(packet)) {
+        ShowSent(tr("Не отправлено: %1").arg(hex));
+        Pull();
+        if (!stopped_)
+            Stop(tr("Монитор остановлен: устройство пропало (отсоединено?). Главное окно "
+                    "остаётся подключённым, пока не нажата «Отключиться»"));
+        return;
+    }
+    ShowSent(tr("Отправлено: %1").arg(hex));
+}
+
+bool TBusMonitorForm::SaveTo(const QString& name, bool text, QString& error) const {
+    QByteArray content;
+    if (text) {
+        for (int r = 0; r < filter_->rowCount(); ++r) {
+            const int row = filter_->mapToSource(filter_->index(r, 0)).row();
+            const TimedItem& t = table_->Item(row);
+            content += QByteArray::fromStdString(bus::ItemLine(t.seconds, t.item));
+            content += '\n';
+        }
+    } else {
+        content = table_->Capture();
+    }
+    return SaveFileContent(name, content, error);
+}
+
+void TBusMonitorForm::SaveClick() {
+    TSaveDialog dialog(this);
+    dialog.Filter = tr("Запись шины|*.cap;*.bin|Текст таблицы|*.txt|Все файлы|*.*");
+    dialog.Title = tr("Сохранить запись шины");
+    if (!dialog.Execute())
+        return;
+    QString name = dialog.FileName;
+    // The kind follows the name's extension where it names one, otherwise
+    // the file type chosen, whose extension a bare name is given.
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    bool text = dialog.FilterIndex == 2;
+    if (suffix == QLatin1String("txt"))
+        text = true;
+    else if (suffix == QLatin1String("cap") || suffix == QLatin1String("bin"))
+        text = false;
+    else if (suffix.isEmpty())
+        name += text ? QStringLiteral(".txt") : QStringLiteral(".cap");
+    const QString caption = tr("Ошибка при сохранении записи шины");
+    const QString refusal = SaveRefusal(name);
+    if (!refusal.isEmpty()) {
+        MessageBoxW(this, refusal, caption, MB_ICONERROR);
+        return;
+    }
+    const QFileInfo info(name);
+    if (info.exists() && !info.isDir() &&
+        MessageBoxW(this, tr("Перезаписать имеющийся файл %1?").arg(name),
+                    tr("Файл уже существует"), MB_ICONQUESTION | MB_YESNO) != IDYES)
+        return;
+    QString error;
+    if (SaveTo(name, text, error))
+        MessageBoxW(this, tr("Запись шины сохранена: %1").arg(name), tr("Монитор шины IBUS"),
+                    MB_ICONINFORMATION);
+    else
+        MessageBoxW(this, error, caption, MB_ICONERROR);
+}
+
+void TBusMonitorForm::closeEvent(QCloseEvent* e) {
+    KeepSettings();
+    e->accept();
+}
+
+void TBusMonitorForm::KeepSettings() const {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tavrel"),
+                       QStringLiteral("tavrel-configurator"));
+    settings.setValue(QLatin1String(kSettingsSize), size());
+    QVariantList widths;
+    for (int c = 0; c < BusTable::ColumnCount; ++c)
+        widths << tvPackets->columnWidth(c);
+    settings.setValue(QLatin1String(kSettingsColumns), widths);
+}
+
+void TBusMonitorForm::RestoreSettings() {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tavrel"),
+                       QStringLiteral("tavrel-configurator"));
+    const QSize kept = settings.value(QLatin1String(kSettingsSize)).toSize();
+    if (kept.isValid())
+        resize(kept);
+    const QVariantList widths = settings.value(QLatin1String(kSettingsColumns)).toList();
+    if (widths.size() == BusTable::ColumnCount)
+        for (int c = 0; c < BusTable::ColumnCount - 1; ++c)
+            if (const int w = widths[c].toInt(); w > 0)
+                tvPackets->setColumnWidth(c, w);
+}

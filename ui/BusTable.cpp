@@ -1,0 +1,132 @@
+#include "BusTable.h"
+
+#include "BusNames.h"
+#include "BusText.h"
+
+#include <QColor>
+#include <QCoreApplication>
+
+namespace {
+
+QString Module(uint8_t address) {
+    const std::string name = bus::AddressName(address);
+    return QString::fromStdString(name.empty() ? bus::Hex(&address, 1) : name);
+}
+
+} // namespace
+
+BusTable::BusTable(QObject* parent) : QAbstractTableModel(parent) {}
+
+int BusTable::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int BusTable::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant BusTable::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(rows_.size()))
+        return {};
+    const TimedItem& t = rows_[size_t(index.row())];
+    const std::vector<uint8_t>& b = t.item.bytes;
+    const bool noise = t.item.kind == bus::BusItem::Noise;
+    if (role == Qt::ForegroundRole)
+        return noise ? QVariant(QColor(Qt::gray)) : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    switch (index.column()) {
+    case Time:
+        return QString::number(t.seconds, 'f', 3);
+    case From:
+        return noise ? QCoreApplication::translate("BusTable", "шум") : Module(b[0]);
+    case To:
+        return noise ? QString() : Module(b[2]);
+    case Data:
+        // SRC LEN DST DATA... CK: the data lies between DST and CK.
+        return QString::fromStdString(noise ? bus::Hex(b.data(), b.size())
+                                            : bus::Hex(b.data() + 3, b.size() - 4));
+    case Meaning:
+        return noise ? QString() : QString::fromStdString(bus::PacketMeaning(b));
+    default:
+        return {};
+    }
+}
+
+QVariant BusTable::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case Time:
+        return QCoreApplication::translate("BusTable", "Время");
+    case From:
+        return QCoreApplication::translate("BusTable", "От");
+    case To:
+        return QCoreApplication::translate("BusTable", "Кому");
+    case Data:
+        return QCoreApplication::translate("BusTable", "Данные");
+    case Meaning:
+        return QCoreApplication::translate("BusTable", "Значение");
+    default:
+        return {};
+    }
+}
+
+int BusTable::Append(std::vector<TimedItem>&& items) {
+    if (items.empty())
+        return 0;
+    // More than the table holds: only the newest of them are kept.
+    int discarded = 0;
+    if (items.size() > size_t(kMaxRows)) {
+        discarded = int(items.size()) - kMaxRows;
+        items.erase(items.begin(), items.begin() + discarded);
+    }
+    const size_t total = rows_.size() + items.size();
+    const int dropped = total > size_t(kMaxRows) ? int(total - size_t(kMaxRows)) : 0;
+    if (dropped > 0) {
+        beginRemoveRows({}, 0, dropped - 1);
+        rows_.erase(rows_.begin(), rows_.begin() + dropped);
+        endRemoveRows();
+    }
+    const int first = int(rows_.size());
+    beginInsertRows({}, first, first + int(items.size()) - 1);
+    for (TimedItem& item : items)
+        rows_.push_back(std::move(item));
+    endInsertRows();
+    return discarded + dropped;
+}
+
+void BusTable::Clear() {
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
+QByteArray BusTable::Capture() const {
+    QByteArray bytes;
+    for (const TimedItem& t : rows_)
+        bytes.append(reinterpret_cast<const char*>(t.item.bytes.data()),
+                     qsizetype(t.item.bytes.size()));
+    return bytes;
+}
+
+BusTableFilter::BusTableFilter(BusTable* table, QObject* parent)
+    : QSortFilterProxyModel(parent), table_(table) {
+    setSourceModel(table);
+}
+
+void BusTableFilter::SetFilter(const QString& text) {
+    const std::string filter = text.simplified().toStdString();
+    if (filter == text_)
+        return;
+    text_ = filter;
+    filter_ = bus::ItemFilter(filter);
+    // Sifted anew as one change of the layout: told row range by row range,
+    // as a filter that only narrows would be, the view spends time on every
+    // range, seconds for a full table.
+    invalidate();
+}
+
+bool BusTableFilter::filterAcceptsRow(int row, const QModelIndex&) const {
+    return filter_.Empty() || filter_.Matches(table_->Item(row).item);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The bus monitor's table: every packet and run of noise as it came, a row
+// each, with the columns time, from, to, data and meaning. At most kMaxRows
+// are kept; the oldest go first.
+
+#include "BusFilter.h"
+#include "BusSession.h"
+
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+
+#include <deque>
+#include <string>
+
+class BusTable : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    enum Column { Time, From, To, Data, Meaning, ColumnCount };
+    static constexpr int kMaxRows = 100000;
+
+    explicit BusTable(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // Adds items at the bottom, dropping the oldest rows beyond kMaxRows
+    // first; returns how many were dropped.
+    int Append(std::vector<TimedItem>&& items);
+    void Clear();
+    const TimedItem& Item(int row) const { return rows_[size_t(row)]; }
+    // The bytes of every row one after another: the bus as it came (a
+    // capture, as `tavrel monitor --save` writes it).
+    QByteArray Capture() const;
+
+  private:
+    std::deque<TimedItem> rows_;
+};
+
+// The rows that the monitor's filter lets through (bus::ItemMatches).
+class BusTableFilter : public QSortFilterProxyModel {
+    Q_OBJECT
+  public:
+    explicit BusTableFilter(BusTable* table, QObject* parent = nullptr);
+    void SetFilter(const QString& text);
+
+  protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
+
+  private:
+    BusTable* table_;
+    std::string text_;
+    bus::ItemFilter filter_;
+};
