@@ -3,6 +3,8 @@
 #include "BusCommands.h"
 #include "ConfigCommands.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const char* const kTool =
@@ -28,6 +30,11 @@ const char* const kTool =
     "folders are refused. `-` is standard input for show and write and standard\n"
     "output for read. `tavrel help COMMAND` or `tavrel COMMAND --help` tells more.\n"
     "\n"
+    "--lang ru|en before or after the command chooses the language of the\n"
+    "messages and of the plain text of show and diff (the system's language\n"
+    "without it). What scripts read does not change with it: show --json,\n"
+    "import and the exit status are the same in both.\n"
+    "\n"
     "Exit status: 0 success, 1 the port, the device or a file failed,\n"
     "2 the command line is wrong.\n";
 
@@ -36,13 +43,16 @@ const char* const kPorts = "Usage: tavrel ports\n"
                            "Lists the serial ports that the configurator's port box offers, one a\n"
                            "line, in the system's order.\n";
 
-const char* const kIdentify =
+// The texts that quote the window's captions are the program's texts: they
+// quote them in the program's language.
+const char* const kIdentify = QT_TRANSLATE_NOOP(
+    "Usage",
     "Usage: tavrel identify PORT\n"
     "\n"
     "Opens PORT as the configurator's \"Подключиться\" does (19200 baud, 8N1,\n"
     "no flow control), asks the device for its firmware version and prints\n"
     "`version N`. Fails when the port cannot be opened or the device answers\n"
-    "wrongly.\n";
+    "wrongly.\n");
 
 const char* const kRead =
     "Usage: tavrel read PORT FILE\n"
@@ -154,7 +164,8 @@ const char* const kImport =
     "  tavrel show car.tvr --json > car.json\n"
     "  tavrel import car.json copy.tvr\n";
 
-const char* const kMonitor =
+const char* const kMonitor = QT_TRANSLATE_NOOP(
+    "Usage",
     "Usage: tavrel monitor PORT [--count N] [--seconds S] [--save FILE] [--json]\n"
     "                           [--only MODULE]... [--send PACKET]...\n"
     "       tavrel monitor --from CAPTURE [same options]\n"
@@ -193,9 +204,10 @@ const char* const kMonitor =
     "                  given more than once. With both switches on, the device\n"
     "                  passes it back as the bus shows it, and it is seen among\n"
     "                  the rest. A port is one program's at a time: while the\n"
-    "                  monitor runs, `tavrel send` cannot reach the device\n";
+    "                  monitor runs, `tavrel send` cannot reach the device\n");
 
-const char* const kSend =
+const char* const kSend = QT_TRANSLATE_NOOP(
+    "Usage",
     "Usage: tavrel send PORT SRC DST DATA... [--repeat N] [--interval MS]\n"
     "       tavrel send PORT --raw PACKET...\n"
     "\n"
@@ -216,7 +228,7 @@ const char* const kSend =
     "  --interval MS   with --repeat, MS milliseconds between them (default 100)\n"
     "\n"
     "  tavrel send ttyACM0 MFL RAD 32 11          # volume + as the steering wheel\n"
-    "  tavrel send ttyACM0 --raw 50 04 68 32 11 1F\n";
+    "  tavrel send ttyACM0 --raw 50 04 68 32 11 1F\n");
 
 } // namespace
 
@@ -240,5 +252,5 @@ QString UsageText(const QString& command) {
     if (command.isEmpty())
         return QString::fromUtf8(kTool);
     const Command* c = FindCommand(command);
-    return c ? QString::fromUtf8(c->usage) : QString();
+    return c ? QCoreApplication::translate("Usage", c->usage) : QString();
 }

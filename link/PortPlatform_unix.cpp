@@ -2,6 +2,7 @@
 #include "PortPlatform.h"
 #include "PosixText.h"
 
+#include <QCoreApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -25,7 +26,7 @@ namespace {
 // A character device that is no terminal needs no words: the message says
 // it is not a serial port.
 QString KindOf(mode_t mode) {
-    return S_ISCHR(mode) ? QString() : QStringLiteral("это ") + FileKindText(mode);
+    return S_ISCHR(mode) ? QString() : QCoreApplication::translate("PortTexts", "это %1").arg(FileKindText(mode));
 }
 
 QString GroupName(gid_t gid) {
