@@ -44,10 +44,9 @@ const char* const kMonitorHint = QT_TRANSLATE_NOOP(
     "while \"Передавать данные шины IBUS в виртуальный последовательный порт\" is on in its\n"
     "configuration: `tavrel set FILE ibus2cdc on`, then `tavrel write PORT FILE`.");
 const char* const kSendHint = QT_TRANSLATE_NOOP(
-    "Usage",
-    "the device puts what it receives on the bus only while \"Передавать данные из\n"
-    "виртуального последовательного порта в шину IBUS\" is on in its configuration:\n"
-    "`tavrel set FILE cdc2ibus on`, then `tavrel write PORT FILE`.");
+    "Usage", "the device puts what it receives on the bus only while \"Передавать данные из\n"
+             "виртуального последовательного порта в шину IBUS\" is on in its configuration:\n"
+             "`tavrel set FILE cdc2ibus on`, then `tavrel write PORT FILE`.");
 
 void Note(const char* text) {
     Put(stderr, "tavrel: " + QCoreApplication::translate("Usage", text).toUtf8() + "\n");

@@ -37,7 +37,8 @@ const char* const kLoadCaption = QT_TRANSLATE_NOOP("TForm1", "Ошибка пр�
 const char* const kSaveCaption = QT_TRANSLATE_NOOP("TForm1", "Ошибка при сохранении конфигурации");
 
 QByteArray NotAcceptedError(const QByteArray& name) {
-    return name + ": " + QCoreApplication::translate("TForm1", "Формат файла не соответсвует").toUtf8();
+    return name + ": " +
+           QCoreApplication::translate("TForm1", "Формат файла не соответсвует").toUtf8();
 }
 
 // Reads up to maxBytes from the start of FILE, or of standard input for -.

@@ -14,9 +14,8 @@ namespace {
 // Takes --lang and its value out of the command line, wherever they stand,
 // and speaks the language chosen. False when --lang names no language.
 bool TakeLanguage(Words& args) {
-    const LanguageChoice choice =
-        ChooseLanguage(QStringList(QStringLiteral("tavrel")) + args.text,
-                       QLocale::system().uiLanguages());
+    const LanguageChoice choice = ChooseLanguage(QStringList(QStringLiteral("tavrel")) + args.text,
+                                                 QLocale::system().uiLanguages());
     InstallLanguage(choice.language);
     for (qsizetype i = args.size() - 1; i >= 0; --i) {
         if (args.text[i].startsWith(QLatin1String("--lang="))) {

@@ -20,7 +20,8 @@ QString UnrepresentableNameText() {
 
 QString OwnerNotKeptText(const QString& systemText) {
     return QCoreApplication::translate("FileTexts",
-                                       "Не удаётся сохранить владельца и группу файла: %1").arg(systemText);
+                                       "Не удаётся сохранить владельца и группу файла: %1")
+        .arg(systemText);
 }
 
 } // namespace fileplatform

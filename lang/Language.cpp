@@ -29,8 +29,8 @@ Language LanguageForSystem(const QStringList& uiLanguages) {
         return Language::Russian;
     // "ru-RU", "uk", "be-BY": the language is what comes before the first
     // "-" or "_". The C locale gives "C" (Qt names POSIX so as well).
-    const QString first = uiLanguages.first().section(QLatin1Char('-'), 0, 0).section(
-        QLatin1Char('_'), 0, 0);
+    const QString first =
+        uiLanguages.first().section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0);
     for (const char* own : {"ru", "uk", "be", "C", "POSIX"})
         if (first.compare(QLatin1String(own), Qt::CaseInsensitive) == 0)
             return Language::Russian;

@@ -11,7 +11,8 @@ ConnectOutcome ConnectDevice(const QString& portName, ConfigImage& img, HANDLE& 
     PortSettings.PortName = DevicePath(portName);
     handle = OpenPort();
     if (handle == INVALID_HANDLE_VALUE) {
-        outcome.text = QCoreApplication::translate("DeviceSession", "Не подключено: %1").arg(LastPortError);
+        outcome.text =
+            QCoreApplication::translate("DeviceSession", "Не подключено: %1").arg(LastPortError);
         return outcome;
     }
     outcome.opened = true;
@@ -21,19 +22,20 @@ ConnectOutcome ConnectDevice(const QString& portName, ConfigImage& img, HANDLE& 
     outcome.ok = id.ok;
     outcome.version = id.version;
     outcome.text =
-        id.ok ? QCoreApplication::translate("DeviceSession", "Подключено, версия: %1").arg(id.version)
-              : QCoreApplication::translate("DeviceSession",
-                                            "От устройства получен не правильный отклик");
+        id.ok
+            ? QCoreApplication::translate("DeviceSession", "Подключено, версия: %1").arg(id.version)
+            : QCoreApplication::translate("DeviceSession",
+                                          "От устройства получен не правильный отклик");
     return outcome;
 }
 
 ExchangeOutcome ReadConfiguration(ConfigImage& img, HANDLE handle) {
     ExchangeOutcome outcome;
     outcome.ok = ReadDeviceConfig(img, handle);
-    outcome.text = outcome.ok
-                       ? QCoreApplication::translate("DeviceSession", "Конфигурация считана успешно")
-                       : QCoreApplication::translate("DeviceSession",
-                                                     "Ошибка при считывании конфигурации");
+    outcome.text =
+        outcome.ok
+            ? QCoreApplication::translate("DeviceSession", "Конфигурация считана успешно")
+            : QCoreApplication::translate("DeviceSession", "Ошибка при считывании конфигурации");
     return outcome;
 }
 
@@ -43,9 +45,9 @@ WriteOutcome WriteConfiguration(ConfigImage& img, HANDLE handle) {
     outcome.ok = result.ok;
     outcome.readBack = result.readBack;
     outcome.device = result.device;
-    outcome.text = outcome.ok
-                       ? QCoreApplication::translate("DeviceSession", "Конфигурация записана успешно")
-                       : QCoreApplication::translate("DeviceSession",
-                                                     "Ошибка во время записи конфигурации");
+    outcome.text =
+        outcome.ok
+            ? QCoreApplication::translate("DeviceSession", "Конфигурация записана успешно")
+            : QCoreApplication::translate("DeviceSession", "Ошибка во время записи конфигурации");
     return outcome;
 }

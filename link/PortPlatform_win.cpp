@@ -50,9 +50,8 @@ QString KindOf(const std::wstring& path) {
     if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DEVICE))
         return QString();
     return QCoreApplication::translate("PortTexts", "это %1")
-        .arg(QCoreApplication::translate("FileKinds", (attrs & FILE_ATTRIBUTE_DIRECTORY)
-                                                          ? "каталог"
-                                                          : "обычный файл"));
+        .arg(QCoreApplication::translate(
+            "FileKinds", (attrs & FILE_ATTRIBUTE_DIRECTORY) ? "каталог" : "обычный файл"));
 }
 
 // Ports this program has claimed, by device: a small named memory block that

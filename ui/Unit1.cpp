@@ -130,34 +130,28 @@ void TForm1::CreateControls() {
     for (int r = 0; r < kRowCount; ++r)
         (*edits[r])->OnClick = Handler(this, &TForm1::Edit1Click);
 
-    cbIbus2cdc = new TCheckBox(this, "cbIbus2cdc", 360, 189, 265, 17,
-                               tr("Передавать данные шины IBUS "));
+    cbIbus2cdc =
+        new TCheckBox(this, "cbIbus2cdc", 360, 189, 265, 17, tr("Передавать данные шины IBUS "));
     Label25 = new TLabel(this, "Label25", 376, 204, 249, 13,
                          tr("в виртуальный последовательный порт"), false);
     cbCdc2ibus = new TCheckBox(this, "cbCdc2ibus", 360, 240, 265, 17,
                                tr("Передавать данные из виртуального"));
-    Label26 = new TLabel(this, "Label26", 376, 255, 0, 13,
-                         tr("последовательного порта в шину IBUS"));
+    Label26 =
+        new TLabel(this, "Label26", 376, 255, 0, 13, tr("последовательного порта в шину IBUS"));
     cbIbus2cdc->OnClick = Handler(this, &TForm1::cbIbus2cdcClick);
     cbCdc2ibus->OnClick = Handler(this, &TForm1::cbCdc2ibusClick);
 
     GroupBox1 = new TGroupBox(this, "GroupBox1", 344, 298, 281, 170);
     cbComPorts = new TComboBox(GroupBox1, "cbComPorts", 16, 16, 121, 21);
-    btFindDev =
-        new TButton(GroupBox1, "btFindDev", 143, 15, 122, 25, tr("Повторить поиск"));
-    btConnect =
-        new TButton(GroupBox1, "btConnect", 16, 43, 121, 25, tr("Подключиться"));
-    btDisconnect =
-        new TButton(GroupBox1, "btDisconnect", 143, 43, 121, 25, tr("Отключиться"));
+    btFindDev = new TButton(GroupBox1, "btFindDev", 143, 15, 122, 25, tr("Повторить поиск"));
+    btConnect = new TButton(GroupBox1, "btConnect", 16, 43, 121, 25, tr("Подключиться"));
+    btDisconnect = new TButton(GroupBox1, "btDisconnect", 143, 43, 121, 25, tr("Отключиться"));
     stState = new TStaticText(GroupBox1, "stState", 16, 74, 249, 17, NotConnectedText());
     btReadConf = new TButton(GroupBox1, "btReadConf", 16, 97, 121, 25, tr("Прочитать"));
-    btWriteConf =
-        new TButton(GroupBox1, "btWriteConf", 143, 97, 122, 25, tr("Записать"));
+    btWriteConf = new TButton(GroupBox1, "btWriteConf", 143, 97, 122, 25, tr("Записать"));
     Bevel1 = new TBevel(GroupBox1, "Bevel1", 16, 128, 249, 17);
-    btLoad =
-        new TButton(GroupBox1, "btLoad", 16, 136, 121, 25, tr("Загрузить из файла"));
-    btSave =
-        new TButton(GroupBox1, "btSave", 143, 136, 122, 25, tr("Сохранить в файл"));
+    btLoad = new TButton(GroupBox1, "btLoad", 16, 136, 121, 25, tr("Загрузить из файла"));
+    btSave = new TButton(GroupBox1, "btSave", 143, 136, 122, 25, tr("Сохранить в файл"));
     btDisconnect->setEnabled(false);
     btReadConf->setEnabled(false);
     btWriteConf->setEnabled(false);
@@ -445,8 +439,8 @@ void TForm1::btSaveClick(TObject*) {
     }
     const QFileInfo info(name);
     if (info.exists() && !info.isDir() &&
-        MessageBoxW(this, tr("Перезаписать имеющийся файл %1?").arg(name), tr("Файл уже существует"),
-                    MB_ICONQUESTION | MB_YESNO) != IDYES)
+        MessageBoxW(this, tr("Перезаписать имеющийся файл %1?").arg(name),
+                    tr("Файл уже существует"), MB_ICONQUESTION | MB_YESNO) != IDYES)
         return;
     QString error;
     if (SaveConfigFile(name, ProgramImage(), error)) {
@@ -490,9 +484,8 @@ void TForm1::InstallEditHistory() {
 bool TForm1::MayLoseEdits() {
     if (!History->Modified())
         return true;
-    switch (MessageBoxW(
-        this, tr("Конфигурация изменена и не сохранена. Сохранить её в файл?"),
-        Caption(), MB_ICONQUESTION | MB_YESNOCANCEL)) {
+    switch (MessageBoxW(this, tr("Конфигурация изменена и не сохранена. Сохранить её в файл?"),
+                        Caption(), MB_ICONQUESTION | MB_YESNOCANCEL)) {
     case IDYES:
         btSaveClick(btSave);
         return !History->Modified(); // a cancelled or failed save keeps the edits

@@ -16,8 +16,8 @@ constexpr int kModifierBits = 8;
 }
 
 TForm2::TForm2()
-    : TForm(QStringLiteral("Form2"), tr("Выберите действие"), 724, 450,
-            TBorderStyle::Single, biSystemMenu | biMinimize, TPosition::MainFormCenter) {
+    : TForm(QStringLiteral("Form2"), tr("Выберите действие"), 724, 450, TBorderStyle::Single,
+            biSystemMenu | biMinimize, TPosition::MainFormCenter) {
     lbKeyboard = new TListBox(this, QStringLiteral("lbKeyboard"), 16, 72, 217, 329, 13);
     lbKeyboard->SetItems(KeyboardList());
     lbKeyboard->OnClick = Handler(this, &TForm2::lbKeyboardClick);
@@ -28,8 +28,7 @@ TForm2::TForm2()
     lbConsumer->OnClick = Handler(this, &TForm2::lbConsumerClick);
     lbConsumer->OnDblClick = Handler(this, &TForm2::lbKeyboardDblClick);
 
-    rbNone = new TRadioButton(this, QStringLiteral("rbNone"), 16, 16, 113, 17,
-                              tr("Нет действия"));
+    rbNone = new TRadioButton(this, QStringLiteral("rbNone"), 16, 16, 113, 17, tr("Нет действия"));
     rbNone->SetChecked(true);
     rbNone->OnClick = Handler(this, &TForm2::rbNoneClick);
 

@@ -117,15 +117,19 @@ TEST_F(CliLanguage, SetTakesOutputFunctionsByEitherName) {
         const char* name;
         int function;
     } cases[] = {
-        {"ru", "IBUS packet received", 6}, {"en", "Принят пакет IBUS", 6},
-        {"en", "IBUS packet received", 6}, {"ru", "Принят пакет IBUS", 6},
-        {"ru", "Blinking", 7},             {"en", "Мигание", 7},
-        {"en", "always 1", 1},             {"ru", "Всегда 1", 1},
+        {"ru", "IBUS packet received", 6},
+        {"en", "Принят пакет IBUS", 6},
+        {"en", "IBUS packet received", 6},
+        {"ru", "Принят пакет IBUS", 6},
+        {"ru", "Blinking", 7},
+        {"en", "Мигание", 7},
+        {"en", "always 1", 1},
+        {"ru", "Всегда 1", 1},
         {"en", "ibuspacket", 6},
     };
     for (const auto& c : cases) {
-        const CliResult r = RunCli({"--lang", c.lang, "set", file_, "C2", "out",
-                                    QString::fromUtf8(c.name)});
+        const CliResult r =
+            RunCli({"--lang", c.lang, "set", file_, "C2", "out", QString::fromUtf8(c.name)});
         EXPECT_EQ(r.code, 0) << c.name << r.err.toStdString();
         const QByteArray bytes = ReadFile(file_);
         EXPECT_EQ(uint8_t(bytes[offsetof(ConfigImage, slots) + 3 * 18 + 1]), c.function) << c.name;

@@ -1,8 +1,8 @@
 // Which language the programs speak (the system's first language, --lang
 // over it) and the English translation built into them.
 
-#include "ConfigImage.h"
 #include "Language.h"
+#include "ConfigImage.h"
 #include "SlotTexts.h"
 #include "UsageLists.h"
 
@@ -80,9 +80,14 @@ TEST(Language, CommandLineOverridesTheSystem) {
 // code's own (what scripts read) in both.
 TEST(Language, OutputFunctionNamesInEnglish) {
     const QStringList russian = OutputFunctionList();
-    const QStringList english = {"Always 0",     "Always 1",      "Num Lock",
-                                 "Caps Lock",    "Scroll Lock",   "IBUS activity",
-                                 "IBUS packet received", "Blinking"};
+    const QStringList english = {"Always 0",
+                                 "Always 1",
+                                 "Num Lock",
+                                 "Caps Lock",
+                                 "Scroll Lock",
+                                 "IBUS activity",
+                                 "IBUS packet received",
+                                 "Blinking"};
     EXPECT_EQ(ShownOutputFunctionList(), russian) << "Russian until English is installed";
 
     InstallLanguage(Language::English);

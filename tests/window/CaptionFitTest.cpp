@@ -74,8 +74,8 @@ QStringList Clipped(QWidget* window) {
                              .arg(TextWidth(l, l->text()))
                              .arg(room);
         } else if (auto* list = qobject_cast<QListWidget*>(w)) {
-            const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr,
-                                                          list) + 1;
+            const int margin =
+                list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
             for (int i = 0; i < list->count(); ++i) {
                 const QString text = list->item(i)->text();
                 if (TextWidth(list, text) + 2 * margin > list->viewport()->width())
@@ -89,7 +89,8 @@ QStringList Clipped(QWidget* window) {
         const QRect r = l->geometry();
         if (l->mapTo(window, QPoint(r.width(), 0)).x() > window->width())
             found << QStringLiteral("%1 \"%2\" leaves the window").arg(Where(l), l->text());
-        for (QWidget* other : l->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        for (QWidget* other :
+             l->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             const QRect o = other->geometry();
             if (other == l || o.center().y() < r.top() || o.center().y() > r.bottom())
                 continue;

@@ -165,9 +165,8 @@ TEST_F(EnglishWindow, MessagesAndQtsOwnTexts) {
         EXPECT_TRUE(script.Finished());
     }
     EXPECT_EQ(question.caption, QStringLiteral("File already exists"));
-    EXPECT_EQ(question.text,
-              QStringLiteral("Replace the existing file %1?").arg(QDir::toNativeSeparators(
-                  dir.filePath("car.tvr"))));
+    EXPECT_EQ(question.text, QStringLiteral("Replace the existing file %1?")
+                                 .arg(QDir::toNativeSeparators(dir.filePath("car.tvr"))));
     EXPECT_EQ(buttons, QStringList({"Yes", "No"}));
 }
 
@@ -178,7 +177,8 @@ TEST_F(EnglishWindow, ConnectionStatusInEnglish) {
     Form1->btConnect->Click();
     EXPECT_TRUE(Form1->stState->Caption().startsWith(QStringLiteral("Not connected: ")))
         << Form1->stState->Caption().toStdString();
-    EXPECT_TRUE(Form1->stState->Caption().endsWith(QStringLiteral("is not a serial port (it is a folder)")))
+    EXPECT_TRUE(
+        Form1->stState->Caption().endsWith(QStringLiteral("is not a serial port (it is a folder)")))
         << Form1->stState->Caption().toStdString();
 }
 
