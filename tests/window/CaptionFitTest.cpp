@@ -74,12 +74,22 @@ QStringList Clipped(QWidget* window) {
                              .arg(TextWidth(l, l->text()))
                              .arg(room);
         } else if (auto* list = qobject_cast<QListWidget*>(w)) {
-            const int margin =
-                list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+            // The program's own lists (output functions, modifiers) show all
+            // their rows at once; the usage lists scroll and are left out.
+            const int frame = list->frameWidth();
+            const int rows = list->count() * list->sizeHintForRow(0);
+            if (list->count() == 0 || rows > list->height() - 2 * frame)
+                continue;
+            const int room =
+                list->width() - 2 * frame -
+                2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
             for (int i = 0; i < list->count(); ++i) {
                 const QString text = list->item(i)->text();
-                if (TextWidth(list, text) + 2 * margin > list->viewport()->width())
-                    found << QStringLiteral("%1 row \"%2\"").arg(Where(list), text);
+                if (TextWidth(list, text) > room)
+                    found << QStringLiteral("%1 row \"%2\": %3 > %4")
+                                 .arg(Where(list), text)
+                                 .arg(TextWidth(list, text))
+                                 .arg(room);
             }
         }
     }
