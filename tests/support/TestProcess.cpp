@@ -9,12 +9,6 @@ ProgramResult RunProgram(const QString& program, const QStringList& args,
     QProcess p;
     p.setProgram(program);
     p.setArguments(args);
-    // The programs speak their own language, Russian, whatever the
-    // machine's: Qt takes the user's languages from LANGUAGE first. A test of
-    // another language sets the environment it wants in prepare.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("ru"));
-    p.setProcessEnvironment(env);
     if (prepare)
         prepare(p);
     p.start();
