@@ -8,6 +8,7 @@
 #include "FilePlatform.h"
 #include "SystemText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QThread>
 
@@ -36,17 +37,19 @@ constexpr double kHintSeconds = 3;
 // limit are seen.
 constexpr int kPollMs = 100;
 
-const char* const kMonitorHint =
+// They quote the window's captions, in the program's language.
+const char* const kMonitorHint = QT_TRANSLATE_NOOP(
+    "Usage",
     "nothing has arrived for 3 seconds. The device passes the bus to its serial port only\n"
     "while \"Передавать данные шины IBUS в виртуальный последовательный порт\" is on in its\n"
-    "configuration: `tavrel set FILE ibus2cdc on`, then `tavrel write PORT FILE`.";
-const char* const kSendHint =
-    "the device puts what it receives on the bus only while \"Передавать данные из\n"
-    "виртуального последовательного порта в шину IBUS\" is on in its configuration:\n"
-    "`tavrel set FILE cdc2ibus on`, then `tavrel write PORT FILE`.";
+    "configuration: `tavrel set FILE ibus2cdc on`, then `tavrel write PORT FILE`.");
+const char* const kSendHint = QT_TRANSLATE_NOOP(
+    "Usage", "the device puts what it receives on the bus only while \"Передавать данные из\n"
+             "виртуального последовательного порта в шину IBUS\" is on in its configuration:\n"
+             "`tavrel set FILE cdc2ibus on`, then `tavrel write PORT FILE`.");
 
 void Note(const char* text) {
-    Put(stderr, QByteArray("tavrel: ") + text + "\n");
+    Put(stderr, "tavrel: " + QCoreApplication::translate("Usage", text).toUtf8() + "\n");
 }
 
 // A whole number from low to high.

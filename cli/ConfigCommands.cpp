@@ -20,6 +20,7 @@
 #include "SystemText.h"
 #include "UComPort.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <cstdio>
 #include <cstring>
@@ -27,14 +28,17 @@
 namespace {
 
 QByteArray FileError(const char* caption, const QByteArray& name, const QString& reason) {
-    return QByteArray(caption) + ": " + name + ": " + reason.toUtf8();
+    return QCoreApplication::translate("TForm1", caption).toUtf8() + ": " + name + ": " +
+           reason.toUtf8();
 }
 
-const char* const kLoadCaption = "Ошибка при загрузке конфигурации";
-const char* const kSaveCaption = "Ошибка при сохранении конфигурации";
+// The window's captions of its file messages, in the program's language.
+const char* const kLoadCaption = QT_TRANSLATE_NOOP("TForm1", "Ошибка при загрузке конфигурации");
+const char* const kSaveCaption = QT_TRANSLATE_NOOP("TForm1", "Ошибка при сохранении конфигурации");
 
 QByteArray NotAcceptedError(const QByteArray& name) {
-    return name + QStringLiteral(": Формат файла не соответсвует").toUtf8();
+    return name + ": " +
+           QCoreApplication::translate("TForm1", "Формат файла не соответсвует").toUtf8();
 }
 
 // Reads up to maxBytes from the start of FILE, or of standard input for -.

@@ -16,7 +16,7 @@ QJsonObject RowJson(const ConfigImage& img, int row) {
     QJsonObject o{{"row", RowName(row)},
                   {"slot", s},
                   {"kind", KindName(KindOfRow(img, row))},
-                  {"text", SlotText(img, s)},
+                  {"text", SlotText(img, s, Names::Own)},
                   {"bytes", HexText(&img.slots[s].b0, sizeof(Slot))}};
     if (IsActionSlot(img, s)) {
         int32_t page, keycode, modifers;

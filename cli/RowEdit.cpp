@@ -1,5 +1,6 @@
 #include "RowEdit.h"
 
+#include "Language.h"
 #include "UsageLists.h"
 #include "UsageSearch.h"
 
@@ -93,9 +94,12 @@ int FunctionOfName(const QString& typed) {
         {"numlock", 2},    {"capslock", 3}, {"scrolllock", 4}, {"ibusactivity", 5}, {"activity", 5},
         {"ibuspacket", 6}, {"packet", 6},   {"blink", 7},      {"blinking", 7},
     };
+    // The window's names in either language: a script written on a Russian
+    // desktop works on an English one and the other way round.
     const QString want = Fold(typed);
     for (int n = 0; n < OutputFunctionList().size(); ++n)
-        if (Fold(OutputFunctionName(n)) == want)
+        if (Fold(OutputFunctionName(n)) == want ||
+            Fold(EnglishText(kOutputFunctionsContext, OutputFunctionSource(n))) == want)
             return n;
     return aliases.value(want, -1);
 }

@@ -3,6 +3,8 @@
 #include "BusCommands.h"
 #include "ConfigCommands.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const char* const kTool =
@@ -28,6 +30,11 @@ const char* const kTool =
     "folders are refused. `-` is standard input for show and write and standard\n"
     "output for read. `tavrel help COMMAND` or `tavrel COMMAND --help` tells more.\n"
     "\n"
+    "--lang ru|en before or after the command chooses the language of the\n"
+    "messages and of the plain text of show and diff (the system's language\n"
+    "without it). What scripts read does not change with it: show --json,\n"
+    "import and the exit status are the same in both.\n"
+    "\n"
     "Exit status: 0 success, 1 the port, the device or a file failed,\n"
     "2 the command line is wrong.\n";
 
@@ -36,13 +43,15 @@ const char* const kPorts = "Usage: tavrel ports\n"
                            "Lists the serial ports that the configurator's port box offers, one a\n"
                            "line, in the system's order.\n";
 
-const char* const kIdentify =
-    "Usage: tavrel identify PORT\n"
-    "\n"
-    "Opens PORT as the configurator's \"Подключиться\" does (19200 baud, 8N1,\n"
-    "no flow control), asks the device for its firmware version and prints\n"
-    "`version N`. Fails when the port cannot be opened or the device answers\n"
-    "wrongly.\n";
+// The texts that quote the window's captions are the program's texts: they
+// quote them in the program's language.
+const char* const kIdentify = QT_TRANSLATE_NOOP(
+    "Usage", "Usage: tavrel identify PORT\n"
+             "\n"
+             "Opens PORT as the configurator's \"Подключиться\" does (19200 baud, 8N1,\n"
+             "no flow control), asks the device for its firmware version and prints\n"
+             "`version N`. Fails when the port cannot be opened or the device answers\n"
+             "wrongly.\n");
 
 const char* const kRead =
     "Usage: tavrel read PORT FILE\n"
@@ -154,69 +163,69 @@ const char* const kImport =
     "  tavrel show car.tvr --json > car.json\n"
     "  tavrel import car.json copy.tvr\n";
 
-const char* const kMonitor =
-    "Usage: tavrel monitor PORT [--count N] [--seconds S] [--save FILE] [--json]\n"
-    "                           [--only MODULE]... [--send PACKET]...\n"
-    "       tavrel monitor --from CAPTURE [same options]\n"
-    "\n"
-    "Opens PORT with the fixed line settings (the device is asked nothing and\n"
-    "its configuration never changes) and prints every packet of the vehicle\n"
-    "bus that the device passes on, a line each: the seconds since the start,\n"
-    "the sender and the receiver by their short names (or in hex), the data in\n"
-    "hex and its meaning where it is known:\n"
-    "\n"
-    "  12.345  MFL -> RAD  32 11  volume +\n"
-    "\n"
-    "Bytes that frame as no packet are shown as `noise`. The device passes the\n"
-    "bus only while the switch ibus2cdc is on in its configuration (\"Передавать\n"
-    "данные шины IBUS в виртуальный последовательный порт\"); after 3 seconds\n"
-    "without a byte the monitor says so. It runs until Ctrl+C (exit status 0),\n"
-    "or until the device is gone (exit status 1).\n"
-    "\n"
-    "  --count N       stop after N packets\n"
-    "  --seconds S     stop after S seconds\n"
-    "  --save FILE     also keep the raw bytes as they came (a capture, as\n"
-    "                  tavrel-devsim --bus-replay plays it); FILE is written\n"
-    "                  when the monitor ends, also after Ctrl+C or a vanished\n"
-    "                  device, by the rules of configuration files; - writes\n"
-    "                  them to standard output as they come, and the lines to\n"
-    "                  standard error\n"
-    "  --from CAPTURE  decode a capture (a file, or - for standard input) as\n"
-    "                  fast as it reads; times are those of the bus at 9600 baud\n"
-    "  --json          one JSON object a line: time, src, dst (numbers), data\n"
-    "                  (hex), src_name, dst_name, meaning; noise as\n"
-    "                  {\"time\":..., \"noise\": \"hex\"}\n"
-    "  --only MODULE   only packets from or to MODULE (a short name such as MFL\n"
-    "                  or RAD, or one hex byte); may be given more than once\n"
-    "  --send PACKET   once the monitor watches the bus, put PACKET on it, in\n"
-    "                  one word as send takes it (\"MFL RAD 32 11\"); may be\n"
-    "                  given more than once. With both switches on, the device\n"
-    "                  passes it back as the bus shows it, and it is seen among\n"
-    "                  the rest. A port is one program's at a time: while the\n"
-    "                  monitor runs, `tavrel send` cannot reach the device\n";
+const char* const kMonitor = QT_TRANSLATE_NOOP(
+    "Usage", "Usage: tavrel monitor PORT [--count N] [--seconds S] [--save FILE] [--json]\n"
+             "                           [--only MODULE]... [--send PACKET]...\n"
+             "       tavrel monitor --from CAPTURE [same options]\n"
+             "\n"
+             "Opens PORT with the fixed line settings (the device is asked nothing and\n"
+             "its configuration never changes) and prints every packet of the vehicle\n"
+             "bus that the device passes on, a line each: the seconds since the start,\n"
+             "the sender and the receiver by their short names (or in hex), the data in\n"
+             "hex and its meaning where it is known:\n"
+             "\n"
+             "  12.345  MFL -> RAD  32 11  volume +\n"
+             "\n"
+             "Bytes that frame as no packet are shown as `noise`. The device passes the\n"
+             "bus only while the switch ibus2cdc is on in its configuration (\"Передавать\n"
+             "данные шины IBUS в виртуальный последовательный порт\"); after 3 seconds\n"
+             "without a byte the monitor says so. It runs until Ctrl+C (exit status 0),\n"
+             "or until the device is gone (exit status 1).\n"
+             "\n"
+             "  --count N       stop after N packets\n"
+             "  --seconds S     stop after S seconds\n"
+             "  --save FILE     also keep the raw bytes as they came (a capture, as\n"
+             "                  tavrel-devsim --bus-replay plays it); FILE is written\n"
+             "                  when the monitor ends, also after Ctrl+C or a vanished\n"
+             "                  device, by the rules of configuration files; - writes\n"
+             "                  them to standard output as they come, and the lines to\n"
+             "                  standard error\n"
+             "  --from CAPTURE  decode a capture (a file, or - for standard input) as\n"
+             "                  fast as it reads; times are those of the bus at 9600 baud\n"
+             "  --json          one JSON object a line: time, src, dst (numbers), data\n"
+             "                  (hex), src_name, dst_name, meaning; noise as\n"
+             "                  {\"time\":..., \"noise\": \"hex\"}\n"
+             "  --only MODULE   only packets from or to MODULE (a short name such as MFL\n"
+             "                  or RAD, or one hex byte); may be given more than once\n"
+             "  --send PACKET   once the monitor watches the bus, put PACKET on it, in\n"
+             "                  one word as send takes it (\"MFL RAD 32 11\"); may be\n"
+             "                  given more than once. With both switches on, the device\n"
+             "                  passes it back as the bus shows it, and it is seen among\n"
+             "                  the rest. A port is one program's at a time: while the\n"
+             "                  monitor runs, `tavrel send` cannot reach the device\n");
 
-const char* const kSend =
-    "Usage: tavrel send PORT SRC DST DATA... [--repeat N] [--interval MS]\n"
-    "       tavrel send PORT --raw PACKET...\n"
-    "\n"
-    "Puts one packet on the vehicle bus through the device on PORT, once the\n"
-    "line is at rest, and prints it as sent. SRC and DST are modules by their\n"
-    "short names (MFL, RAD, ...) or one hex byte each; DATA is hex, one byte or\n"
-    "more (`32 11` or `3211`). The length and the checksum are added. With\n"
-    "--raw the bytes are the whole packet as it goes on the bus, and its length\n"
-    "and checksum must be right; a wrong one is refused and nothing is sent.\n"
-    "The device puts on the bus what it receives only while the switch\n"
-    "cdc2ibus is on in its configuration (\"Передавать данные из виртуального\n"
-    "последовательного порта в шину IBUS\"). Every sender reads its own packet\n"
-    "back from the bus; to watch it come back (ibus2cdc on as well), send it\n"
-    "with `tavrel monitor PORT --send \"SRC DST DATA...\"`: a port is one\n"
-    "program's at a time.\n"
-    "\n"
-    "  --repeat N      send the packet N times\n"
-    "  --interval MS   with --repeat, MS milliseconds between them (default 100)\n"
-    "\n"
-    "  tavrel send ttyACM0 MFL RAD 32 11          # volume + as the steering wheel\n"
-    "  tavrel send ttyACM0 --raw 50 04 68 32 11 1F\n";
+const char* const kSend = QT_TRANSLATE_NOOP(
+    "Usage", "Usage: tavrel send PORT SRC DST DATA... [--repeat N] [--interval MS]\n"
+             "       tavrel send PORT --raw PACKET...\n"
+             "\n"
+             "Puts one packet on the vehicle bus through the device on PORT, once the\n"
+             "line is at rest, and prints it as sent. SRC and DST are modules by their\n"
+             "short names (MFL, RAD, ...) or one hex byte each; DATA is hex, one byte or\n"
+             "more (`32 11` or `3211`). The length and the checksum are added. With\n"
+             "--raw the bytes are the whole packet as it goes on the bus, and its length\n"
+             "and checksum must be right; a wrong one is refused and nothing is sent.\n"
+             "The device puts on the bus what it receives only while the switch\n"
+             "cdc2ibus is on in its configuration (\"Передавать данные из виртуального\n"
+             "последовательного порта в шину IBUS\"). Every sender reads its own packet\n"
+             "back from the bus; to watch it come back (ibus2cdc on as well), send it\n"
+             "with `tavrel monitor PORT --send \"SRC DST DATA...\"`: a port is one\n"
+             "program's at a time.\n"
+             "\n"
+             "  --repeat N      send the packet N times\n"
+             "  --interval MS   with --repeat, MS milliseconds between them (default 100)\n"
+             "\n"
+             "  tavrel send ttyACM0 MFL RAD 32 11          # volume + as the steering wheel\n"
+             "  tavrel send ttyACM0 --raw 50 04 68 32 11 1F\n");
 
 } // namespace
 
@@ -240,5 +249,5 @@ QString UsageText(const QString& command) {
     if (command.isEmpty())
         return QString::fromUtf8(kTool);
     const Command* c = FindCommand(command);
-    return c ? QString::fromUtf8(c->usage) : QString();
+    return c ? QCoreApplication::translate("Usage", c->usage) : QString();
 }

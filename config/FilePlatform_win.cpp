@@ -30,7 +30,7 @@ QString SystemText(DWORD code) {
 }
 
 QString DeviceText() {
-    return NotRegularText(QStringLiteral("устройство"));
+    return NotRegularText(QCoreApplication::translate("FileKinds", "устройство"));
 }
 
 // Closes a handle when it goes.
@@ -183,7 +183,7 @@ QString KindRefusal(DWORD attributes) {
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return QString();
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return NotRegularText(QStringLiteral("каталог"));
+        return NotRegularText(QCoreApplication::translate("FileKinds", "каталог"));
     if (attributes & FILE_ATTRIBUTE_DEVICE)
         return DeviceText();
     return QString();
@@ -204,7 +204,7 @@ bool ReadFrom(const std::wstring& path, qint64 from, qint64 maxBytes, QByteArray
     case FILE_TYPE_DISK:
         break;
     case FILE_TYPE_PIPE:
-        error = NotRegularText(QStringLiteral("канал"));
+        error = NotRegularText(QCoreApplication::translate("FileKinds", "канал"));
         return false;
     default:
         error = DeviceText();

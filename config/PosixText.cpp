@@ -1,5 +1,7 @@
 #include "PosixText.h"
 
+#include <QCoreApplication>
+
 #include <cstring>
 #include <sys/stat.h>
 
@@ -12,15 +14,15 @@ QString FileKindText(mode_t mode) {
         mode_t type;
         const char* text;
     } kinds[] = {
-        {S_IFREG, "обычный файл"},
-        {S_IFDIR, "каталог"},
-        {S_IFIFO, "канал"},
-        {S_IFCHR, "символьное устройство"},
-        {S_IFBLK, "блочное устройство"},
-        {S_IFSOCK, "сокет"},
+        {S_IFREG, QT_TRANSLATE_NOOP("FileKinds", "обычный файл")},
+        {S_IFDIR, QT_TRANSLATE_NOOP("FileKinds", "каталог")},
+        {S_IFIFO, QT_TRANSLATE_NOOP("FileKinds", "канал")},
+        {S_IFCHR, QT_TRANSLATE_NOOP("FileKinds", "символьное устройство")},
+        {S_IFBLK, QT_TRANSLATE_NOOP("FileKinds", "блочное устройство")},
+        {S_IFSOCK, QT_TRANSLATE_NOOP("FileKinds", "сокет")},
     };
     for (const auto& kind : kinds)
         if ((mode & S_IFMT) == kind.type)
-            return QString::fromUtf8(kind.text);
-    return QStringLiteral("особый файл");
+            return QCoreApplication::translate("FileKinds", kind.text);
+    return QCoreApplication::translate("FileKinds", "особый файл");
 }

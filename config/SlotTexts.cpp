@@ -23,16 +23,16 @@ QString ActionText(int32_t page, int32_t key, int32_t modifer) {
     return QString();
 }
 
-QString OutputText(int32_t code, bool invert) {
+QString OutputText(int32_t code, bool invert, Names names) {
     QString t = invert ? QStringLiteral("Invert ") : QString();
     if (code < 0 || code >= OutputFunctionList().size())
         t += QStringLiteral("unknown");
     else
-        t += OutputFunctionName(code);
+        t += names == Names::Shown ? ShownOutputFunctionName(code) : OutputFunctionName(code);
     return t;
 }
 
-QString SlotText(const ConfigImage& img, int32_t s) {
+QString SlotText(const ConfigImage& img, int32_t s, Names names) {
     if (IsActionSlot(img, s)) {
         int32_t page, keycode, modifers;
         ReadAction(img, s, page, keycode, modifers);
@@ -41,5 +41,5 @@ QString SlotText(const ConfigImage& img, int32_t s) {
     int32_t code;
     bool invert;
     ReadOutput(img, s, code, invert);
-    return OutputText(code, invert);
+    return OutputText(code, invert, names);
 }

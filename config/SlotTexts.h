@@ -9,12 +9,17 @@
 // A usage whose name is empty or unknown shows its uppercase key text.
 QString ActionText(int32_t page, int32_t key, int32_t modifer);
 
+// Which names an output text uses: the program's language, as the window
+// and people see them, or the names as written in the code, which do not
+// change with the language (what scripts read: `tavrel show --json`).
+enum class Names { Shown, Own };
+
 // Output text: the function name, or "unknown" outside the list, after
 // "Invert " when inverted.
-QString OutputText(int32_t code, bool invert);
+QString OutputText(int32_t code, bool invert, Names names = Names::Shown);
 
 struct ConfigImage;
 
 // The text a row shows for slot s of img: the action text of an action slot,
 // the output text of an output slot.
-QString SlotText(const ConfigImage& img, int32_t s);
+QString SlotText(const ConfigImage& img, int32_t s, Names names = Names::Shown);

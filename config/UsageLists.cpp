@@ -2,6 +2,10 @@
 
 #include "UsageListsData.h"
 
+#include <QCoreApplication>
+
+#include <iterator>
+
 namespace {
 
 QStringList FromRows(const char* const* rows, int count) {
@@ -39,14 +43,43 @@ const QStringList& ModifierList() {
     return list;
 }
 
+namespace {
+
+// The output functions' own names; the translation gives them in English.
+const char* const kOutputFunctionNames[] = {
+    QT_TRANSLATE_NOOP("OutputFunctions", "Всегда 0"),
+    QT_TRANSLATE_NOOP("OutputFunctions", "Всегда 1"),
+    QT_TRANSLATE_NOOP("OutputFunctions", "Num Lock"),
+    QT_TRANSLATE_NOOP("OutputFunctions", "Caps Lock"),
+    QT_TRANSLATE_NOOP("OutputFunctions", "Scroll Lock"),
+    QT_TRANSLATE_NOOP("OutputFunctions", "Активность IBUS"),
+    QT_TRANSLATE_NOOP("OutputFunctions", "Принят пакет IBUS"),
+    QT_TRANSLATE_NOOP("OutputFunctions", "Мигание"),
+};
+
+} // namespace
+
+const char* const kOutputFunctionsContext = "OutputFunctions";
+
 const QStringList& OutputFunctionList() {
-    static const QStringList list = {
-        QStringLiteral("Всегда 0"),          QStringLiteral("Всегда 1"),
-        QStringLiteral("Num Lock"),          QStringLiteral("Caps Lock"),
-        QStringLiteral("Scroll Lock"),       QStringLiteral("Активность IBUS"),
-        QStringLiteral("Принят пакет IBUS"), QStringLiteral("Мигание"),
-    };
+    static const QStringList list = [] {
+        QStringList names;
+        for (const char* name : kOutputFunctionNames)
+            names.append(QString::fromUtf8(name));
+        return names;
+    }();
     return list;
+}
+
+QStringList ShownOutputFunctionList() {
+    QStringList names;
+    for (const char* name : kOutputFunctionNames)
+        names.append(QCoreApplication::translate(kOutputFunctionsContext, name));
+    return names;
+}
+
+const char* OutputFunctionSource(int n) {
+    return n >= 0 && n < int(std::size(kOutputFunctionNames)) ? kOutputFunctionNames[n] : nullptr;
 }
 
 QString KeyText(int64_t number, int width) {
@@ -85,4 +118,9 @@ QString ModifierName(int n) {
 
 QString OutputFunctionName(int n) {
     return OutputFunctionList().value(n);
+}
+
+QString ShownOutputFunctionName(int n) {
+    const char* name = OutputFunctionSource(n);
+    return name ? QCoreApplication::translate(kOutputFunctionsContext, name) : QString();
 }

@@ -13,7 +13,14 @@ inline constexpr int kConsumerKeyWidth = 4;
 const QStringList& KeyboardList();       // 255 rows, 0x01..0xff
 const QStringList& ConsumerList();       // 290 rows
 const QStringList& ModifierList();       // 9 rows, the last one empty
-const QStringList& OutputFunctionList(); // 8 rows
+const QStringList& OutputFunctionList(); // 8 rows, the names files and scripts carry
+// The output-function list in the program's language, as the window shows it.
+QStringList ShownOutputFunctionList();
+// The translation context of the output-function names, and row n's name as
+// written in the code (nullptr outside the list), for looking up its
+// translation.
+extern const char* const kOutputFunctionsContext;
+const char* OutputFunctionSource(int n);
 
 // "0x" and the number as unsigned 32-bit in uppercase hexadecimal, padded to
 // width digits and never cut.
@@ -33,3 +40,5 @@ int NumberOfRow(const QString& row, int width);
 // Row n of the modifier list (0..7) and of the output-function list (0..7).
 QString ModifierName(int n);
 QString OutputFunctionName(int n);
+// Row n of the output-function list in the program's language.
+QString ShownOutputFunctionName(int n);

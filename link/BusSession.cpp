@@ -3,6 +3,8 @@
 #include "PortDiscovery.h"
 #include "PortPlatform.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <thread>
 
@@ -23,7 +25,7 @@ bool OpenBusPort(const QString& portName, HANDLE& handle, QString& error) {
     handle = OpenPort();
     if (handle != INVALID_HANDLE_VALUE)
         return true;
-    error = QStringLiteral("Не подключено: ") + LastPortError;
+    error = QCoreApplication::translate("DeviceSession", "Не подключено: %1").arg(LastPortError);
     return false;
 }
 

@@ -2,6 +2,8 @@
 
 #include "PortDiscovery.h"
 
+#include <QCoreApplication>
+
 ConnectOutcome ConnectDevice(const QString& portName, ConfigImage& img, HANDLE& handle,
                              const std::function<void()>& opened) {
     ConnectOutcome outcome;
@@ -9,7 +11,8 @@ ConnectOutcome ConnectDevice(const QString& portName, ConfigImage& img, HANDLE& 
     PortSettings.PortName = DevicePath(portName);
     handle = OpenPort();
     if (handle == INVALID_HANDLE_VALUE) {
-        outcome.text = QStringLiteral("Не подключено: ") + LastPortError;
+        outcome.text =
+            QCoreApplication::translate("DeviceSession", "Не подключено: %1").arg(LastPortError);
         return outcome;
     }
     outcome.opened = true;
@@ -18,16 +21,21 @@ ConnectOutcome ConnectDevice(const QString& portName, ConfigImage& img, HANDLE& 
     const IdentifyResult id = IdentifyDevice(img, handle);
     outcome.ok = id.ok;
     outcome.version = id.version;
-    outcome.text = id.ok ? QStringLiteral("Подключено, версия: ") + QString::number(id.version)
-                         : QStringLiteral("От устройства получен не правильный отклик");
+    outcome.text =
+        id.ok
+            ? QCoreApplication::translate("DeviceSession", "Подключено, версия: %1").arg(id.version)
+            : QCoreApplication::translate("DeviceSession",
+                                          "От устройства получен не правильный отклик");
     return outcome;
 }
 
 ExchangeOutcome ReadConfiguration(ConfigImage& img, HANDLE handle) {
     ExchangeOutcome outcome;
     outcome.ok = ReadDeviceConfig(img, handle);
-    outcome.text = outcome.ok ? QStringLiteral("Конфигурация считана успешно")
-                              : QStringLiteral("Ошибка при считывании конфигурации");
+    outcome.text =
+        outcome.ok
+            ? QCoreApplication::translate("DeviceSession", "Конфигурация считана успешно")
+            : QCoreApplication::translate("DeviceSession", "Ошибка при считывании конфигурации");
     return outcome;
 }
 
@@ -37,7 +45,9 @@ WriteOutcome WriteConfiguration(ConfigImage& img, HANDLE handle) {
     outcome.ok = result.ok;
     outcome.readBack = result.readBack;
     outcome.device = result.device;
-    outcome.text = outcome.ok ? QStringLiteral("Конфигурация записана успешно")
-                              : QStringLiteral("Ошибка во время записи конфигурации");
+    outcome.text =
+        outcome.ok
+            ? QCoreApplication::translate("DeviceSession", "Конфигурация записана успешно")
+            : QCoreApplication::translate("DeviceSession", "Ошибка во время записи конфигурации");
     return outcome;
 }

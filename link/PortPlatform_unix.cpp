@@ -3,6 +3,7 @@
 #include "PosixText.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSerialPort>
@@ -25,7 +26,9 @@ namespace {
 // A character device that is no terminal needs no words: the message says
 // it is not a serial port.
 QString KindOf(mode_t mode) {
-    return S_ISCHR(mode) ? QString() : QStringLiteral("это ") + FileKindText(mode);
+    return S_ISCHR(mode)
+               ? QString()
+               : QCoreApplication::translate("PortTexts", "это %1").arg(FileKindText(mode));
 }
 
 QString GroupName(gid_t gid) {

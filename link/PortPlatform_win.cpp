@@ -10,6 +10,7 @@
 #include "PortDiscovery.h"
 #include "PortPlatform.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QSerialPort>
@@ -48,8 +49,9 @@ QString KindOf(const std::wstring& path) {
     const DWORD attrs = GetFileAttributesW(path.c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DEVICE))
         return QString();
-    return (attrs & FILE_ATTRIBUTE_DIRECTORY) ? QStringLiteral("это каталог")
-                                              : QStringLiteral("это обычный файл");
+    return QCoreApplication::translate("PortTexts", "это %1")
+        .arg(QCoreApplication::translate(
+            "FileKinds", (attrs & FILE_ATTRIBUTE_DIRECTORY) ? "каталог" : "обычный файл"));
 }
 
 // Ports this program has claimed, by device: a small named memory block that

@@ -1,29 +1,37 @@
 // The unit's own reasons for a refused open, shared by every platform.
 #include "PortPlatform.h"
 
+#include <QCoreApplication>
+
 namespace portplatform {
 
 QString NotSerialText(const QString& path, const QString& kind) {
-    QString text = QStringLiteral("%1 не является последовательным портом").arg(path);
+    QString text =
+        QCoreApplication::translate("PortTexts", "%1 не является последовательным портом")
+            .arg(path);
     if (!kind.isEmpty())
         text += QStringLiteral(" (%1)").arg(kind);
     return text;
 }
 
 QString HeldByThisProgramText() {
-    return QStringLiteral("Порт уже открыт этой программой");
+    return QCoreApplication::translate("PortTexts", "Порт уже открыт этой программой");
 }
 
 QString HeldByProcessText(qint64 pid, const QString& program) {
     if (program.isEmpty())
-        return QStringLiteral("Порт занят другой программой (процесс %1)").arg(pid);
-    return QStringLiteral("Порт занят другой программой (%1, процесс %2)").arg(program).arg(pid);
+        return QCoreApplication::translate("PortTexts", "Порт занят другой программой (процесс %1)")
+            .arg(pid);
+    return QCoreApplication::translate("PortTexts", "Порт занят другой программой (%1, процесс %2)")
+        .arg(program)
+        .arg(pid);
 }
 
 QString PermissionText(const QString& systemText, const QString& group) {
     if (group.isEmpty())
         return systemText;
-    return QStringLiteral("%1 (устройство принадлежит группе %2)").arg(systemText, group);
+    return QCoreApplication::translate("PortTexts", "%1 (устройство принадлежит группе %2)")
+        .arg(systemText, group);
 }
 
 } // namespace portplatform

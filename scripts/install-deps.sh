@@ -16,6 +16,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-serialport-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
+    qt6-l10n-tools qt6-tools-dev
     libgtest-dev libgmock-dev
     clang libclang-rt-14-dev
     xvfb xauth x11-utils imagemagick

@@ -68,6 +68,8 @@ cd "$work"
 tavrel --help >/dev/null
 for page in tavrel tavrel-devsim tavrel-configurator; do
     man -w "$page"
+    LANGUAGE= LC_ALL= LANG=ru_RU.UTF-8 man -L ru -w "$page" | grep -q '/ru/' ||
+        fail "no Russian manual page $page"
 done
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY tavrel-configurator --version)" = \
     "tavrel-configurator $(dpkg-deb -f "$deb" Version)" ] || fail "tavrel-configurator --version"

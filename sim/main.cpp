@@ -3,10 +3,12 @@
 
 #include "DeviceSim.h"
 #include "FilePlatform.h"
+#include "Language.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <cctype>
 #include <cerrno>
@@ -267,6 +269,14 @@ std::vector<SimOption> Options() {
              return true;
          },
          std::string()},
+        {QCommandLineOption(QStringLiteral("lang"), LanguageOptionHelp(), QStringLiteral("ru|en")),
+         [](const std::string& word, Settings&) {
+             const std::optional<Language> language = LanguageNamed(QString::fromStdString(word));
+             if (language)
+                 InstallLanguage(*language);
+             return language.has_value();
+         },
+         "--lang takes ru or en"},
     };
 }
 
@@ -329,6 +339,8 @@ int ReadCommandLine(const QStringList& words, Settings& settings) {
 int main(int argc, char** argv) {
     fileplatform::EnsureStandardDescriptors();
     QCoreApplication app(argc, argv);
+    // The system's language until --lang says otherwise.
+    InstallLanguage(LanguageForSystem(QLocale::system().uiLanguages()));
     QStringList words;
     for (int i = 0; i < argc; ++i)
         words << QString::fromLatin1(argv[i]);

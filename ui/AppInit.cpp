@@ -1,5 +1,6 @@
 #include "AppInit.h"
 
+#include "Language.h"
 #include "StylePictures.h"
 #include "Toolkit.h"
 
@@ -43,16 +44,24 @@ QIcon ProgramIcon() {
     return icon;
 }
 
-QLocale ProgramLocale() {
-    return QLocale(QLocale::Russian, QLocale::Russia);
+void SpeakQtTexts(Language language) {
+    static QTranslator* russian = nullptr;
+    if (language == Language::Russian && !russian)
+        russian = InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
+    if (language == Language::English && russian) {
+        QCoreApplication::removeTranslator(russian);
+        delete russian;
+        russian = nullptr;
+    }
 }
 
 void InitializeApplication(QApplication& app) {
     FormFont();
     // Qt's own texts (the buttons of message boxes, file dialogs) speak the
     // program's language, not the system's: a Russian window with "Cancel"
-    // and "Open" beside its own texts reads as half translated.
-    InstallQtTranslations(ProgramLocale());
+    // and "Open" beside its own texts reads as half translated. Qt's texts
+    // are English by themselves.
+    SpeakQtTexts(CurrentLanguage());
     app.setWindowIcon(ProgramIcon());
     PreloadStylePictures();
 }

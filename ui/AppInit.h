@@ -1,6 +1,8 @@
 #pragma once
 // What the program does at start before it creates its forms.
 
+#include "Language.h"
+
 class QApplication;
 class QIcon;
 class QLocale;
@@ -24,8 +26,9 @@ QIcon ProgramIcon();
 // every opening of a picker several milliseconds slower.
 void KeepFreedBlocksForReuse();
 
-// The language the program's windows speak: Russian, the only one they have.
-QLocale ProgramLocale();
+// Qt's own texts in language: Qt's Russian translation installed for
+// Russian, removed for English (Qt's texts are English by themselves).
+void SpeakQtTexts(Language language);
 
 // Installs Qt's translations for locale; returns the translator, owned by the
 // application, or nullptr when Qt has none for that language.

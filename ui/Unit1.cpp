@@ -21,9 +21,19 @@ void CreateForms() {
 
 namespace {
 
-const QString kNotConnected = QStringLiteral("Не подключено");
-const QString kLoadCaption = QStringLiteral("Ошибка при загрузке конфигурации");
-const QString kFileFilter = QStringLiteral("Файлы конфигурации|*.tvr|Все файлы|*.*");
+// Texts used in more than one place, in the program's language.
+QString NotConnectedText() {
+    return QCoreApplication::translate("TForm1", "Не подключено");
+}
+QString LoadCaption() {
+    return QCoreApplication::translate("TForm1", "Ошибка при загрузке конфигурации");
+}
+QString SaveCaption() {
+    return QCoreApplication::translate("TForm1", "Ошибка при сохранении конфигурации");
+}
+QString FileFilter() {
+    return QCoreApplication::translate("TForm1", "Файлы конфигурации|*.tvr|Все файлы|*.*");
+}
 
 // Tops of the pin rows' edit boxes, in row order B4 ... D7, and of the bus rows.
 const int kPinEditTop[kPinRowCount] = {37,  64,  91,  118, 160, 187, 214, 241,
@@ -89,11 +99,11 @@ void TForm1::CreateControls() {
         &TForm1::CheckBox13Click, &TForm1::CheckBox14Click, &TForm1::CheckBox15Click};
 
     // Headings first so that they lie under the rows.
-    Label16 = new TLabel(this, "Label16", 32, 8, 0, 13, QStringLiteral("Порт"));
-    Label17 = new TLabel(this, "Label17", 63, 8, 0, 13, QStringLiteral("Выход"));
-    Label18 = new TLabel(this, "Label18", 136, 8, 0, 13, QStringLiteral("Действие"));
+    Label16 = new TLabel(this, "Label16", 32, 8, 0, 13, tr("Порт"));
+    Label17 = new TLabel(this, "Label17", 63, 8, 0, 13, tr("Выход"));
+    Label18 = new TLabel(this, "Label18", 136, 8, 0, 13, tr("Действие"));
     Label19 = new TLabel(this, "Label19", 344, 8, 0, 13, QStringLiteral("I-BUS"));
-    Label20 = new TLabel(this, "Label20", 440, 8, 0, 13, QStringLiteral("Действие"));
+    Label20 = new TLabel(this, "Label20", 440, 8, 0, 13, tr("Действие"));
 
     for (int r = 0; r < kPinRowCount; ++r) {
         const QString caption = RowName(r);
@@ -103,8 +113,8 @@ void TForm1::CreateControls() {
         *checks[r] = new TCheckBox(this, "CheckBox" + n, 72, top + 2, 17, 17, QString());
         *edits[r] = new TEdit(this, "Edit" + n, 104, top, 209, 21);
         (*checks[r])->OnClick = Handler(this, handlers[r]);
-        (*checks[r])->setAccessibleName(caption + QStringLiteral(" Выход"));
-        (*edits[r])->setAccessibleName(caption + QStringLiteral(" Действие"));
+        (*checks[r])->setAccessibleName(caption + ' ' + Label17->Caption());
+        (*edits[r])->setAccessibleName(caption + ' ' + Label18->Caption());
         // A fixed direction (D7) is shown, never changed.
         (*checks[r])->setEnabled(!kRows[r].fixedDirection);
     }
@@ -115,39 +125,33 @@ void TForm1::CreateControls() {
         *busLabels[b] = new TLabel(this, "Label" + QString::number(21 + b), 352, kBusEditTop[b] + 3,
                                    0, 13, BusLabelCaption(r));
         *edits[r] = new TEdit(this, "Edit" + QString::number(r + 1), 416, kBusEditTop[b], 209, 21);
-        (*edits[r])->setAccessibleName(RowName(r) + QStringLiteral(" Действие"));
+        (*edits[r])->setAccessibleName(RowName(r) + ' ' + Label20->Caption());
     }
     for (int r = 0; r < kRowCount; ++r)
         (*edits[r])->OnClick = Handler(this, &TForm1::Edit1Click);
 
-    cbIbus2cdc = new TCheckBox(this, "cbIbus2cdc", 360, 189, 265, 17,
-                               QStringLiteral("Передавать данные шины IBUS "));
+    cbIbus2cdc =
+        new TCheckBox(this, "cbIbus2cdc", 360, 189, 265, 17, tr("Передавать данные шины IBUS "));
     Label25 = new TLabel(this, "Label25", 376, 204, 249, 13,
-                         QStringLiteral("в виртуальный последовательный порт"), false);
+                         tr("в виртуальный последовательный порт"), false);
     cbCdc2ibus = new TCheckBox(this, "cbCdc2ibus", 360, 240, 265, 17,
-                               QStringLiteral("Передавать данные из виртуального"));
-    Label26 = new TLabel(this, "Label26", 376, 255, 0, 13,
-                         QStringLiteral("последовательного порта в шину IBUS"));
+                               tr("Передавать данные из виртуального"));
+    Label26 =
+        new TLabel(this, "Label26", 376, 255, 0, 13, tr("последовательного порта в шину IBUS"));
     cbIbus2cdc->OnClick = Handler(this, &TForm1::cbIbus2cdcClick);
     cbCdc2ibus->OnClick = Handler(this, &TForm1::cbCdc2ibusClick);
 
     GroupBox1 = new TGroupBox(this, "GroupBox1", 344, 298, 281, 170);
     cbComPorts = new TComboBox(GroupBox1, "cbComPorts", 16, 16, 121, 21);
-    btFindDev =
-        new TButton(GroupBox1, "btFindDev", 143, 15, 122, 25, QStringLiteral("Повторить поиск"));
-    btConnect =
-        new TButton(GroupBox1, "btConnect", 16, 43, 121, 25, QStringLiteral("Подключиться"));
-    btDisconnect =
-        new TButton(GroupBox1, "btDisconnect", 143, 43, 121, 25, QStringLiteral("Отключиться"));
-    stState = new TStaticText(GroupBox1, "stState", 16, 74, 249, 17, kNotConnected);
-    btReadConf = new TButton(GroupBox1, "btReadConf", 16, 97, 121, 25, QStringLiteral("Прочитать"));
-    btWriteConf =
-        new TButton(GroupBox1, "btWriteConf", 143, 97, 122, 25, QStringLiteral("Записать"));
+    btFindDev = new TButton(GroupBox1, "btFindDev", 143, 15, 122, 25, tr("Повторить поиск"));
+    btConnect = new TButton(GroupBox1, "btConnect", 16, 43, 121, 25, tr("Подключиться"));
+    btDisconnect = new TButton(GroupBox1, "btDisconnect", 143, 43, 121, 25, tr("Отключиться"));
+    stState = new TStaticText(GroupBox1, "stState", 16, 74, 249, 17, NotConnectedText());
+    btReadConf = new TButton(GroupBox1, "btReadConf", 16, 97, 121, 25, tr("Прочитать"));
+    btWriteConf = new TButton(GroupBox1, "btWriteConf", 143, 97, 122, 25, tr("Записать"));
     Bevel1 = new TBevel(GroupBox1, "Bevel1", 16, 128, 249, 17);
-    btLoad =
-        new TButton(GroupBox1, "btLoad", 16, 136, 121, 25, QStringLiteral("Загрузить из файла"));
-    btSave =
-        new TButton(GroupBox1, "btSave", 143, 136, 122, 25, QStringLiteral("Сохранить в файл"));
+    btLoad = new TButton(GroupBox1, "btLoad", 16, 136, 121, 25, tr("Загрузить из файла"));
+    btSave = new TButton(GroupBox1, "btSave", 143, 136, 122, 25, tr("Сохранить в файл"));
     btDisconnect->setEnabled(false);
     btReadConf->setEnabled(false);
     btWriteConf->setEnabled(false);
@@ -167,11 +171,11 @@ void TForm1::CreateControls() {
 
     SaveDialog1 = new TSaveDialog(this);
     SaveDialog1->DefaultExt = QStringLiteral("tvr");
-    SaveDialog1->Filter = kFileFilter;
-    SaveDialog1->Title = QStringLiteral("Сохранить конфигурацию клавиш");
+    SaveDialog1->Filter = FileFilter();
+    SaveDialog1->Title = tr("Сохранить конфигурацию клавиш");
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->DefaultExt = QStringLiteral("tvr");
-    OpenDialog1->Filter = kFileFilter;
+    OpenDialog1->Filter = FileFilter();
 
     SetTabOrder({Edit1,      Edit2,        Edit3,      Edit4,       Edit5,      Edit6,
                  Edit7,      Edit8,        Edit9,      Edit10,      Edit11,     Edit12,
@@ -266,7 +270,7 @@ void TForm1::disconnected() {
     btReadConf->setEnabled(false);
     btWriteConf->setEnabled(false);
     btMonitor->setEnabled(false);
-    stState->SetCaption(kNotConnected);
+    stState->SetCaption(NotConnectedText());
 }
 
 void TForm1::iochange() {}
@@ -415,9 +419,9 @@ void TForm1::RunExchange(const std::function<ExchangeOutcome()>& exchange) {
     wait.Restore();
     if (outcome.ok) {
         History->Kept();
-        MessageBoxW(this, outcome.text, QStringLiteral("Успех"), MB_ICONINFORMATION);
+        MessageBoxW(this, outcome.text, tr("Успех"), MB_ICONINFORMATION);
     } else {
-        MessageBoxW(this, outcome.text, QStringLiteral("Ошибка"), MB_ICONERROR);
+        MessageBoxW(this, outcome.text, tr("Ошибка"), MB_ICONERROR);
     }
 }
 
@@ -440,17 +444,16 @@ void TForm1::LoadFromFile(const QString& FileName) {
     switch (LoadConfigFile(FileName, ProgramImage(), error)) {
     case LoadStatus::Loaded:
         History->Kept();
-        ShowMessage(QStringLiteral("Конфигурация загружена успешно"));
+        ShowMessage(tr("Конфигурация загружена успешно"));
         Refresh();
         break;
     case LoadStatus::NotAccepted:
         // The image keeps what it held; the window is redrawn all the same.
-        MessageBoxW(this, QStringLiteral("Формат файла не соответсвует"), kLoadCaption,
-                    MB_ICONERROR);
+        MessageBoxW(this, tr("Формат файла не соответсвует"), LoadCaption(), MB_ICONERROR);
         Refresh();
         break;
     case LoadStatus::Failed:
-        MessageBoxW(this, error, kLoadCaption, MB_ICONERROR);
+        MessageBoxW(this, error, LoadCaption(), MB_ICONERROR);
         break;
     }
 }
@@ -462,22 +465,20 @@ void TForm1::btSaveClick(TObject*) {
     // What is not a regular file is refused before the overwrite question.
     const QString refusal = SaveRefusal(name);
     if (!refusal.isEmpty()) {
-        MessageBoxW(this, refusal, QStringLiteral("Ошибка при сохранении конфигурации"),
-                    MB_ICONERROR);
+        MessageBoxW(this, refusal, SaveCaption(), MB_ICONERROR);
         return;
     }
     const QFileInfo info(name);
     if (info.exists() && !info.isDir() &&
-        MessageBoxW(this, QStringLiteral("Перезаписать имеющийся файл ") + name + "?",
-                    QStringLiteral("Файл уже существует"), MB_ICONQUESTION | MB_YESNO) != IDYES)
+        MessageBoxW(this, tr("Перезаписать имеющийся файл %1?").arg(name),
+                    tr("Файл уже существует"), MB_ICONQUESTION | MB_YESNO) != IDYES)
         return;
     QString error;
     if (SaveConfigFile(name, ProgramImage(), error)) {
         History->Kept();
-        ShowMessage(QStringLiteral("Конфигурация успешно сохранена"));
+        ShowMessage(tr("Конфигурация успешно сохранена"));
     } else {
-        MessageBoxW(this, error, QStringLiteral("Ошибка при сохранении конфигурации"),
-                    MB_ICONERROR);
+        MessageBoxW(this, error, SaveCaption(), MB_ICONERROR);
     }
 }
 
@@ -526,9 +527,8 @@ void TForm1::InstallEditHistory() {
 bool TForm1::MayLoseEdits() {
     if (!History->Modified())
         return true;
-    switch (MessageBoxW(
-        this, QStringLiteral("Конфигурация изменена и не сохранена. Сохранить её в файл?"),
-        Caption(), MB_ICONQUESTION | MB_YESNOCANCEL)) {
+    switch (MessageBoxW(this, tr("Конфигурация изменена и не сохранена. Сохранить её в файл?"),
+                        Caption(), MB_ICONQUESTION | MB_YESNOCANCEL)) {
     case IDYES:
         btSaveClick(btSave);
         return !History->Modified(); // a cancelled or failed save keeps the edits

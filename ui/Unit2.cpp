@@ -16,8 +16,8 @@ constexpr int kModifierBits = 8;
 }
 
 TForm2::TForm2()
-    : TForm(QStringLiteral("Form2"), QStringLiteral("Выберите действие"), 724, 450,
-            TBorderStyle::Single, biSystemMenu | biMinimize, TPosition::MainFormCenter) {
+    : TForm(QStringLiteral("Form2"), tr("Выберите действие"), 724, 450, TBorderStyle::Single,
+            biSystemMenu | biMinimize, TPosition::MainFormCenter) {
     lbKeyboard = new TListBox(this, QStringLiteral("lbKeyboard"), 16, 72, 217, 329, 13);
     lbKeyboard->SetItems(KeyboardList());
     lbKeyboard->OnClick = Handler(this, &TForm2::lbKeyboardClick);
@@ -28,8 +28,7 @@ TForm2::TForm2()
     lbConsumer->OnClick = Handler(this, &TForm2::lbConsumerClick);
     lbConsumer->OnDblClick = Handler(this, &TForm2::lbKeyboardDblClick);
 
-    rbNone = new TRadioButton(this, QStringLiteral("rbNone"), 16, 16, 113, 17,
-                              QStringLiteral("Нет действия"));
+    rbNone = new TRadioButton(this, QStringLiteral("rbNone"), 16, 16, 113, 17, tr("Нет действия"));
     rbNone->SetChecked(true);
     rbNone->OnClick = Handler(this, &TForm2::rbNoneClick);
 
@@ -47,8 +46,7 @@ TForm2::TForm2()
     seConsumer = new TSpinEdit(this, QStringLiteral("seConsumer"), 248, 407, 97, 22, 0, 65535, 0);
     seConsumer->OnChange = Handler(this, &TForm2::seConsumerChange);
 
-    Label1 =
-        new TLabel(this, QStringLiteral("Label1"), 480, 53, 79, 13, QStringLiteral("Модификаторы"));
+    Label1 = new TLabel(this, QStringLiteral("Label1"), 480, 53, 79, 13, tr("Модификаторы"));
 
     lbModifers = new TListBox(this, QStringLiteral("lbModifers"), 480, 72, 217, 129, 13,
                               TListBox::TSelectMode::Extended);
@@ -56,8 +54,7 @@ TForm2::TForm2()
     lbModifers->setEnabled(false);
     lbModifers->OnClick = Handler(this, &TForm2::lbModifersClick);
 
-    Button1 =
-        new TButton(this, QStringLiteral("Button1"), 622, 407, 75, 25, QStringLiteral("Применить"));
+    Button1 = new TButton(this, QStringLiteral("Button1"), 622, 407, 75, 25, tr("Применить"));
     Button1->OnClick = Handler(this, &TForm2::Button1Click);
 
     lRes = new TLabel(this, QStringLiteral("lRes"), 248, 17, 449, 13, QString(), false);

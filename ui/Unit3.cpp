@@ -12,17 +12,16 @@ TForm3* OutputPicker() {
 }
 
 TForm3::TForm3()
-    : TForm(QStringLiteral("Form3"), QStringLiteral("Назначение выхода"), 162, 269,
-            TBorderStyle::Single, biSystemMenu, TPosition::MainFormCenter) {
+    : TForm(QStringLiteral("Form3"), tr("Назначение выхода"), 162, 269, TBorderStyle::Single,
+            biSystemMenu, TPosition::MainFormCenter) {
     lbOutputs = new TListBox(this, QStringLiteral("lbOutputs"), 8, 8, 145, 202, 13);
-    lbOutputs->SetItems(OutputFunctionList());
+    lbOutputs->SetItems(ShownOutputFunctionList());
     lbOutputs->OnDblClick = Handler(this, &TForm3::lbOutputsDblClick);
 
-    cbInvert = new TCheckBox(this, QStringLiteral("cbInvert"), 8, 216, 146, 17,
-                             QStringLiteral("Инвертировать"));
+    cbInvert =
+        new TCheckBox(this, QStringLiteral("cbInvert"), 8, 216, 146, 17, tr("Инвертировать"));
 
-    btApply =
-        new TButton(this, QStringLiteral("btApply"), 8, 239, 146, 25, QStringLiteral("Применить"));
+    btApply = new TButton(this, QStringLiteral("btApply"), 8, 239, 146, 25, tr("Применить"));
     btApply->OnClick = Handler(this, &TForm3::btApplyClick);
 
     SetTabOrder({lbOutputs, btApply, cbInvert});

@@ -15,8 +15,7 @@ TUsageSearchBox::TUsageSearchBox(QWidget* parent, const QString& name, int left,
                                  int height)
     : QWidget(parent) {
     PlaceControl(this, parent, name, left, top, width, height);
-    Caption = new TLabel(this, QString(), 0, 0, 0, kCaptionHeight,
-                         QStringLiteral("Поиск по имени или номеру"));
+    Caption = new TLabel(this, QString(), 0, 0, 0, kCaptionHeight, tr("Поиск по имени или номеру"));
     Field = new QLineEdit(this);
     Field->setGeometry(0, kCaptionHeight + kGap, width, kFieldHeight);
     // The clear button's icon may be looked up in the icon theme, which on

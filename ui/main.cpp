@@ -1,21 +1,24 @@
 // Program start: the main window (the action and output pickers are made at
 // their first use); the program runs until the main window closes.
 //
-//   tavrel-configurator [--port NAME]... [FILE]
+//   tavrel-configurator [--port NAME]... [--lang ru|en] [FILE]
 //
 // --port NAME offers NAME in the port box after the system's ports (a
 // simulated device's pseudo-terminal, say); FILE is loaded into the window as
-// "Загрузить из файла" loads a chosen file.
+// "Загрузить из файла" loads a chosen file. --lang chooses the language of
+// the windows over the system's.
 
 #include "AppInit.h"
 #include "FilePlatform.h"
 #include "IdleProbe.h"
+#include "Language.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLocale>
 #include <QTimer>
 
 #include <cstdio>
@@ -31,7 +34,8 @@ class StartLine {
         : port_(QStringLiteral("port"),
                 QStringLiteral("Offer NAME in the port box after the system's serial ports "
                                "(e.g. a simulated device's pseudo-terminal). May be repeated."),
-                QStringLiteral("NAME")) {
+                QStringLiteral("NAME")),
+          lang_(QStringLiteral("lang"), LanguageOptionHelp(), QStringLiteral("ru|en")) {
         parser_.setApplicationDescription(QStringLiteral(
             "Configures the I-Bus keyboard device: reads its configuration over the\n"
             "serial port, edits the actions of its pins and bus buttons, writes it back,\n"
@@ -39,10 +43,12 @@ class StartLine {
         parser_.addHelpOption();
         parser_.addVersionOption();
         parser_.addOption(port_);
+        parser_.addOption(lang_);
         parser_.addPositionalArgument(
             QStringLiteral("FILE"),
-            QStringLiteral("A configuration file (.tvr) to load at start, as "
-                           "\"Загрузить из файла\" would."),
+            QCoreApplication::translate("StartLine",
+                                        "A configuration file (.tvr) to load at start, as "
+                                        "\"Загрузить из файла\" would."),
             QStringLiteral("[FILE]"));
     }
 
@@ -50,6 +56,11 @@ class StartLine {
     // wrong with the command line and ends the program where asked or needed.
     void Process(const QCoreApplication& app) {
         parser_.process(app);
+        if (parser_.isSet(lang_) && !LanguageNamed(parser_.value(lang_))) {
+            std::fprintf(stderr, "%s: --lang takes ru or en\n",
+                         qPrintable(QCoreApplication::applicationName()));
+            std::exit(1);
+        }
         if (parser_.positionalArguments().size() > 1) {
             std::fprintf(stderr, "%s: only one FILE can be opened\n",
                          qPrintable(QCoreApplication::applicationName()));
@@ -66,6 +77,7 @@ class StartLine {
   private:
     QCommandLineParser parser_;
     QCommandLineOption port_;
+    QCommandLineOption lang_;
 };
 
 // --help and --version only print; they are answered before the windowing
@@ -83,9 +95,12 @@ class StartLine {
     return false;
 }
 
-void NameProgram() {
+// Names the program and chooses its language (--lang or the system's), before
+// any text of it is made.
+void StartProgram(const QCoreApplication& app) {
     QCoreApplication::setApplicationName(QStringLiteral("tavrel-configurator"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVREL_VERSION));
+    InstallLanguage(ChooseLanguage(app.arguments(), QLocale::system().uiLanguages()).language);
 }
 
 } // namespace
@@ -95,13 +110,13 @@ int main(int argc, char** argv) {
 #ifndef Q_OS_WIN
     if (AsksForTextOnly(argc, argv)) {
         QCoreApplication app(argc, argv);
-        NameProgram();
+        StartProgram(app);
         StartLine().Process(app);
     }
 #endif
 
     QApplication app(argc, argv);
-    NameProgram();
+    StartProgram(app);
     // Ties the windows to the desktop entry, whose icon a Wayland shell shows.
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVREL_APP_ID));
     StartLine line;

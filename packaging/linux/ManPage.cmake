@@ -1,6 +1,8 @@
 # Makes one manual page with help2man from a program's --help and an include
 # file, compressed without a time stamp. Run as a script (cmake -P) with
-# HELP2MAN, PROGRAM (the built program), NAME, VERSION, INCLUDE and OUT.
+# HELP2MAN, PROGRAM (the built program), NAME, VERSION, INCLUDE, OUT and
+# LANGUAGE (ru or en: the program's --lang, so that the page says what the
+# program says in that language).
 #
 # The include file may hold the line "@COMMANDS@": it is replaced by the help
 # of each of the program's commands (`PROGRAM help COMMAND`), as text; and
@@ -16,7 +18,8 @@ function(as_roff help out)
 endfunction()
 
 if(include MATCHES "@DESCRIPTION@")
-    execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+    execute_process(COMMAND ${PROGRAM} --lang ${LANGUAGE} --help OUTPUT_VARIABLE help
+                    RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "${PROGRAM} --help failed")
     endif()
@@ -28,7 +31,7 @@ endif()
 if(include MATCHES "@COMMANDS@")
     set(text "")
     foreach(command ports identify read write show set diff import monitor send)
-        execute_process(COMMAND ${PROGRAM} help ${command}
+        execute_process(COMMAND ${PROGRAM} --lang ${LANGUAGE} help ${command}
                         OUTPUT_VARIABLE help RESULT_VARIABLE status)
         if(NOT status EQUAL 0)
             message(FATAL_ERROR "${PROGRAM} help ${command} failed")
@@ -49,7 +52,7 @@ set(ENV{LC_ALL} C.UTF-8)
 set(page ${dir}/${NAME}.1)
 execute_process(
     COMMAND ${HELP2MAN} --locale=C.UTF-8 --no-info --no-discard-stderr --version-string=${VERSION}
-            --include=${h2m} --output=${page} ${PROGRAM}
+            "--help-option=--lang ${LANGUAGE} --help" --include=${h2m} --output=${page} ${PROGRAM}
     RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "help2man failed for ${NAME}")

@@ -1,0 +1,473 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name>DeviceSession</name>
+    <message>
+        <source>Не подключено: %1</source>
+        <translation>Not connected: %1</translation>
+    </message>
+    <message>
+        <source>Подключено, версия: %1</source>
+        <translation>Connected, firmware version %1</translation>
+    </message>
+    <message>
+        <source>От устройства получен не правильный отклик</source>
+        <translation>The device gave a wrong answer</translation>
+    </message>
+    <message>
+        <source>Конфигурация считана успешно</source>
+        <translation>Configuration read successfully</translation>
+    </message>
+    <message>
+        <source>Ошибка при считывании конфигурации</source>
+        <translation>Error reading the configuration</translation>
+    </message>
+    <message>
+        <source>Конфигурация записана успешно</source>
+        <translation>Configuration written successfully</translation>
+    </message>
+    <message>
+        <source>Ошибка во время записи конфигурации</source>
+        <translation>Error writing the configuration</translation>
+    </message>
+</context>
+<context>
+    <name>FileKinds</name>
+    <message>
+        <source>устройство</source>
+        <translation>a device</translation>
+    </message>
+    <message>
+        <source>каталог</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>канал</source>
+        <translation>a pipe</translation>
+    </message>
+    <message>
+        <source>обычный файл</source>
+        <translation>a regular file</translation>
+    </message>
+    <message>
+        <source>символьное устройство</source>
+        <translation>a character device</translation>
+    </message>
+    <message>
+        <source>блочное устройство</source>
+        <translation>a block device</translation>
+    </message>
+    <message>
+        <source>сокет</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>особый файл</source>
+        <translation>a special file</translation>
+    </message>
+</context>
+<context>
+    <name>FileTexts</name>
+    <message>
+        <source>Это не обычный файл, а %1</source>
+        <translation>This is not a regular file but %1</translation>
+    </message>
+    <message>
+        <source>Ссылка ведёт к несуществующему файлу</source>
+        <translation>The link points to a file that does not exist</translation>
+    </message>
+    <message>
+        <source>Имя файла нельзя передать системе без искажений</source>
+        <translation>The file name cannot be passed to the system unchanged</translation>
+    </message>
+    <message>
+        <source>Не удаётся сохранить владельца и группу файла: %1</source>
+        <translation>Cannot keep the file&apos;s owner and group: %1</translation>
+    </message>
+</context>
+<context>
+    <name>OutputFunctions</name>
+    <message>
+        <source>Всегда 0</source>
+        <translation>Always 0</translation>
+    </message>
+    <message>
+        <source>Всегда 1</source>
+        <translation>Always 1</translation>
+    </message>
+    <message>
+        <source>Num Lock</source>
+        <translation>Num Lock</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <translation>Caps Lock</translation>
+    </message>
+    <message>
+        <source>Scroll Lock</source>
+        <translation>Scroll Lock</translation>
+    </message>
+    <message>
+        <source>Активность IBUS</source>
+        <translation>IBUS activity</translation>
+    </message>
+    <message>
+        <source>Принят пакет IBUS</source>
+        <translation>IBUS packet received</translation>
+    </message>
+    <message>
+        <source>Мигание</source>
+        <translation>Blinking</translation>
+    </message>
+</context>
+<context>
+    <name>PortTexts</name>
+    <message>
+        <source>это %1</source>
+        <translation>it is %1</translation>
+    </message>
+    <message>
+        <source>%1 не является последовательным портом</source>
+        <translation>%1 is not a serial port</translation>
+    </message>
+    <message>
+        <source>Порт уже открыт этой программой</source>
+        <translation>The port is already open in this program</translation>
+    </message>
+    <message>
+        <source>Порт занят другой программой (процесс %1)</source>
+        <translation>The port is in use by another program (process %1)</translation>
+    </message>
+    <message>
+        <source>Порт занят другой программой (%1, процесс %2)</source>
+        <translation>The port is in use by another program (%1, process %2)</translation>
+    </message>
+    <message>
+        <source>%1 (устройство принадлежит группе %2)</source>
+        <translation>%1 (the device belongs to the group %2)</translation>
+    </message>
+</context>
+<context>
+    <name>StartLine</name>
+    <message>
+        <source>A configuration file (.tvr) to load at start, as &quot;Загрузить из файла&quot; would.</source>
+        <translation>A configuration file (.tvr) to load at start, as &quot;Load from file&quot; would.</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Не подключено</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>Ошибка при загрузке конфигурации</source>
+        <translation>Error loading the configuration</translation>
+    </message>
+    <message>
+        <source>Ошибка при сохранении конфигурации</source>
+        <translation>Error saving the configuration</translation>
+    </message>
+    <message>
+        <source>Файлы конфигурации|*.tvr|Все файлы|*.*</source>
+        <translation>Configuration files|*.tvr|All files|*.*</translation>
+    </message>
+    <message>
+        <source>Порт</source>
+        <translation>Pin</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Действие</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Передавать данные шины IBUS </source>
+        <translation>Pass data from the IBUS</translation>
+    </message>
+    <message>
+        <source>в виртуальный последовательный порт</source>
+        <translation>to the virtual serial port</translation>
+    </message>
+    <message>
+        <source>Передавать данные из виртуального</source>
+        <translation>Pass data from the virtual</translation>
+    </message>
+    <message>
+        <source>последовательного порта в шину IBUS</source>
+        <translation>serial port to the IBUS</translation>
+    </message>
+    <message>
+        <source>Повторить поиск</source>
+        <translation>Search again</translation>
+    </message>
+    <message>
+        <source>Подключиться</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Отключиться</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>Прочитать</source>
+        <translation>Read from device</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write to device</translation>
+    </message>
+    <message>
+        <source>Загрузить из файла</source>
+        <translation>Load from file</translation>
+    </message>
+    <message>
+        <source>Сохранить в файл</source>
+        <translation>Save to file</translation>
+    </message>
+    <message>
+        <source>Сохранить конфигурацию клавиш</source>
+        <translation>Save the key configuration</translation>
+    </message>
+    <message>
+        <source>Успех</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Конфигурация загружена успешно</source>
+        <translation>Configuration loaded successfully</translation>
+    </message>
+    <message>
+        <source>Формат файла не соответсвует</source>
+        <translation>The file does not have the expected format</translation>
+    </message>
+    <message>
+        <source>Перезаписать имеющийся файл %1?</source>
+        <translation>Replace the existing file %1?</translation>
+    </message>
+    <message>
+        <source>Файл уже существует</source>
+        <translation>File already exists</translation>
+    </message>
+    <message>
+        <source>Конфигурация успешно сохранена</source>
+        <translation>Configuration saved successfully</translation>
+    </message>
+    <message>
+        <source>Конфигурация изменена и не сохранена. Сохранить её в файл?</source>
+        <translation>The configuration has changes that are not saved. Save it to a file?</translation>
+    </message>
+</context>
+<context>
+    <name>TForm2</name>
+    <message>
+        <source>Выберите действие</source>
+        <translation>Choose an action</translation>
+    </message>
+    <message>
+        <source>Нет действия</source>
+        <translation>No action</translation>
+    </message>
+    <message>
+        <source>Модификаторы</source>
+        <translation>Modifiers</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+</context>
+<context>
+    <name>TForm3</name>
+    <message>
+        <source>Назначение выхода</source>
+        <translation>Output function</translation>
+    </message>
+    <message>
+        <source>Инвертировать</source>
+        <translation>Invert</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+</context>
+<context>
+    <name>TUsageSearchBox</name>
+    <message>
+        <source>Поиск по имени или номеру</source>
+        <translation>Search by name or number</translation>
+    </message>
+</context>
+<context>
+    <name>Usage</name>
+    <message>
+        <source>nothing has arrived for 3 seconds. The device passes the bus to its serial port only
+while &quot;Передавать данные шины IBUS в виртуальный последовательный порт&quot; is on in its
+configuration: `tavrel set FILE ibus2cdc on`, then `tavrel write PORT FILE`.</source>
+        <translation>nothing has arrived for 3 seconds. The device passes the bus to its serial port only
+while &quot;Pass data from the IBUS to the virtual serial port&quot; is on in its
+configuration: `tavrel set FILE ibus2cdc on`, then `tavrel write PORT FILE`.</translation>
+    </message>
+    <message>
+        <source>the device puts what it receives on the bus only while &quot;Передавать данные из
+виртуального последовательного порта в шину IBUS&quot; is on in its configuration:
+`tavrel set FILE cdc2ibus on`, then `tavrel write PORT FILE`.</source>
+        <translation>the device puts what it receives on the bus only while &quot;Pass data from the
+virtual serial port to the IBUS&quot; is on in its configuration:
+`tavrel set FILE cdc2ibus on`, then `tavrel write PORT FILE`.</translation>
+    </message>
+    <message>
+        <source>Usage: tavrel identify PORT
+
+Opens PORT as the configurator&apos;s &quot;Подключиться&quot; does (19200 baud, 8N1,
+no flow control), asks the device for its firmware version and prints
+`version N`. Fails when the port cannot be opened or the device answers
+wrongly.
+</source>
+        <translation>Usage: tavrel identify PORT
+
+Opens PORT as the configurator&apos;s &quot;Connect&quot; does (19200 baud, 8N1,
+no flow control), asks the device for its firmware version and prints
+`version N`. Fails when the port cannot be opened or the device answers
+wrongly.
+</translation>
+    </message>
+    <message>
+        <source>Usage: tavrel monitor PORT [--count N] [--seconds S] [--save FILE] [--json]
+                           [--only MODULE]... [--send PACKET]...
+       tavrel monitor --from CAPTURE [same options]
+
+Opens PORT with the fixed line settings (the device is asked nothing and
+its configuration never changes) and prints every packet of the vehicle
+bus that the device passes on, a line each: the seconds since the start,
+the sender and the receiver by their short names (or in hex), the data in
+hex and its meaning where it is known:
+
+  12.345  MFL -&gt; RAD  32 11  volume +
+
+Bytes that frame as no packet are shown as `noise`. The device passes the
+bus only while the switch ibus2cdc is on in its configuration (&quot;Передавать
+данные шины IBUS в виртуальный последовательный порт&quot;); after 3 seconds
+without a byte the monitor says so. It runs until Ctrl+C (exit status 0),
+or until the device is gone (exit status 1).
+
+  --count N       stop after N packets
+  --seconds S     stop after S seconds
+  --save FILE     also keep the raw bytes as they came (a capture, as
+                  tavrel-devsim --bus-replay plays it); FILE is written
+                  when the monitor ends, also after Ctrl+C or a vanished
+                  device, by the rules of configuration files; - writes
+                  them to standard output as they come, and the lines to
+                  standard error
+  --from CAPTURE  decode a capture (a file, or - for standard input) as
+                  fast as it reads; times are those of the bus at 9600 baud
+  --json          one JSON object a line: time, src, dst (numbers), data
+                  (hex), src_name, dst_name, meaning; noise as
+                  {&quot;time&quot;:..., &quot;noise&quot;: &quot;hex&quot;}
+  --only MODULE   only packets from or to MODULE (a short name such as MFL
+                  or RAD, or one hex byte); may be given more than once
+  --send PACKET   once the monitor watches the bus, put PACKET on it, in
+                  one word as send takes it (&quot;MFL RAD 32 11&quot;); may be
+                  given more than once. With both switches on, the device
+                  passes it back as the bus shows it, and it is seen among
+                  the rest. A port is one program&apos;s at a time: while the
+                  monitor runs, `tavrel send` cannot reach the device
+</source>
+        <translation>Usage: tavrel monitor PORT [--count N] [--seconds S] [--save FILE] [--json]
+                           [--only MODULE]... [--send PACKET]...
+       tavrel monitor --from CAPTURE [same options]
+
+Opens PORT with the fixed line settings (the device is asked nothing and
+its configuration never changes) and prints every packet of the vehicle
+bus that the device passes on, a line each: the seconds since the start,
+the sender and the receiver by their short names (or in hex), the data in
+hex and its meaning where it is known:
+
+  12.345  MFL -&gt; RAD  32 11  volume +
+
+Bytes that frame as no packet are shown as `noise`. The device passes the
+bus only while the switch ibus2cdc is on in its configuration (&quot;Pass data
+from the IBUS to the virtual serial port&quot;); after 3 seconds
+without a byte the monitor says so. It runs until Ctrl+C (exit status 0),
+or until the device is gone (exit status 1).
+
+  --count N       stop after N packets
+  --seconds S     stop after S seconds
+  --save FILE     also keep the raw bytes as they came (a capture, as
+                  tavrel-devsim --bus-replay plays it); FILE is written
+                  when the monitor ends, also after Ctrl+C or a vanished
+                  device, by the rules of configuration files; - writes
+                  them to standard output as they come, and the lines to
+                  standard error
+  --from CAPTURE  decode a capture (a file, or - for standard input) as
+                  fast as it reads; times are those of the bus at 9600 baud
+  --json          one JSON object a line: time, src, dst (numbers), data
+                  (hex), src_name, dst_name, meaning; noise as
+                  {&quot;time&quot;:..., &quot;noise&quot;: &quot;hex&quot;}
+  --only MODULE   only packets from or to MODULE (a short name such as MFL
+                  or RAD, or one hex byte); may be given more than once
+  --send PACKET   once the monitor watches the bus, put PACKET on it, in
+                  one word as send takes it (&quot;MFL RAD 32 11&quot;); may be
+                  given more than once. With both switches on, the device
+                  passes it back as the bus shows it, and it is seen among
+                  the rest. A port is one program&apos;s at a time: while the
+                  monitor runs, `tavrel send` cannot reach the device
+</translation>
+    </message>
+    <message>
+        <source>Usage: tavrel send PORT SRC DST DATA... [--repeat N] [--interval MS]
+       tavrel send PORT --raw PACKET...
+
+Puts one packet on the vehicle bus through the device on PORT, once the
+line is at rest, and prints it as sent. SRC and DST are modules by their
+short names (MFL, RAD, ...) or one hex byte each; DATA is hex, one byte or
+more (`32 11` or `3211`). The length and the checksum are added. With
+--raw the bytes are the whole packet as it goes on the bus, and its length
+and checksum must be right; a wrong one is refused and nothing is sent.
+The device puts on the bus what it receives only while the switch
+cdc2ibus is on in its configuration (&quot;Передавать данные из виртуального
+последовательного порта в шину IBUS&quot;). Every sender reads its own packet
+back from the bus; to watch it come back (ibus2cdc on as well), send it
+with `tavrel monitor PORT --send &quot;SRC DST DATA...&quot;`: a port is one
+program&apos;s at a time.
+
+  --repeat N      send the packet N times
+  --interval MS   with --repeat, MS milliseconds between them (default 100)
+
+  tavrel send ttyACM0 MFL RAD 32 11          # volume + as the steering wheel
+  tavrel send ttyACM0 --raw 50 04 68 32 11 1F
+</source>
+        <translation>Usage: tavrel send PORT SRC DST DATA... [--repeat N] [--interval MS]
+       tavrel send PORT --raw PACKET...
+
+Puts one packet on the vehicle bus through the device on PORT, once the
+line is at rest, and prints it as sent. SRC and DST are modules by their
+short names (MFL, RAD, ...) or one hex byte each; DATA is hex, one byte or
+more (`32 11` or `3211`). The length and the checksum are added. With
+--raw the bytes are the whole packet as it goes on the bus, and its length
+and checksum must be right; a wrong one is refused and nothing is sent.
+The device puts on the bus what it receives only while the switch
+cdc2ibus is on in its configuration (&quot;Pass data from the virtual
+serial port to the IBUS&quot;). Every sender reads its own packet
+back from the bus; to watch it come back (ibus2cdc on as well), send it
+with `tavrel monitor PORT --send &quot;SRC DST DATA...&quot;`: a port is one
+program&apos;s at a time.
+
+  --repeat N      send the packet N times
+  --interval MS   with --repeat, MS milliseconds between them (default 100)
+
+  tavrel send ttyACM0 MFL RAD 32 11          # volume + as the steering wheel
+  tavrel send ttyACM0 --raw 50 04 68 32 11 1F
+</translation>
+    </message>
+</context>
+</TS>
