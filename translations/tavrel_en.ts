@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>BusTable</name>
+    <message>
+        <source>шум</source>
+        <translation>noise</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>От</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>Кому</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Данные</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Meaning</translation>
+    </message>
+</context>
+<context>
     <name>DeviceSession</name>
     <message>
         <source>Не подключено: %1</source>
@@ -156,6 +183,153 @@
     </message>
 </context>
 <context>
+    <name>TBusMonitorForm</name>
+    <message>
+        <source>«%1» — не шестнадцатеричные байты</source>
+        <translation>&quot;%1&quot; is not hex bytes</translation>
+    </message>
+    <message>
+        <source>В «%1» нечётное число шестнадцатеричных цифр</source>
+        <translation>&quot;%1&quot; has an odd number of hex digits</translation>
+    </message>
+    <message>
+        <source>Нет модуля «%1»: краткое имя (MFL, RAD) или один байт в hex</source>
+        <translation>No module &quot;%1&quot;: use a short name (MFL, RAD) or one hex byte</translation>
+    </message>
+    <message>
+        <source>Нужны отправитель, получатель и хотя бы один байт данных: MFL RAD 32 11</source>
+        <translation>Give a sender, a receiver and at least one data byte: MFL RAD 32 11</translation>
+    </message>
+    <message>
+        <source>В пакете не больше %1 байт данных</source>
+        <translation>A packet holds at most %1 data bytes</translation>
+    </message>
+    <message>
+        <source>Это не пакет шины</source>
+        <translation>This is not a bus packet</translation>
+    </message>
+    <message>
+        <source>Монитор шины IBUS</source>
+        <translation>IBUS Bus Monitor</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Фильтр:</source>
+        <translation>Filter:</translation>
+    </message>
+    <message>
+        <source>модуль (MFL), байты (3B 01) или слова значения</source>
+        <translation>module (MFL), bytes (3B 01) or words of the meaning</translation>
+    </message>
+    <message>
+        <source>Пакет:</source>
+        <translation>Packet:</translation>
+    </message>
+    <message>
+        <source>отправитель получатель данные, например MFL RAD 32 11</source>
+        <translation>sender receiver data, e.g. MFL RAD 32 11</translation>
+    </message>
+    <message>
+        <source>Отправить</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Монитор ждёт подключения к устройству</source>
+        <translation>The monitor is waiting for a connection to the device</translation>
+    </message>
+    <message>
+        <source>Монитор остановлен: соединение с устройством закрыто</source>
+        <translation>Monitor stopped: the connection to the device was closed</translation>
+    </message>
+    <message>
+        <source>Устройству нужны оба переключателя «Передавать данные...»: включите их и запишите конфигурацию, чтобы видеть шину и отправлять на неё</source>
+        <translation>The device needs both &quot;Pass data...&quot; switches: turn them on and write the configuration to see the bus and send to it</translation>
+    </message>
+    <message>
+        <source>Чтобы видеть шину, включите «Передавать данные шины IBUS в виртуальный последовательный порт» и запишите конфигурацию</source>
+        <translation>To see the bus, turn on &quot;Pass data from the IBUS to the virtual serial port&quot; and write the configuration</translation>
+    </message>
+    <message>
+        <source>Чтобы отправлять пакеты, включите «Передавать данные из виртуального последовательного порта в шину IBUS» и запишите конфигурацию</source>
+        <translation>To send packets, turn on &quot;Pass data from the virtual serial port to the IBUS&quot; and write the configuration</translation>
+    </message>
+    <message>
+        <source>Монитор остановлен: устройство пропало (отсоединено?). Главное окно остаётся подключённым, пока не нажата «Отключиться»</source>
+        <translation>Monitor stopped: the device is gone (unplugged?). The main window stays connected until you click &quot;Disconnect&quot;</translation>
+    </message>
+    <message>
+        <source>Пакетов: %1    шум: %2 байт    %3 байт/с</source>
+        <translation>Packets: %1    noise: %2 bytes    %3 bytes/s</translation>
+    </message>
+    <message>
+        <source>    хранятся последние %1 строк, более старых отброшено: %2</source>
+        <translation>    keeping the latest %1 rows, older ones dropped: %2</translation>
+    </message>
+    <message>
+        <source>    пауза: новые пакеты считаются, но не показываются</source>
+        <translation>    paused: new packets are counted but not shown</translation>
+    </message>
+    <message>
+        <source>Продолжить</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Не отправлено: %1</source>
+        <translation>Not sent: %1</translation>
+    </message>
+    <message>
+        <source>Не отправлено: монитор не подключён к устройству</source>
+        <translation>Not sent: the monitor is not connected to the device</translation>
+    </message>
+    <message>
+        <source>В конфигурации выключено «Передавать данные из виртуального последовательного порта в шину IBUS»: устройство не передаст пакет на шину. Всё равно отправить?</source>
+        <translation>&quot;Pass data from the virtual serial port to the IBUS&quot; is off in the configuration: the device will not put the packet on the bus. Send it anyway?</translation>
+    </message>
+    <message>
+        <source>Отправка пакета</source>
+        <translation>Send Packet</translation>
+    </message>
+    <message>
+        <source>Отправлено: %1</source>
+        <translation>Sent: %1</translation>
+    </message>
+    <message>
+        <source>Запись шины|*.cap;*.bin|Текст таблицы|*.txt|Все файлы|*.*</source>
+        <translation>Bus capture|*.cap;*.bin|Table text|*.txt|All files|*.*</translation>
+    </message>
+    <message>
+        <source>Сохранить запись шины</source>
+        <translation>Save Bus Capture</translation>
+    </message>
+    <message>
+        <source>Ошибка при сохранении записи шины</source>
+        <translation>Error saving the bus capture</translation>
+    </message>
+    <message>
+        <source>Перезаписать имеющийся файл %1?</source>
+        <translation>Replace the existing file %1?</translation>
+    </message>
+    <message>
+        <source>Файл уже существует</source>
+        <translation>File already exists</translation>
+    </message>
+    <message>
+        <source>Запись шины сохранена: %1</source>
+        <translation>Bus capture saved: %1</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Не подключено</source>
@@ -264,6 +438,10 @@
     <message>
         <source>Конфигурация изменена и не сохранена. Сохранить её в файл?</source>
         <translation>The configuration has changes that are not saved. Save it to a file?</translation>
+    </message>
+    <message>
+        <source>Монитор шины</source>
+        <translation>Bus monitor</translation>
     </message>
 </context>
 <context>
