@@ -317,14 +317,6 @@
         <translation>Error saving the bus capture</translation>
     </message>
     <message>
-        <source>Перезаписать имеющийся файл %1?</source>
-        <translation>Replace the existing file %1?</translation>
-    </message>
-    <message>
-        <source>Файл уже существует</source>
-        <translation>File already exists</translation>
-    </message>
-    <message>
         <source>Запись шины сохранена: %1</source>
         <translation>Bus capture saved: %1</translation>
     </message>

@@ -414,15 +414,7 @@ void TBusMonitorForm::SaveClick() {
     else if (suffix.isEmpty())
         name += text ? QStringLiteral(".txt") : QStringLiteral(".cap");
     const QString caption = tr("Ошибка при сохранении записи шины");
-    const QString refusal = SaveRefusal(name);
-    if (!refusal.isEmpty()) {
-        MessageBoxW(this, refusal, caption, MB_ICONERROR);
-        return;
-    }
-    const QFileInfo info(name);
-    if (info.exists() && !info.isDir() &&
-        MessageBoxW(this, tr("Перезаписать имеющийся файл %1?").arg(name),
-                    tr("Файл уже существует"), MB_ICONQUESTION | MB_YESNO) != IDYES)
+    if (!MaySaveTo(this, name, caption))
         return;
     QString error;
     if (SaveTo(name, text, error))

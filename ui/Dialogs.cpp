@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include "ConfigFile.h"
 #include "Toolkit.h"
 
 #include <QApplication>
@@ -59,6 +60,21 @@ void ShowMessage(const QString& text) {
         owner = TForm::MainForm();
     QString title = QGuiApplication::applicationDisplayName();
     MessageBoxW(owner, text, title, MB_OK);
+}
+
+bool MaySaveTo(QWidget* owner, const QString& name, const QString& caption) {
+    const QString refusal = SaveRefusal(name);
+    if (!refusal.isEmpty()) {
+        MessageBoxW(owner, refusal, caption, MB_ICONERROR);
+        return false;
+    }
+    const QFileInfo info(name);
+    return !info.exists() || info.isDir() ||
+           MessageBoxW(
+               owner,
+               QCoreApplication::translate("TForm1", "Перезаписать имеющийся файл %1?").arg(name),
+               QCoreApplication::translate("TForm1", "Файл уже существует"),
+               MB_ICONQUESTION | MB_YESNO) == IDYES;
 }
 
 QStringList NameFiltersOf(const QString& filter) {

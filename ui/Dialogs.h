@@ -31,6 +31,11 @@ int MessageBoxW(QWidget* owner, const QString& text, const QString& caption, uns
 // program's name.
 void ShowMessage(const QString& text);
 
+// Before a save to name: a name that is no regular file is refused in a box
+// under caption, before the question whether to replace an existing file.
+// True when the save may go on.
+bool MaySaveTo(QWidget* owner, const QString& name, const QString& caption);
+
 // The file dialogs. Filter is a list of description|pattern pairs joined by
 // "|" ("Файлы конфигурации|*.tvr|Все файлы|*.*"); patterns of one entry are
 // separated by ";". DefaultExt (without the dot) is added to a name chosen

@@ -9,7 +9,6 @@
 #include "Unit3.h"
 #include "WaitCursor.h"
 
-#include <QFileInfo>
 #include <QStyle>
 
 TForm1* Form1 = nullptr;
@@ -462,16 +461,7 @@ void TForm1::btSaveClick(TObject*) {
     if (!SaveDialog1->Execute())
         return;
     const QString name = SaveDialog1->FileName;
-    // What is not a regular file is refused before the overwrite question.
-    const QString refusal = SaveRefusal(name);
-    if (!refusal.isEmpty()) {
-        MessageBoxW(this, refusal, SaveCaption(), MB_ICONERROR);
-        return;
-    }
-    const QFileInfo info(name);
-    if (info.exists() && !info.isDir() &&
-        MessageBoxW(this, tr("Перезаписать имеющийся файл %1?").arg(name),
-                    tr("Файл уже существует"), MB_ICONQUESTION | MB_YESNO) != IDYES)
+    if (!MaySaveTo(this, name, SaveCaption()))
         return;
     QString error;
     if (SaveConfigFile(name, ProgramImage(), error)) {
