@@ -69,6 +69,10 @@ unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$WINEPREFIX"
 wineserver -p >/dev/null 2>&1 # stays up between the many short programs below
 wineboot -i >/dev/null 2>&1
+# A Russian Windows, as the texts checked below are (Wine takes the user's
+# language from LANG); English is tried once by itself at the end to end
+# stage.
+export LANG=ru_RU.UTF-8
 # Headless: windows go to Wine's null display driver. Without a driver the
 # desktop process dies on the first window, and every program after it waits
 # for a desktop that never comes.
@@ -83,10 +87,13 @@ wineserver -p >/dev/null 2>&1
 # its output elsewhere.
 keep_desktop() {
     wine notepad.exe </dev/null >/dev/null 2>&1 &
-    local keeper=$!
-    pids+=("$keeper")
-    for _ in $(seq 100); do
-        grep -q 'notepad.exe' "/proc/$keeper/cmdline" 2>/dev/null && return 0
+    pids+=($!)
+    # Up when this prefix's desktop process runs (another prefix may have one).
+    local pid
+    for _ in $(seq 200); do
+        for pid in $(pgrep -f 'explorer.exe /desktop'); do
+            grep -qzx "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null && return 0
+        done
         sleep 0.1
     done
     echo "Wine's desktop did not start" >&2
@@ -223,6 +230,9 @@ result=$(tavrel identify 'C:\windows' 2>&1 || true)
 check "a folder as the port: refused ($result)" has "$result" 'не является последовательным портом (это каталог)'
 result=$(tavrel identify COM9 2>&1 || true)
 check "no such port: the system's text, trimmed ($result)" has "$result" 'Не подключено: .*[^. ]$'
+# On an English Windows the tool speaks English.
+result=$(LANG=en_US.UTF-8 tavrel identify COM9 2>&1 || true)
+check "English Windows: English texts ($result)" has "$result" '^tavrel: Not connected: '
 
 # A device that never answers: the identify read gives up after its time-out.
 # From a fresh state: the one written above passes bus data to the port, and

@@ -56,13 +56,14 @@ TEST_F(CliLanguage, ChosenByTheSystemAndByLang) {
         QStringList env;
         QStringList lang;
         QString line;
+        bool unixOnly = false; // Windows has no C locale: Wine takes it for English
     } cases[] = {
         {{"LANG=en_US.UTF-8"}, {}, english},
         {{"LANG=de_DE.UTF-8"}, {}, english},
         {{"LANG=ru_RU.UTF-8"}, {}, russian},
         {{"LANG=uk_UA.UTF-8"}, {}, russian},
-        {{"LANG=C"}, {}, russian},
-        {{}, {}, russian},
+        {{"LANG=C"}, {}, russian, true},
+        {{}, {}, russian, true},
         {{"LANG=ru_RU.UTF-8", "LC_ALL=en_GB.UTF-8"}, {}, english},
         {{"LANG=en_US.UTF-8", "LC_MESSAGES=be_BY.UTF-8"}, {}, russian},
         {{"LANG=en_US.UTF-8"}, {"--lang", "ru"}, russian},
@@ -70,6 +71,10 @@ TEST_F(CliLanguage, ChosenByTheSystemAndByLang) {
         {{"LANG=C"}, {"--lang=en"}, english},
     };
     for (const auto& c : cases) {
+#ifdef Q_OS_WIN
+        if (c.unixOnly)
+            continue;
+#endif
         const CliResult r = RunIn(c.env, c.lang + QStringList{"show", file_});
         EXPECT_EQ(r.code, 0);
         EXPECT_TRUE(r.out.startsWith(c.line)) << (c.env + c.lang).join(' ').toStdString() << "\n"
@@ -152,8 +157,10 @@ TEST_F(CliLanguage, MessagesInEnglish) {
 
     const CliResult port = RunCli({"--lang", "en", "identify", dir_.path()});
     EXPECT_EQ(port.code, 1);
-    EXPECT_EQ(port.err,
-              "tavrel: Not connected: " + dir_.path() + " is not a serial port (it is a folder)\n");
+    // Windows names the port as the system opens it (\\.\ in front).
+    EXPECT_TRUE(port.err.startsWith("tavrel: Not connected: ")) << port.err.toStdString();
+    EXPECT_TRUE(port.err.endsWith(dir_.path() + " is not a serial port (it is a folder)\n"))
+        << port.err.toStdString();
 
     const CliResult shown = RunCli({"--lang", "en", "show", file_});
     EXPECT_TRUE(shown.out.contains("B5\tout\tAlways 0\n")) << shown.out.toStdString();

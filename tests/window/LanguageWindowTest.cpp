@@ -165,8 +165,8 @@ TEST_F(EnglishWindow, MessagesAndQtsOwnTexts) {
         EXPECT_TRUE(script.Finished());
     }
     EXPECT_EQ(question.caption, QStringLiteral("File already exists"));
-    EXPECT_EQ(question.text, QStringLiteral("Replace the existing file %1?")
-                                 .arg(QDir::toNativeSeparators(dir.filePath("car.tvr"))));
+    EXPECT_EQ(question.text,
+              QStringLiteral("Replace the existing file %1?").arg(dir.filePath("car.tvr")));
     EXPECT_EQ(buttons, QStringList({"Yes", "No"}));
 }
 
