@@ -17,3 +17,9 @@ set(CMAKE_LIBRARY_ARCHITECTURE ${TAVREL_CROSS_TRIPLE})
 set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
 
+
+# lrelease and lupdate run on the build machine too; Qt finds its other
+# tools' packages there by QT_HOST_PATH, the translation tools' only where
+# they are named.
+set(Qt6LinguistTools_DIR ${QT_HOST_PATH_CMAKE_DIR}/Qt6LinguistTools CACHE PATH
+    "The build machine's Qt translation tools")
