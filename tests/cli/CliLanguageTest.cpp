@@ -56,7 +56,9 @@ TEST_F(CliLanguage, ChosenByTheSystemAndByLang) {
         QStringList env;
         QStringList lang;
         QString line;
-        bool unixOnly = false; // Windows has no C locale: Wine takes it for English
+        // The C locale and the order of the POSIX variables are Unix's: Windows
+        // has a language of the user's (Wine makes it from LANG).
+        bool unixOnly = false;
     } cases[] = {
         {{"LANG=en_US.UTF-8"}, {}, english},
         {{"LANG=de_DE.UTF-8"}, {}, english},
@@ -64,8 +66,8 @@ TEST_F(CliLanguage, ChosenByTheSystemAndByLang) {
         {{"LANG=uk_UA.UTF-8"}, {}, russian},
         {{"LANG=C"}, {}, russian, true},
         {{}, {}, russian, true},
-        {{"LANG=ru_RU.UTF-8", "LC_ALL=en_GB.UTF-8"}, {}, english},
-        {{"LANG=en_US.UTF-8", "LC_MESSAGES=be_BY.UTF-8"}, {}, russian},
+        {{"LANG=ru_RU.UTF-8", "LC_ALL=en_GB.UTF-8"}, {}, english, true},
+        {{"LANG=en_US.UTF-8", "LC_MESSAGES=be_BY.UTF-8"}, {}, russian, true},
         {{"LANG=en_US.UTF-8"}, {"--lang", "ru"}, russian},
         {{"LANG=ru_RU.UTF-8"}, {"--lang", "en"}, english},
         {{"LANG=C"}, {"--lang=en"}, english},
