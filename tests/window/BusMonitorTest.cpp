@@ -259,27 +259,35 @@ TEST_F(MonitorWindow, FollowsTheNewestRowsUnlessScrolledUp) {
     ASSERT_TRUE(Rows(80));
     QScrollBar* bar = monitor->tvPackets->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
+    // The view lays out new rows a little later: followed once the scroll
+    // bar has grown with them.
+    const auto followed = [&](int before) {
+        return RunLoopUntil(
+            [&] { return bar->maximum() > before && bar->value() == bar->maximum(); });
+    };
     int rows = Table()->rowCount();
+    int before = bar->maximum();
     ASSERT_TRUE(Rows(rows + 10));
-    RunLoopUntil([] { return false; }, 50);
-    EXPECT_EQ(bar->value(), bar->maximum()) << "the newest row in view";
+    EXPECT_TRUE(followed(before)) << "the newest row in view";
 
     bar->setValue(bar->maximum() / 2);
     const int first = bar->value();
     const QModelIndex top = monitor->tvPackets->indexAt(QPoint(1, 1));
     const double topTime = Table()->Item(top.row()).seconds;
     rows = Table()->rowCount();
+    before = bar->maximum();
     ASSERT_TRUE(Rows(rows + 20));
-    RunLoopUntil([] { return false; }, 50);
+    ASSERT_TRUE(RunLoopUntil([&] { return bar->maximum() > before; }));
+    RunLoopUntil([] { return false; }, 50); // time for a wrong follow to show
     EXPECT_EQ(bar->value(), first) << "scrolled up, the view stays";
     EXPECT_LT(bar->value(), bar->maximum());
     EXPECT_EQ(Table()->Item(monitor->tvPackets->indexAt(QPoint(1, 1)).row()).seconds, topTime);
 
     bar->setValue(bar->maximum());
     rows = Table()->rowCount();
+    before = bar->maximum();
     ASSERT_TRUE(Rows(rows + 10));
-    RunLoopUntil([] { return false; }, 50);
-    EXPECT_EQ(bar->value(), bar->maximum()) << "back at the bottom, it follows again";
+    EXPECT_TRUE(followed(before)) << "back at the bottom, it follows again";
 }
 
 TEST_F(MonitorWindow, SendsAGoodPacketAndRefusesBadOnes) {
