@@ -135,17 +135,29 @@ Reading ReadReply(HANDLE port, size_t length) {
         if (!bytes.empty() && LineStaysQuiet(port, kQuietGapMs) == Quiet::Yes) {
             const bool packetAfter = scan.packetAfter;
             scan = ScanReply(bytes.data(), bytes.size(), length, true);
-            if (scan.state == ReplyEnd::Open || scan.state == ReplyEnd::Closed) {
+            const bool settled = scan.state == ReplyEnd::Open || scan.state == ReplyEnd::Closed;
+            if (settled && !scan.replyMayFollow) {
                 settle(scan);
                 return reading;
             }
             // The answer came and stands amid bytes that are no packets:
             // nothing that comes later mends it.
-            if (!packetAfter && (scan.answered || bytes.size() - scan.offset >= length))
+            if (!settled && !packetAfter && (scan.answered || bytes.size() - scan.offset >= length))
                 break;
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || !TakeInput(port, bytes, static_cast<int>(left.count())))
+        if (left.count() <= 0) {
+            // The read's time is over: a reply that begins like a packet and
+            // waited for a tail that never came stands as it is.
+            scan = ScanReply(bytes.data(), bytes.size(), length, true);
+            if (scan.replyMayFollow &&
+                (scan.state == ReplyEnd::Open || scan.state == ReplyEnd::Closed)) {
+                settle(scan);
+                return reading;
+            }
+            break;
+        }
+        if (!TakeInput(port, bytes, static_cast<int>(left.count())))
             break;
     }
     if (!reading.answered)

@@ -105,6 +105,10 @@ ReplyScan ScanReply(const uint8_t* data, size_t size, size_t length, bool lineQu
         if (end != ReplyEnd::Misframed) {
             scan.state = end;
             scan.offset = start;
+            size_t packet = 0;
+            scan.replyMayFollow =
+                bus::FrameAt(data + start, size - start, &packet) == bus::Frame::Whole &&
+                size - start - packet < length;
             // Its length byte came and is plausible: a packet, not one stray byte.
             scan.packetAfter = end == ReplyEnd::More && size - start >= length + 2;
             return scan;

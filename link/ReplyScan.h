@@ -52,6 +52,11 @@ struct ReplyScan {
     bool answered = false;
     // More because the reply has come and the packet after it is under way.
     bool packetAfter = false;
+    // The reading begins with a whole packet, and the reading right after
+    // that packet still lacks bytes: the packet may be bus traffic in front
+    // of a reply whose tail a stall of the line holds back. A quiet line does
+    // not settle it; only the end of the read's time does.
+    bool replyMayFollow = false;
     // The first byte that begins no packet right after the first byte or a
     // whole packet: the first byte the device can have sent. `size` when
     // there is none.

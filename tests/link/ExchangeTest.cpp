@@ -170,6 +170,30 @@ TEST_F(Exchange, ReplyWithTheChecksumOfAWriteIsTakenAtOnce) {
     EXPECT_EQ(sim.Requests().size(), 1u);
 }
 
+TEST_F(Exchange, AStallWhereAReplyReadFromThePacketInFrontWouldEndIsWaitedThrough) {
+    // A bus packet in front of every reply, and the line stalls where a
+    // reply read from that packet would end: the rest of the reply comes
+    // after the stall, in the same read, and is taken at once.
+    ConfigImage written;
+    InitImage(written);
+    for (int i = 4; i < kImageSize - 1; ++i)
+        ImageBytes(written)[i] = static_cast<uint8_t>(i * 31);
+    written.flags |= FLAG_IBUS_TO_CDC; // the device passes bus data
+    PrepareWrite(written);
+    const Bytes stored = Tail(written);
+    SimConfig config;
+    std::copy(stored.begin(), stored.end(), config.begin());
+    sim.SetConfig(config);
+    sim.Update([](SimBehaviour& b) {
+        b.busIntervalMs = 0; // no bus packets but the one in front of the reply
+        b.busBeforeEveryReply = true;
+        b.pauseAtReplysLengthMs = 100;
+    });
+    ASSERT_TRUE(ReadDeviceConfig(img, port));
+    EXPECT_EQ(Tail(img), stored);
+    EXPECT_EQ(sim.Requests().size(), 1u);
+}
+
 TEST_F(Exchange, ReplyFollowedByMoreIsNeverTaken) {
     // Every reply runs on past 151 bytes: no reply can be told from a
     // misframed one. Each request gets its reply, and the read fails.
