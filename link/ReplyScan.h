@@ -25,6 +25,10 @@
 //   (but a busy machine may stall the burst, and a packet the device passes
 //   inside its reply may stand right there); before it they must end a
 //   packet, by the same chance.
+// - A reading that begins with a packet is not settled by a quiet line
+//   while the reading after that packet still waits for bytes: the line may
+//   have stalled in front of the reply's tail. It stands only when the
+//   read's time is over.
 // - On top of that the reading must carry the checksum of a write (1 in
 //   256) and not begin like a packet (which may be one in front of the
 //   reply, its tail then cut off by such a stall or packet), or be the same
