@@ -9,13 +9,13 @@
 // packet before every reply); packets inside half the replies.
 //
 //   bench_busy_bus CAPTURE [ROUNDS]
+#include "BenchCapture.h"
 #include "BenchStats.h"
 #include "DeviceProtocol.h"
 #include "DeviceSim.h"
 #include "UComPort.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cstdlib>
 #include <functional>
@@ -47,17 +47,9 @@ std::vector<uint8_t> Stored(const DeviceSim& sim) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_busy_bus CAPTURE [ROUNDS]\n");
-        return 2;
-    }
-    QFile file(QString::fromLocal8Bit(argv[1]));
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "%s: cannot read\n", argv[1]);
-        return 1;
-    }
-    const QByteArray captureBytes = file.readAll();
-    const std::vector<uint8_t> capture(captureBytes.begin(), captureBytes.end());
+    std::vector<uint8_t> capture;
+    if (!LoadCapture(argc, argv, "bench_busy_bus CAPTURE [ROUNDS]", capture))
+        return argc < 2 ? 2 : 1;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 100;
 
     const Mode modes[] = {

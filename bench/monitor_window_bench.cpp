@@ -11,13 +11,13 @@
 //
 //   bench_monitor_window CAPTURE [ROUNDS [SECONDS]]   default 5 rounds of
 //                                                     the burst, 20 s of bus
+#include "BenchCapture.h"
 #include "BenchStats.h"
 #include "BusMonitorForm.h"
 #include "DeviceSim.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
@@ -82,17 +82,9 @@ double LongestStall(int ms) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_monitor_window CAPTURE [ROUNDS [SECONDS]]\n");
-        return 2;
-    }
-    QFile file(QString::fromLocal8Bit(argv[1]));
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "%s: cannot read\n", argv[1]);
-        return 1;
-    }
-    const QByteArray captureBytes = file.readAll();
-    const Bytes capture(captureBytes.begin(), captureBytes.end());
+    Bytes capture;
+    if (!LoadCapture(argc, argv, "bench_monitor_window CAPTURE [ROUNDS [SECONDS]]", capture))
+        return argc < 2 ? 2 : 1;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     const int seconds = argc > 3 ? std::atoi(argv[3]) : 20;
 
