@@ -145,6 +145,13 @@ TBusMonitorForm::TBusMonitorForm(QWidget* owner) : QWidget(owner, Qt::Window) {
     layout->addWidget(lbState);
     layout->addWidget(lbStatus);
 
+    QScrollBar* bar = tvPackets->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this, bar](int value) { followBottom_ = value >= bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (followBottom_)
+            bar->setValue(maximum);
+    });
     // Rows the view showed that went as the oldest (Add).
     connect(filter_, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex&, int first, int last) { removedShown_ += last - first + 1; });
@@ -286,7 +293,7 @@ void TBusMonitorForm::Add(std::vector<TimedItem>& items) {
         // The view follows new rows while it shows the last one; scrolled
         // up, it keeps showing the rows it shows, also when the oldest go.
         QScrollBar* bar = tvPackets->verticalScrollBar();
-        const bool follow = bar->value() >= bar->maximum();
+        const bool follow = followBottom_;
         const int firstShown = bar->value();
         removedShown_ = 0;
         dropped_ += table_->Append(std::move(items));

@@ -108,6 +108,10 @@ class TBusMonitorForm : public QWidget {
     long long bytes_ = 0;
     long long dropped_ = 0;
     int removedShown_ = 0;
+    // The view shows the last row and follows new ones. Kept as the scroll
+    // bar moves, so that a layout that grows the range later (new rows laid
+    // out, the window resized) does not read as the user scrolling up.
+    bool followBottom_ = true;
     long long bytesAtTick_ = 0;
     double rate_ = 0;
     QElapsedTimer tickClock_;
