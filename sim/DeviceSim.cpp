@@ -462,12 +462,22 @@ void DeviceSim::NotePause(Clock::time_point started) {
     // the line to have been quiet between them.
     if (sentSinceRequest_ != kReadReplyBytes || Clock::now() - started < kPauseLikeAnEnd)
         return;
-    ++pausesAtAReplysLength_;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++pausesAtAReplysLength_;
+    }
+    recorded_.notify_all();
     Log("paused inside a burst after a read reply's length: the machine is busy");
 }
 
 int DeviceSim::PausesAtAReplysLength() const {
     return pausesAtAReplysLength_.load();
+}
+
+bool DeviceSim::WaitForPausesAtAReplysLength(int count, int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return recorded_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [&] { return pausesAtAReplysLength_.load() >= count; });
 }
 
 void DeviceSim::SendBusPacket(int fd, bool pace) {

@@ -131,6 +131,9 @@ class DeviceSim {
     // after a whole reply; a device never pauses so, and a read around such
     // a pause proves nothing.
     int PausesAtAReplysLength() const;
+    // Waits until PausesAtAReplysLength reaches count (it is counted once
+    // the byte after the pause has gone out); false after timeoutMs.
+    bool WaitForPausesAtAReplysLength(int count, int timeoutMs) const;
 
     // Vanished: the pseudo-terminal is closed and its path is gone.
     bool Gone() const;

@@ -129,6 +129,7 @@ TEST(DeviceSim, CountsAPauseAfterAReadReplysLengthInsideABurst) {
     EXPECT_EQ(line.Receive(kSimConfigSize, 1000).size(), size_t(kSimConfigSize));
     EXPECT_TRUE(line.Receive(1, 100).empty()) << "the line is quiet after a reply's length";
     EXPECT_EQ(line.Receive(2, 1000), (Bytes{0x55, 0xAA}));
+    EXPECT_TRUE(sim.WaitForPausesAtAReplysLength(1, 2000));
     EXPECT_EQ(sim.PausesAtAReplysLength(), 1);
 
     // A reply of just that length ends its burst there: the quiet after it
