@@ -22,29 +22,7 @@ trap 'echo "test-arm64.sh: line $LINENO failed (exit $?): $BASH_COMMAND"' ERR
 cd "$(dirname "$0")/.."
 repo=$PWD
 
-started=$SECONDS
-stage_start=$SECONDS
-stage_name=
-stage() {
-    local now=$SECONDS
-    [ -n "$stage_name" ] && printf '== %s: %d s\n' "$stage_name" $((now - stage_start))
-    stage_name=$1
-    stage_start=$now
-    [ -n "$stage_name" ] && printf '== %s ...\n' "$stage_name"
-    return 0
-}
-
-failures=0
-check() { # check DESCRIPTION COMMAND... : runs the command, reports the result
-    local what=$1
-    shift
-    if "$@"; then
-        printf '  ok    %s\n' "$what"
-    else
-        printf '  FAIL  %s\n' "$what"
-        failures=$((failures + 1))
-    fi
-}
+. scripts/leg-steps.sh
 
 stage "arm64 tools, libraries and emulation"
 bash scripts/install-deps.sh arm64
@@ -226,6 +204,4 @@ if [ -n "$window" ]; then
     check "a second program cannot take the window's port ($result)" grep -q 'Порт занят' <<<"$result"
 fi
 
-stage ""
-printf '== arm64 leg: %d s, %d failure(s)\n' $((SECONDS - started)) "$failures"
-[ "$failures" -eq 0 ]
+finish "arm64 leg"

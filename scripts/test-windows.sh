@@ -17,29 +17,7 @@ trap 'echo "test-windows.sh: line $LINENO failed (exit $?): $BASH_COMMAND"' ERR
 cd "$(dirname "$0")/.."
 repo=$PWD
 
-started=$SECONDS
-stage_start=$SECONDS
-stage_name=
-stage() {
-    local now=$SECONDS
-    [ -n "$stage_name" ] && printf '== %s: %d s\n' "$stage_name" $((now - stage_start))
-    stage_name=$1
-    stage_start=$now
-    [ -n "$stage_name" ] && printf '== %s ...\n' "$stage_name"
-    return 0
-}
-
-failures=0
-check() { # check DESCRIPTION COMMAND... : runs the command, reports the result
-    local what=$1
-    shift
-    if "$@"; then
-        printf '  ok    %s\n' "$what"
-    else
-        printf '  FAIL  %s\n' "$what"
-        failures=$((failures + 1))
-    fi
-}
+. scripts/leg-steps.sh
 
 stage "Windows kit"
 kit=$(bash scripts/windows-kit.sh | tail -n 1)
@@ -359,6 +337,4 @@ if [ -n "$window" ]; then
     shot 4-rows
 fi
 
-stage ""
-printf '== Windows leg: %d s, %d failure(s)\n' $((SECONDS - started)) "$failures"
-[ "$failures" -eq 0 ]
+finish "Windows leg"
