@@ -96,8 +96,10 @@ struct Reading {
 
 // Reads what comes after a request until a reply of `length` bytes stands
 // settled among the bus packets around it, until the bytes can hold no such
-// reply, or until the read time-out has passed since the request.
-Reading ReadReply(HANDLE port, size_t length) {
+// reply, or until the read time-out has passed since the request. With
+// busWaitsOut, a one-byte answer on a port where the bus is heard is
+// settled only by a whole packet after it or the end of the read's time.
+Reading ReadReply(HANDLE port, size_t length, bool busWaitsOut = false) {
     Reading reading;
     std::vector<uint8_t> bytes;
     const auto deadline = Clock::now() + std::chrono::milliseconds(ReadTimeoutMs(port));
@@ -114,6 +116,15 @@ Reading ReadReply(HANDLE port, size_t length) {
         NoteReadThrough(port, bytes.data() + scan.offset + length,
                         bytes.size() - scan.offset - length);
     };
+    // A one-byte answer has no checksum. Where the bus is heard it may be
+    // the first byte of a packet whose rest a stall of the line holds back
+    // (a busy machine keeps the device's side from running): a quiet line
+    // does not settle it, only a whole packet after it, or the end of the
+    // read's time.
+    const bool busHeard = busWaitsOut && BusHeard(port);
+    auto answerMayBePacket = [&](const ReplyScan& scan) {
+        return busWaitsOut && length == 1 && (busHeard || scan.offset > 0);
+    };
     for (;;) {
         ReplyScan scan = ScanReply(bytes.data(), bytes.size(), length);
         reading.answered = bytes.size() >= length;
@@ -122,7 +133,7 @@ Reading ReadReply(HANDLE port, size_t length) {
             reading.firstAnswer = bytes[scan.stray];
         if (scan.state == ReplyEnd::Misframed)
             break;
-        if (scan.state == ReplyEnd::Closed) {
+        if (scan.state == ReplyEnd::Closed && !scan.replyMayFollow) {
             settle(scan);
             return reading;
         }
@@ -136,7 +147,7 @@ Reading ReadReply(HANDLE port, size_t length) {
             const bool packetAfter = scan.packetAfter;
             scan = ScanReply(bytes.data(), bytes.size(), length, true);
             const bool settled = scan.state == ReplyEnd::Open || scan.state == ReplyEnd::Closed;
-            if (settled && !scan.replyMayFollow) {
+            if (settled && !scan.replyMayFollow && !answerMayBePacket(scan)) {
                 settle(scan);
                 return reading;
             }
@@ -148,9 +159,10 @@ Reading ReadReply(HANDLE port, size_t length) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
             // The read's time is over: a reply that begins like a packet and
-            // waited for a tail that never came stands as it is.
+            // waited for a tail that never came, or an answer that waited for
+            // the rest of a packet, stands as it is.
             scan = ScanReply(bytes.data(), bytes.size(), length, true);
-            if (scan.replyMayFollow &&
+            if ((scan.replyMayFollow || answerMayBePacket(scan)) &&
                 (scan.state == ReplyEnd::Open || scan.state == ReplyEnd::Closed)) {
                 settle(scan);
                 return reading;
@@ -176,7 +188,9 @@ Reading IdentifyOnce(ConfigImage& img, HANDLE port, int quietMs) {
     // Sent as the image's first four bytes followed by one byte 00.
     WriteBuffer(port, request, 4);
     WriteByte(port, request[4]);
-    return ReadReply(port, kIdentifyReplyLength);
+    // The version is all there is to go by; a write's status is only a
+    // report, as its read-back decides, and is not waited for so.
+    return ReadReply(port, kIdentifyReplyLength, true);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "BusFrame.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -103,12 +104,23 @@ ReplyScan ScanReply(const uint8_t* data, size_t size, size_t length, bool lineQu
                                  ? (lineQuiet ? ReplyEnd::Misframed : ReplyEnd::More)
                                  : AfterReading(data, size, start, length, lineQuiet);
         if (end != ReplyEnd::Misframed) {
+            // A reading that begins with a whole packet may be that packet
+            // in front of the reply, the reply cut short. The bytes after
+            // the packet, but for the packets that stand right after the
+            // reading, are then the reply's: with as many as a reply holds,
+            // the reply may stand there with a packet inside it, and this
+            // reading is not it; with fewer, its tail may still come.
+            size_t packet = 0;
+            if (bus::FrameAt(data + start, size - start, &packet) == bus::Frame::Whole) {
+                const size_t readEnd = std::min(size, start + length);
+                const size_t after = bus::ChainAt(data + readEnd, size - readEnd).end;
+                const size_t tail = size - start - packet - after;
+                if (tail >= length)
+                    continue;
+                scan.replyMayFollow = true;
+            }
             scan.state = end;
             scan.offset = start;
-            size_t packet = 0;
-            scan.replyMayFollow =
-                bus::FrameAt(data + start, size - start, &packet) == bus::Frame::Whole &&
-                size - start - packet < length;
             // Its length byte came and is plausible: a packet, not one stray byte.
             scan.packetAfter = end == ReplyEnd::More && size - start >= length + 2;
             return scan;

@@ -25,16 +25,23 @@
 //   (but a busy machine may stall the burst, and a packet the device passes
 //   inside its reply may stand right there); before it they must end a
 //   packet, by the same chance.
-// - A reading that begins with a packet is not settled by a quiet line
-//   while the reading after that packet still waits for bytes: the line may
-//   have stalled in front of the reply's tail. It stands only when the
-//   read's time is over.
+// - A reading that begins with a packet may be that packet in front of the
+//   reply, cut short where a stall of the line or another packet (one the
+//   device passes inside its reply) holds back the reply's tail. While the
+//   bytes after the packet, but for the packets right after the reading,
+//   are fewer than a reply, neither a quiet line nor a packet after it
+//   settles it: it stands only when the read's time is over. Once they are
+//   as many, the reply may stand after the packet with a packet inside it,
+//   and the reading is passed over.
 // - On top of that the reading must carry the checksum of a write (1 in
 //   256) and not begin like a packet (which may be one in front of the
 //   reply, its tail then cut off by such a stall or packet), or be the same
 //   as the reading before it, misframed the same way.
 // A one-byte answer (the version, a write's status) is the byte after the
-// packets in front of it.
+// packets in front of it. The version has no checksum, so where the bus is
+// heard a quiet line after it does not settle it (it may be a packet's
+// first byte and the line stalled): a whole packet after it does, or the
+// end of the read's time.
 
 #include <cstddef>
 #include <cstdint>
@@ -56,10 +63,11 @@ struct ReplyScan {
     bool answered = false;
     // More because the reply has come and the packet after it is under way.
     bool packetAfter = false;
-    // The reading begins with a whole packet, and the reading right after
-    // that packet still lacks bytes: the packet may be bus traffic in front
-    // of a reply whose tail a stall of the line holds back. A quiet line does
-    // not settle it; only the end of the read's time does.
+    // The reading begins with a whole packet, and the bytes after that
+    // packet (but for the packets right after the reading) are fewer than a
+    // reply: the packet may be bus traffic in front of a reply whose tail a
+    // stall of the line or another packet holds back. Neither a quiet line
+    // nor a packet after it settles it; only the end of the read's time does.
     bool replyMayFollow = false;
     // The first byte that begins no packet right after the first byte or a
     // whole packet: the first byte the device can have sent. `size` when

@@ -48,6 +48,8 @@ struct OpenedPort {
     // exchange read through on its way to the reply (KeepReadThrough).
     bool keepReadThrough = false;
     std::vector<uint8_t> readThrough;
+    // Bus traffic has come on this port since it was opened (BusHeard).
+    bool busHeard = false;
 };
 
 // Bytes read through are kept up to this many; an exchange is bounded in
@@ -55,7 +57,10 @@ struct OpenedPort {
 constexpr size_t kReadThroughLimit = 64 * 1024;
 
 void KeepBytes(OpenedPort& entry, const uint8_t* data, size_t size) {
-    if (!entry.keepReadThrough || size == 0)
+    if (size == 0)
+        return;
+    entry.busHeard = true;
+    if (!entry.keepReadThrough)
         return;
     const size_t room = kReadThroughLimit - std::min(kReadThroughLimit, entry.readThrough.size());
     entry.readThrough.insert(entry.readThrough.end(), data, data + std::min(size, room));
@@ -497,6 +502,11 @@ void KeepReadThrough(HANDLE handle, bool keep) {
 void NoteReadThrough(HANDLE handle, const uint8_t* data, size_t size) {
     if (OpenedPort* entry = Find(handle))
         KeepBytes(*entry, data, size);
+}
+
+bool BusHeard(HANDLE handle) {
+    const OpenedPort* entry = Find(handle);
+    return entry && entry->busHeard;
 }
 
 std::vector<uint8_t> TakeReadThrough(HANDLE handle) {

@@ -134,6 +134,12 @@ void KeepReadThrough(HANDLE handle, bool keep);
 void NoteReadThrough(HANDLE handle, const uint8_t* data, size_t size);
 std::vector<uint8_t> TakeReadThrough(HANDLE handle);
 
+// True once bytes that were no reply have come on this port since it was
+// opened: dropped while the line was brought to rest, or read through
+// around a reply. The device passes the bus here, so a one-byte answer may
+// be a bus packet's first byte.
+bool BusHeard(HANDLE handle);
+
 // Calls arrived from the event loop of the port's thread whenever input has
 // come or the port has failed (a device unplugged), until context is
 // destroyed or the port is closed. What came is then read with TakeInput,

@@ -431,10 +431,11 @@ void DeviceSim::Send(int fd, const std::vector<uint8_t>& bytes, bool pace) {
             txFree_ = when;
             chunk = 1;
         }
-        if (pauseOnceMs_ > 0 && sentSinceRequest_ < kReadReplyBytes)
-            chunk = std::min(chunk, kReadReplyBytes - sentSinceRequest_);
-        if (pauseOnceMs_ > 0 && done > 0 && sentSinceRequest_ == kReadReplyBytes) {
-            Log("pausing " + std::to_string(pauseOnceMs_) + " ms after a read reply's length");
+        if (pauseOnceMs_ > 0 && sentSinceRequest_ < pauseAt_)
+            chunk = std::min(chunk, pauseAt_ - sentSinceRequest_);
+        if (pauseOnceMs_ > 0 && done > 0 && sentSinceRequest_ == pauseAt_) {
+            Log("pausing " + std::to_string(pauseOnceMs_) + " ms after " +
+                std::to_string(pauseAt_) + " bytes");
             SleepUntil(Clock::now() + std::chrono::milliseconds(pauseOnceMs_));
             pauseOnceMs_ = 0;
         }
@@ -598,6 +599,7 @@ void DeviceSim::HandleRequest(const std::vector<uint8_t>& request) {
 
     sentSinceRequest_ = 0;
     pauseOnceMs_ = b.pauseAtReplysLengthMs;
+    pauseAt_ = static_cast<size_t>(std::max(1, b.pauseAfterBytes));
     const uint8_t command = request[3];
     static const char* const names[] = {"", "identify", "read", "write"};
     Log(std::string("request: ") + names[command] + " (" + std::to_string(request.size()) +
@@ -655,9 +657,11 @@ void DeviceSim::HandleRequest(const std::vector<uint8_t>& request) {
     // Bus packets one inside the reply, one in front of it; each goes out in
     // the same burst as the reply, as the device passes them on while it
     // answers. Replayed packets are taken in the order they go out.
+    const int size = static_cast<int>(reply.size());
+    const bool placed = busOn && b.busInsideAt > 0 && b.busInsideAt < size;
     const bool inside =
-        (randomBus || replay) && b.busInsideReplies && reply.size() >= 2 && Chance(b);
-    const int at = inside ? Draw(b, 1, static_cast<int>(reply.size()) - 1) : 0;
+        placed || ((randomBus || replay) && b.busInsideReplies && size >= 2 && Chance(b));
+    const int at = placed ? b.busInsideAt : inside ? Draw(b, 1, size - 1) : 0;
     const bool before = busOn && (b.busBeforeEveryReply || (randomBus && Chance(b)));
     const std::vector<uint8_t> front = before ? TakeBusPacket() : std::vector<uint8_t>();
     if (inside) {

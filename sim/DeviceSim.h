@@ -55,6 +55,8 @@ struct SimBehaviour {
                                    // average every busIntervalMs) and before half the replies
     bool busInsideReplies = false; // with random bus packets or a replay: also a packet
                                    // inside half the replies, at a random place
+    int busInsideAt = -1;          // >= 0: that packet inside every reply, after this many
+                                   // of its bytes
     bool forgetWrites = false;     // answer writes as usual but store nothing
     bool pace = false;             // every byte sent and received at 19200 baud 8N1
     int vanishAfter = -1;          // once: during the next reply, after N bytes, vanish
@@ -62,6 +64,9 @@ struct SimBehaviour {
                                    // after as many bytes as a read reply holds (a device
                                    // that stalls, or a machine that keeps this one from
                                    // running)
+    int pauseAfterBytes = 151;     // where that pause falls: after this many bytes since the
+                                   // request (a read reply's length; 1: inside a bus packet
+                                   // in front of a one-byte answer)
     int reappearAfterMs = -1;      // after vanishing, come back this much later; -1: only on
                                    // Reappear()
 
@@ -261,6 +266,7 @@ class DeviceSim {
     Clock::time_point txFree_{};
     size_t sentSinceRequest_ = 0; // bytes sent since the last request came
     int pauseOnceMs_ = 0;         // pauseAtReplysLengthMs of the reply being sent
+    size_t pauseAt_ = 0;          // and its pauseAfterBytes
     Clock::time_point nextBus_{};
     bool trailingBus_ = false; // a packet is due after the last reply
     Clock::time_point trailingAt_{};

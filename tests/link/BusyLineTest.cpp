@@ -202,4 +202,37 @@ TEST(BusyIdentify, GivesTheDevicesVersionThroughBusPackets) {
     sim.Stop();
 }
 
+// The device's side stalls right after the first byte of the packet in
+// front of the version (a busy machine): that byte, and a quiet line after
+// it, look like an answer. On a port where the bus has been heard it is not
+// taken; the version that follows the packet is.
+TEST(BusyIdentify, AStallAfterThePacketsFirstByteGivesNoVersion) {
+    DeviceSim sim;
+    sim.Update([](SimBehaviour& b) {
+        b.version = 9;
+        b.busBeforeEveryReply = true; // and one packet after every reply
+    });
+    SimConfig config{};
+    config[0] = FLAG_IBUS_TO_CDC;
+    sim.SetConfig(config);
+    std::string error;
+    ASSERT_TRUE(sim.Start(&error)) << error;
+    HANDLE port = OpenAt(QString::fromStdString(sim.PortPath()));
+    ASSERT_NE(port, INVALID_HANDLE_VALUE) << LastPortError.toStdString();
+    ConfigImage img;
+    InitImage(img);
+    ASSERT_EQ(IdentifyDevice(img, port).version, 9); // the bus is heard
+    for (int round = 0; round < 3; ++round) {
+        sim.Update([](SimBehaviour& b) {
+            b.pauseAtReplysLengthMs = 100;
+            b.pauseAfterBytes = 1;
+        });
+        const IdentifyResult r = IdentifyDevice(img, port);
+        EXPECT_TRUE(r.ok) << "round " << round;
+        EXPECT_EQ(r.version, 9) << "round " << round;
+    }
+    ClosePort(port);
+    sim.Stop();
+}
+
 } // namespace

@@ -194,6 +194,33 @@ TEST_F(Exchange, AStallWhereAReplyReadFromThePacketInFrontWouldEndIsWaitedThroug
     EXPECT_EQ(sim.Requests().size(), 1u);
 }
 
+TEST_F(Exchange, APacketInsideEveryReplyWhereAReadFromThePacketInFrontWouldEndIsNeverTaken) {
+    // A bus packet in front of every reply, and the same packet inside it
+    // where a reply read from the one in front would end: each time the
+    // same misframed reading, which must not prove itself by coming twice.
+    ConfigImage written;
+    InitImage(written);
+    for (int i = 4; i < kImageSize - 1; ++i)
+        ImageBytes(written)[i] = static_cast<uint8_t>(i * 29);
+    written.flags |= FLAG_IBUS_TO_CDC;
+    PrepareWrite(written);
+    SimConfig config;
+    const Bytes stored = Tail(written);
+    std::copy(stored.begin(), stored.end(), config.begin());
+    config.back() ^= 0x5A; // no write's checksum: only two equal replies prove it
+    sim.SetConfig(config);
+    sim.Update([](SimBehaviour& b) {
+        b.busIntervalMs = 0;
+        b.busBeforeEveryReply = true;
+        b.busInsideAt = kReadReplyLength - static_cast<int>(DeviceSim::BusPacket().size());
+        b.pace = true; // the bytes come as they go out, not all at once
+    });
+    const ConfigImage before = img;
+    EXPECT_FALSE(ReadDeviceConfig(img, port));
+    EXPECT_EQ(Tail(img), Tail(before));
+    EXPECT_EQ(sim.Requests().size(), static_cast<size_t>(kTries));
+}
+
 TEST_F(Exchange, ReplyFollowedByMoreIsNeverTaken) {
     // Every reply runs on past 151 bytes: no reply can be told from a
     // misframed one. Each request gets its reply, and the read fails.

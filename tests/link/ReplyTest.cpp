@@ -392,18 +392,38 @@ TEST(ReplyScan, FindsTheReplyBetweenWholePackets) {
     }
 }
 
-TEST(ReplyScan, AReadingThatWaitsForBytesIsPassedOverOnAQuietLine) {
+TEST(ReplyScan, APacketInsideTheReplyWhereAReadingFromThePacketInFrontWouldEndSettlesNothing) {
+    // Read from the packet in front, the reply cut short is followed by a
+    // whole packet: the one the device passed inside its reply. Until the
+    // bytes after the packet in front hold a reply, that reading may be it
+    // but is not settled; once they do, it is passed over, and the reply
+    // with a packet inside it is no reply either.
+    const std::vector<uint8_t> r = WrittenReply(3);
+    const size_t cut = kReadReplyLength - kVolumeUp.size();
+    const std::vector<uint8_t> front = Join({kVolumeUp, Part(r, 0, cut), kVolumeUp});
+    for (const bool quietLine : {false, true}) {
+        const ReplyScan scan = ScanReply(front.data(), front.size(), kReadReplyLength, quietLine);
+        EXPECT_EQ(scan.state, ReplyEnd::Closed) << quietLine;
+        EXPECT_EQ(scan.offset, 0u) << quietLine;
+        EXPECT_TRUE(scan.replyMayFollow) << quietLine;
+    }
+    const std::vector<uint8_t> all = Join({front, Part(r, cut, kReadReplyLength)});
+    EXPECT_EQ(ScanReply(all.data(), all.size(), kReadReplyLength, true).state, ReplyEnd::Misframed);
+}
+
+TEST(ReplyScan, AReadingFromThePacketInFrontIsPassedOverOnceAReplyFollowsThePacket) {
     // Read from the packet in front, the bytes after the reading begin
-    // 01 1E: a packet of 32 bytes, of which 11 came. Until the line stays
-    // quiet it may still come; then the reply after the packet stands.
+    // 01 1E: a packet of 32 bytes, of which 11 came, that may still come.
+    // But the bytes after the packet in front hold a whole reply: the
+    // reading from the packet is not waited for, the reply stands at once.
     const std::vector<uint8_t> bytes = Join({kPhoneAsk, WrittenReply(3), kVolumeUp});
     ASSERT_EQ(bytes[kPhoneAsk.size() + kReadReplyLength - 5], 0x01);
-    const ReplyScan waiting = ScanReply(bytes.data(), bytes.size(), kReadReplyLength);
-    EXPECT_EQ(waiting.state, ReplyEnd::More);
-    EXPECT_EQ(waiting.offset, 0u);
-    const ReplyScan quiet = ScanReply(bytes.data(), bytes.size(), kReadReplyLength, true);
-    EXPECT_EQ(quiet.state, ReplyEnd::Closed);
-    EXPECT_EQ(quiet.offset, kPhoneAsk.size());
+    for (const bool quietLine : {false, true}) {
+        const ReplyScan scan = ScanReply(bytes.data(), bytes.size(), kReadReplyLength, quietLine);
+        EXPECT_EQ(scan.state, ReplyEnd::Closed) << quietLine;
+        EXPECT_EQ(scan.offset, kPhoneAsk.size()) << quietLine;
+        EXPECT_FALSE(scan.replyMayFollow) << quietLine;
+    }
     // Short of a reply on a quiet line: nothing settles.
     EXPECT_EQ(ScanReply(bytes.data(), 100, kReadReplyLength, true).state, ReplyEnd::Misframed);
 }
