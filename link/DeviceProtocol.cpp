@@ -121,7 +121,7 @@ Reading ReadReply(HANDLE port, size_t length, bool busWaitsOut = false) {
     // (a busy machine keeps the device's side from running): a quiet line
     // does not settle it, only a whole packet after it, or the end of the
     // read's time.
-    const bool busHeard = busWaitsOut && BusHeard(port);
+    const bool busHeard = BusHeard(port);
     auto answerMayBePacket = [&](const ReplyScan& scan) {
         return busWaitsOut && length == 1 && (busHeard || scan.offset > 0);
     };

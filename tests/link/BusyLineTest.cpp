@@ -176,51 +176,52 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+// A device of version 9 that passes the bus, on an open port.
+class BusyIdentify : public ::testing::Test {
+  protected:
+    void Start(const std::function<void(SimBehaviour&)>& behaviour) {
+        sim.Update([&](SimBehaviour& b) {
+            b.version = 9;
+            behaviour(b);
+        });
+        SimConfig config{};
+        config[0] = FLAG_IBUS_TO_CDC;
+        sim.SetConfig(config);
+        std::string error;
+        ASSERT_TRUE(sim.Start(&error)) << error;
+        port = OpenAt(QString::fromStdString(sim.PortPath()));
+        ASSERT_NE(port, INVALID_HANDLE_VALUE) << LastPortError.toStdString();
+        InitImage(img);
+    }
+    void TearDown() override {
+        if (port != INVALID_HANDLE_VALUE)
+            ClosePort(port);
+        sim.Stop();
+    }
+
+    DeviceSim sim;
+    HANDLE port = INVALID_HANDLE_VALUE;
+    ConfigImage img;
+};
+
 // The version has no checksum: a bus packet in front of it must not give its
 // first byte as the version, and one after it must not stop it being taken.
-TEST(BusyIdentify, GivesTheDevicesVersionThroughBusPackets) {
-    DeviceSim sim;
-    sim.Update([](SimBehaviour& b) {
-        b.version = 9;
-        RandomBus(b, 4);
-    });
-    SimConfig config{};
-    config[0] = FLAG_IBUS_TO_CDC;
-    sim.SetConfig(config);
-    std::string error;
-    ASSERT_TRUE(sim.Start(&error)) << error;
-    HANDLE port = OpenAt(QString::fromStdString(sim.PortPath()));
-    ASSERT_NE(port, INVALID_HANDLE_VALUE) << LastPortError.toStdString();
+TEST_F(BusyIdentify, GivesTheDevicesVersionThroughBusPackets) {
+    ASSERT_NO_FATAL_FAILURE(Start([](SimBehaviour& b) { RandomBus(b, 4); }));
     for (int round = 0; round < 40; ++round) {
-        ConfigImage img;
-        InitImage(img);
         const IdentifyResult r = IdentifyDevice(img, port);
         EXPECT_TRUE(r.ok) << "round " << round;
         EXPECT_EQ(r.version, 9) << "round " << round;
     }
-    ClosePort(port);
-    sim.Stop();
 }
 
 // The device's side stalls right after the first byte of the packet in
 // front of the version (a busy machine): that byte, and a quiet line after
 // it, look like an answer. On a port where the bus has been heard it is not
 // taken; the version that follows the packet is.
-TEST(BusyIdentify, AStallAfterThePacketsFirstByteGivesNoVersion) {
-    DeviceSim sim;
-    sim.Update([](SimBehaviour& b) {
-        b.version = 9;
-        b.busBeforeEveryReply = true; // and one packet after every reply
-    });
-    SimConfig config{};
-    config[0] = FLAG_IBUS_TO_CDC;
-    sim.SetConfig(config);
-    std::string error;
-    ASSERT_TRUE(sim.Start(&error)) << error;
-    HANDLE port = OpenAt(QString::fromStdString(sim.PortPath()));
-    ASSERT_NE(port, INVALID_HANDLE_VALUE) << LastPortError.toStdString();
-    ConfigImage img;
-    InitImage(img);
+TEST_F(BusyIdentify, AStallAfterThePacketsFirstByteGivesNoVersion) {
+    // One packet in front of every reply, and one after it.
+    ASSERT_NO_FATAL_FAILURE(Start([](SimBehaviour& b) { b.busBeforeEveryReply = true; }));
     ASSERT_EQ(IdentifyDevice(img, port).version, 9); // the bus is heard
     for (int round = 0; round < 3; ++round) {
         sim.Update([](SimBehaviour& b) {
@@ -231,8 +232,6 @@ TEST(BusyIdentify, AStallAfterThePacketsFirstByteGivesNoVersion) {
         EXPECT_TRUE(r.ok) << "round " << round;
         EXPECT_EQ(r.version, 9) << "round " << round;
     }
-    ClosePort(port);
-    sim.Stop();
 }
 
 } // namespace

@@ -52,6 +52,25 @@ class Exchange : public ::testing::Test {
         const auto requests = sim.Requests();
         return requests.empty() ? Bytes() : requests.back();
     }
+    // Gives the device what a write of a patterned image leaves in it (the
+    // write's checksum last), with the pass-through switch as given, and
+    // returns those bytes.
+    Bytes StoreWrittenImage(int step, bool passesBus) {
+        ConfigImage written;
+        InitImage(written);
+        for (int i = 4; i < kImageSize - 1; ++i)
+            ImageBytes(written)[i] = static_cast<uint8_t>(i * step);
+        if (passesBus)
+            written.flags |= FLAG_IBUS_TO_CDC;
+        else
+            written.flags &= static_cast<uint8_t>(~FLAG_IBUS_TO_CDC);
+        PrepareWrite(written);
+        const Bytes stored = Tail(written);
+        SimConfig config;
+        std::copy(stored.begin(), stored.end(), config.begin());
+        sim.SetConfig(config);
+        return stored;
+    }
 
     QTemporaryDir dir;
     DeviceSim sim;
@@ -155,16 +174,7 @@ TEST_F(Exchange, ReplyWithoutAWriteChecksumIsTakenWhenTwoAgree) {
 
 TEST_F(Exchange, ReplyWithTheChecksumOfAWriteIsTakenAtOnce) {
     // What this program wrote comes back with the checksum it sent.
-    ConfigImage written;
-    InitImage(written);
-    for (int i = 4; i < kImageSize - 1; ++i)
-        ImageBytes(written)[i] = static_cast<uint8_t>(i * 31);
-    written.flags &= static_cast<uint8_t>(~FLAG_IBUS_TO_CDC);
-    PrepareWrite(written);
-    const Bytes stored = Tail(written);
-    SimConfig config;
-    std::copy(stored.begin(), stored.end(), config.begin());
-    sim.SetConfig(config);
+    const Bytes stored = StoreWrittenImage(31, false);
     ASSERT_TRUE(ReadDeviceConfig(img, port));
     EXPECT_EQ(Tail(img), stored);
     EXPECT_EQ(sim.Requests().size(), 1u);
@@ -174,16 +184,7 @@ TEST_F(Exchange, AStallWhereAReplyReadFromThePacketInFrontWouldEndIsWaitedThroug
     // A bus packet in front of every reply, and the line stalls where a
     // reply read from that packet would end: the rest of the reply comes
     // after the stall, in the same read, and is taken at once.
-    ConfigImage written;
-    InitImage(written);
-    for (int i = 4; i < kImageSize - 1; ++i)
-        ImageBytes(written)[i] = static_cast<uint8_t>(i * 31);
-    written.flags |= FLAG_IBUS_TO_CDC; // the device passes bus data
-    PrepareWrite(written);
-    const Bytes stored = Tail(written);
-    SimConfig config;
-    std::copy(stored.begin(), stored.end(), config.begin());
-    sim.SetConfig(config);
+    const Bytes stored = StoreWrittenImage(31, true); // the device passes bus data
     sim.Update([](SimBehaviour& b) {
         b.busIntervalMs = 0; // no bus packets but the one in front of the reply
         b.busBeforeEveryReply = true;
@@ -198,15 +199,8 @@ TEST_F(Exchange, APacketInsideEveryReplyWhereAReadFromThePacketInFrontWouldEndIs
     // A bus packet in front of every reply, and the same packet inside it
     // where a reply read from the one in front would end: each time the
     // same misframed reading, which must not prove itself by coming twice.
-    ConfigImage written;
-    InitImage(written);
-    for (int i = 4; i < kImageSize - 1; ++i)
-        ImageBytes(written)[i] = static_cast<uint8_t>(i * 29);
-    written.flags |= FLAG_IBUS_TO_CDC;
-    PrepareWrite(written);
-    SimConfig config;
-    const Bytes stored = Tail(written);
-    std::copy(stored.begin(), stored.end(), config.begin());
+    StoreWrittenImage(29, true);
+    SimConfig config = sim.Config();
     config.back() ^= 0x5A; // no write's checksum: only two equal replies prove it
     sim.SetConfig(config);
     sim.Update([](SimBehaviour& b) {
