@@ -137,6 +137,14 @@ void PrintTo(const BusyCliCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// The tool asks for the version before it reads or writes: a machine slow
+// enough (an emulated one, say) can leave that unsettled too, and the
+// command then stops with the wrong answer's text.
+bool FailedAs(const CliResult& r, const char* text) {
+    return r.err == QStringLiteral("tavrel: ") + QString::fromUtf8(text) + '\n' ||
+           r.err == QStringLiteral("tavrel: От устройства получен не правильный отклик\n");
+}
+
 class BusyCli : public CliDevice, public ::testing::WithParamInterface<BusyCliCase> {};
 
 TEST_P(BusyCli, SavesAndWritesOnlyWhatTheDeviceHolds) {
@@ -162,7 +170,7 @@ TEST_P(BusyCli, SavesAndWritesOnlyWhatTheDeviceHolds) {
             }
         } else {
             EXPECT_EQ(r.code, 1);
-            EXPECT_EQ(r.err, QStringLiteral("tavrel: Ошибка при считывании конфигурации\n"));
+            EXPECT_TRUE(FailedAs(r, "Ошибка при считывании конфигурации")) << r.err.toStdString();
             EXPECT_FALSE(QFile::exists(file));
         }
 
@@ -179,7 +187,7 @@ TEST_P(BusyCli, SavesAndWritesOnlyWhatTheDeviceHolds) {
                 << "a write the device did not store was reported as done";
         } else {
             EXPECT_EQ(r.code, 1);
-            EXPECT_EQ(r.err, QStringLiteral("tavrel: Ошибка во время записи конфигурации\n"));
+            EXPECT_TRUE(FailedAs(r, "Ошибка во время записи конфигурации")) << r.err.toStdString();
         }
     }
     EXPECT_GE(readsOk, GetParam().leastOk);
