@@ -3,33 +3,16 @@
 
 #include "CliRun.h"
 #include "FilePlatform.h"
+#include "WindowsFolder.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 namespace {
 
-class CliWindows : public ::testing::Test {
+class CliWindows : public testsupport::WindowsFolder {
   protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    QString Path(const QString& name) const {
-        return QDir::toNativeSeparators(dir.path()) + QLatin1Char('\\') + name;
-    }
-    QStringList Entries() const {
-        return QDir(dir.path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    }
-    static DWORD Attributes(const QString& path) {
-        return GetFileAttributesW(reinterpret_cast<const wchar_t*>(path.utf16()));
-    }
-    static bool SetAttributes(const QString& path, DWORD attributes) {
-        return SetFileAttributesW(reinterpret_cast<const wchar_t*>(path.utf16()), attributes);
-    }
-
     // The tool run in the test's folder.
     CliResult Run(const QStringList& args) const {
         return RunCli(args, [this](QProcess& p) { p.setWorkingDirectory(dir.path()); });
@@ -43,8 +26,6 @@ class CliWindows : public ::testing::Test {
         img.slots[20] = {0, 0, 0};
         return ImageData(img);
     }
-
-    QTemporaryDir dir;
 };
 
 // On a console the texts are shown whole: the C runtime handed the console

@@ -3,58 +3,31 @@
 
 #include "ConfigFile.h"
 #include "FilePlatform.h"
+#include "TestFiles.h"
+#include "TestImages.h"
+#include "WindowsFolder.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 namespace {
 
+using testsupport::ImageData;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
 const QString kDevice = QStringLiteral("Это не обычный файл, а устройство");
 
-class WindowsFiles : public ::testing::Test {
+class WindowsFiles : public testsupport::WindowsFolder {
   protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    QString Path(const QString& name) const {
-        return QDir::toNativeSeparators(dir.path()) + QLatin1Char('\\') + name;
-    }
-
-    // Every entry of the folder, hidden and system ones included.
-    QStringList Entries() const {
-        return QDir(dir.path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    }
-
-    static DWORD Attributes(const QString& path) {
-        return GetFileAttributesW(reinterpret_cast<const wchar_t*>(path.utf16()));
-    }
-    static bool SetAttributes(const QString& path, DWORD attributes) {
-        return SetFileAttributesW(reinterpret_cast<const wchar_t*>(path.utf16()), attributes);
-    }
-
-    static void Write(const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
-    static QByteArray Read(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-
     static ConfigImage Image(uint8_t seed) {
         ConfigImage img;
         InitImage(img);
         for (int i = 3; i < kImageSize; ++i)
             ImageBytes(img)[i] = uint8_t(i * 5 + seed);
         return img;
-    }
-    static QByteArray Bytes(const ConfigImage& img) {
-        return QByteArray(reinterpret_cast<const char*>(ImageBytes(img)), kImageSize);
     }
 
     // Every way in refuses name with the same reason, and nothing is made.
@@ -73,7 +46,7 @@ class WindowsFiles : public ::testing::Test {
         error.clear();
         EXPECT_EQ(LoadConfigFile(name, img, error), LoadStatus::Failed);
         EXPECT_EQ(error.toStdString(), expected);
-        EXPECT_EQ(Bytes(img), Bytes(Image(2)));
+        EXPECT_EQ(ImageData(img), ImageData(Image(2)));
         QByteArray data;
         error.clear();
         EXPECT_FALSE(fileplatform::ReadRegularFile(name.toUtf8(), 1000, data, error));
@@ -81,8 +54,6 @@ class WindowsFiles : public ::testing::Test {
         EXPECT_EQ(Entries().join(' ').toStdString(), before.join(' ').toStdString())
             << "nothing is made or left behind";
     }
-
-    QTemporaryDir dir;
 };
 
 // Names that the system takes for a device in any folder: a save made a
@@ -105,7 +76,7 @@ TEST_F(WindowsFiles, DeviceNamesAreRefusedInEveryFolder) {
         SCOPED_TRACE(name);
         QString error;
         EXPECT_TRUE(SaveConfigFile(Path(name), Image(3), error)) << error.toStdString();
-        EXPECT_EQ(Read(Path(name)), Bytes(Image(3)));
+        EXPECT_EQ(ReadFile(Path(name)), ImageData(Image(3)));
     }
 }
 
@@ -122,26 +93,26 @@ TEST_F(WindowsFiles, DevicePathsAreRefused) {
     ASSERT_TRUE(SaveConfigFile(name, Image(4), error)) << error.toStdString();
     ConfigImage img = Image(0);
     EXPECT_EQ(LoadConfigFile(name, img, error), LoadStatus::Loaded) << error.toStdString();
-    EXPECT_EQ(Bytes(img), Bytes(Image(4)));
-    EXPECT_EQ(Read(Path("dotted.tvr")), Bytes(Image(4)));
+    EXPECT_EQ(ImageData(img), ImageData(Image(4)));
+    EXPECT_EQ(ReadFile(Path("dotted.tvr")), ImageData(Image(4)));
 }
 
 // The system drops the dots and blanks that end a part of a name: a load
 // read "x.tvr" while the save wrote a new "x.tvr.", and the edit seemed lost.
 TEST_F(WindowsFiles, NamesTheSystemWouldShortenAreRefusedAlike) {
-    Write(Path("x.tvr"), Bytes(Image(5)));
+    ASSERT_TRUE(WriteFile(Path("x.tvr"), ImageData(Image(5))));
     ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
-    Write(Path("sub\\x.tvr"), Bytes(Image(6)));
+    ASSERT_TRUE(WriteFile(Path("sub\\x.tvr"), ImageData(Image(6))));
     const QString reason = fileplatform::UnrepresentableNameText();
     for (const char* name :
          {"x.tvr.", "x.tvr ", "x.tvr..", "x.tvr. .", "sub.\\x.tvr", "sub \\x.tvr", "sub\\x.tvr."})
         ExpectRefusedEverywhere(Path(name), reason);
-    EXPECT_EQ(Read(Path("x.tvr")), Bytes(Image(5)));
-    EXPECT_EQ(Read(Path("sub\\x.tvr")), Bytes(Image(6)));
+    EXPECT_EQ(ReadFile(Path("x.tvr")), ImageData(Image(5)));
+    EXPECT_EQ(ReadFile(Path("sub\\x.tvr")), ImageData(Image(6)));
     // "." and ".." are no such parts.
     QString error;
     EXPECT_TRUE(SaveConfigFile(Path("sub\\..\\.\\x.tvr"), Image(7), error)) << error.toStdString();
-    EXPECT_EQ(Read(Path("x.tvr")), Bytes(Image(7)));
+    EXPECT_EQ(ReadFile(Path("x.tvr")), ImageData(Image(7)));
 }
 
 // A name after "\\?\" reaches the system as it is: load and save agree.
@@ -151,7 +122,7 @@ TEST_F(WindowsFiles, VerbatimNamesAreTakenAsGiven) {
     ASSERT_TRUE(SaveConfigFile(name, Image(8), error)) << error.toStdString();
     ConfigImage img = Image(0);
     EXPECT_EQ(LoadConfigFile(name, img, error), LoadStatus::Loaded) << error.toStdString();
-    EXPECT_EQ(Bytes(img), Bytes(Image(8)));
+    EXPECT_EQ(ImageData(img), ImageData(Image(8)));
     EXPECT_FALSE(QFile::exists(Path("y.tvr"))) << "not saved under the shortened name";
     DeleteFileW(reinterpret_cast<const wchar_t*>(name.utf16()));
 }
@@ -162,12 +133,12 @@ TEST_F(WindowsFiles, ReplacedFileKeepsHiddenAndSystemAttributes) {
                                    DWORD(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)}) {
         SCOPED_TRACE(attributes);
         const QString file = Path("car.tvr");
-        Write(file, Bytes(Image(9)) + "tail");
+        ASSERT_TRUE(WriteFile(file, ImageData(Image(9)) + "tail"));
         ASSERT_TRUE(SetAttributes(file, attributes));
         QString error;
         ASSERT_TRUE(SaveConfigFile(file, Image(10), error)) << error.toStdString();
         EXPECT_EQ(Attributes(file) & kKept, attributes);
-        EXPECT_EQ(Read(file), Bytes(Image(10)));
+        EXPECT_EQ(ReadFile(file), ImageData(Image(10)));
         ASSERT_TRUE(UpdateConfigFile(file.toUtf8(), Image(11), error)) << error.toStdString();
         EXPECT_EQ(Attributes(file) & kKept, attributes);
         EXPECT_EQ(Entries(), QStringList{"car.tvr"}) << "no temporary file is left";
@@ -182,8 +153,8 @@ TEST_F(WindowsFiles, ReplacedFileKeepsHiddenAndSystemAttributes) {
 
 TEST_F(WindowsFiles, ReadOnlyFileIsNotReplaced) {
     const QString file = Path("ro.tvr");
-    const QByteArray old = Bytes(Image(13)) + "tail";
-    Write(file, old);
+    const QByteArray old = ImageData(Image(13)) + "tail";
+    ASSERT_TRUE(WriteFile(file, old));
     ASSERT_TRUE(SetAttributes(file, FILE_ATTRIBUTE_READONLY));
     const QString refusal = SaveRefusal(file);
     EXPECT_FALSE(refusal.isEmpty());
@@ -192,13 +163,13 @@ TEST_F(WindowsFiles, ReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(error, refusal);
     EXPECT_FALSE(UpdateConfigFile(file.toUtf8(), Image(14), error));
     EXPECT_EQ(error, refusal);
-    EXPECT_EQ(Read(file), old);
+    EXPECT_EQ(ReadFile(file), old);
     EXPECT_TRUE(Attributes(file) & FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(Entries(), QStringList{"ro.tvr"}) << "no temporary file is left";
     // It is read as any other.
     ConfigImage img = Image(0);
     EXPECT_EQ(LoadConfigFile(file, img, error), LoadStatus::Loaded);
-    EXPECT_EQ(Bytes(img), Bytes(Image(13)));
+    EXPECT_EQ(ImageData(img), ImageData(Image(13)));
     SetAttributes(file, FILE_ATTRIBUTE_NORMAL);
 }
 
