@@ -15,6 +15,7 @@
 //                                          SECONDS of watching (default 60)
 #include "BenchStats.h"
 #include "BusFramer.h"
+#include "BusPlayer.h"
 #include "ConfigImage.h"
 #include "DeviceSim.h"
 
@@ -90,18 +91,6 @@ std::vector<bus::BusItem> Items(const Bytes& bytes) {
     return items;
 }
 
-// Whether bytes are an unbroken piece of a capture played in a loop.
-bool PieceOfTheLoop(const Bytes& bytes, const Bytes& loop) {
-    for (size_t phase = 0; phase < loop.size(); ++phase) {
-        size_t i = 0;
-        while (i < bytes.size() && bytes[i] == loop[(phase + i) % loop.size()])
-            ++i;
-        if (i == bytes.size())
-            return true;
-    }
-    return false;
-}
-
 size_t LineCount(const std::string& path) {
     const Bytes text = ReadBytes(path);
     return size_t(std::count(text.begin(), text.end(), uint8_t('\n')));
@@ -137,7 +126,7 @@ Watch WatchReplay(const Bytes& capture, int seconds, const std::string& dir) {
     watch.bytes = saved.size();
     for (const bus::BusItem& item : items)
         watch.packets += item.kind == bus::BusItem::Packet;
-    watch.whole = !saved.empty() && PieceOfTheLoop(saved, capture);
+    watch.whole = !saved.empty() && BusPlayer::PieceOfTheLoop(saved, capture);
     watch.allPrinted = LineCount(out) == items.size();
     return watch;
 }

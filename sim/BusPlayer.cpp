@@ -76,3 +76,15 @@ std::chrono::microseconds BusPlayer::DrawGap(std::mt19937& random, int minMs, in
         return std::chrono::microseconds(low);
     return std::chrono::microseconds(std::uniform_int_distribution<long long>(low, high)(random));
 }
+
+bool BusPlayer::PieceOfTheLoop(const std::vector<uint8_t>& bytes,
+                               const std::vector<uint8_t>& capture) {
+    for (size_t phase = 0; phase < capture.size(); ++phase) {
+        size_t i = 0;
+        while (i < bytes.size() && bytes[i] == capture[(phase + i) % capture.size()])
+            ++i;
+        if (i == bytes.size())
+            return true;
+    }
+    return false;
+}

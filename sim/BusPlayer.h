@@ -43,6 +43,12 @@ class BusPlayer {
     // below minMs counts as minMs); none for 0, 0.
     static std::chrono::microseconds DrawGap(std::mt19937& random, int minMs, int maxMs);
 
+    // Whether bytes are an unbroken piece of capture played in a loop,
+    // starting anywhere in it: nothing lost, changed or added on the way
+    // from the player to whoever recorded them.
+    static bool PieceOfTheLoop(const std::vector<uint8_t>& bytes,
+                               const std::vector<uint8_t>& capture);
+
   private:
     // The bytes of the item being played or next to play.
     const std::vector<uint8_t>& Current() const;

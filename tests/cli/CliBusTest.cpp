@@ -3,6 +3,7 @@
 // on the bus, the capture kept however the monitor ends, and the refusals.
 #include "BusFrame.h"
 #include "BusFramer.h"
+#include "BusPlayer.h"
 #include "BusText.h"
 #include "CliRun.h"
 #include "DeviceSim.h"
@@ -59,19 +60,6 @@ QStringList Lines(const QString& text) {
 
 QString LineOf(const bus::BusItem& item) {
     return Untimed(QString::fromStdString(bus::ItemLine(0, item)));
-}
-
-// Whether bytes are an unbroken piece of a capture played in a loop,
-// starting anywhere in it: nothing lost, nothing changed, nothing added.
-bool PieceOfTheLoop(const Bytes& bytes, const Bytes& loop) {
-    for (size_t phase = 0; phase < loop.size(); ++phase) {
-        size_t i = 0;
-        while (i < bytes.size() && bytes[i] == loop[(phase + i) % loop.size()])
-            ++i;
-        if (i == bytes.size())
-            return true;
-    }
-    return false;
 }
 
 // The tool running on its own while the test goes on: its lines are read as
@@ -224,7 +212,8 @@ TEST(CliBusEnd, CtrlCAndAVanishedDeviceLeaveACompleteCapture) {
         EXPECT_TRUE(monitor.Err().contains("saved " + save + " (" + QString::number(saved.size()) +
                                            " bytes)"))
             << monitor.Err().toStdString();
-        EXPECT_TRUE(PieceOfTheLoop(BytesOf(saved), capture)) << "nothing lost or changed";
+        EXPECT_TRUE(BusPlayer::PieceOfTheLoop(BytesOf(saved), capture))
+            << "nothing lost or changed";
         const CliResult from = RunCli({"monitor", "--from", save});
         ASSERT_EQ(from.code, 0) << from.err.toStdString();
         EXPECT_GE(monitor.OutLines().size(), 40);
@@ -248,7 +237,7 @@ TEST_F(CliBus, AReaderThatGoesAwayEndsTheMonitorWithItsCaptureKept) {
     EXPECT_TRUE(r.err.contains("tavrel: standard output: Broken pipe")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("saved " + save)) << r.err.toStdString();
     EXPECT_TRUE(r.err.endsWith("status 1\n")) << r.err.toStdString();
-    EXPECT_TRUE(PieceOfTheLoop(BytesOf(ReadFile(save)), SteeringWheel()));
+    EXPECT_TRUE(BusPlayer::PieceOfTheLoop(BytesOf(ReadFile(save)), SteeringWheel()));
 }
 
 TEST_F(CliBus, SendPutsThePacketOnTheBus) {
