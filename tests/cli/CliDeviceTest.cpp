@@ -137,6 +137,8 @@ void PrintTo(const BusyCliCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+namespace {
+
 // The tool asks for the version before it reads or writes: a machine slow
 // enough (an emulated one, say) can leave that unsettled too, and the
 // command then stops with the wrong answer's text.
@@ -144,6 +146,8 @@ bool FailedAs(const CliResult& r, const char* text) {
     return r.err == QStringLiteral("tavrel: ") + QString::fromUtf8(text) + '\n' ||
            r.err == QStringLiteral("tavrel: От устройства получен не правильный отклик\n");
 }
+
+} // namespace
 
 class BusyCli : public CliDevice, public ::testing::WithParamInterface<BusyCliCase> {};
 
