@@ -203,8 +203,13 @@ const QString kPortPrefix = QStringLiteral("port:");
 } // namespace
 
 int CmdPorts(Words args) {
+    const bool details = args.Take(QStringLiteral("--long"));
     if (args.size() != 0)
-        return UsageError("ports", "ports takes no arguments");
+        return UsageError("ports", "ports takes no arguments but --long");
+    if (details) {
+        Out(PortTable(AvailablePorts()));
+        return kOk;
+    }
     for (const QString& name : AvailablePortEntries())
         Out(name + "\n");
     return kOk;

@@ -13,7 +13,8 @@ const char* const kTool =
     "Reads, writes and edits the configuration of the device from a shell.\n"
     "\n"
     "Commands:\n"
-    "  ports                        list the serial ports, one a line\n"
+    "  ports [--long]               list the serial ports, one a line, with --long\n"
+    "                               what the system knows of each\n"
     "  identify PORT                open PORT and print the device's firmware version\n"
     "  read PORT FILE               read the device's configuration into FILE\n"
     "  write PORT FILE [--verify]   write FILE to the device and read it back\n"
@@ -38,10 +39,18 @@ const char* const kTool =
     "Exit status: 0 success, 1 the port, the device or a file failed,\n"
     "2 the command line is wrong.\n";
 
-const char* const kPorts = "Usage: tavrel ports\n"
-                           "\n"
-                           "Lists the serial ports that the configurator's port box offers, one a\n"
-                           "line, in the system's order.\n";
+const char* const kPorts = QT_TRANSLATE_NOOP(
+    "Usage", "Usage: tavrel ports [--long]\n"
+             "\n"
+             "Lists the serial ports that the configurator's port box offers, one a\n"
+             "line, in the system's order.\n"
+             "\n"
+             "  --long     also what the system knows of each port, in columns: the\n"
+             "             name, the USB vendor and product numbers (VID:PID), the\n"
+             "             serial number, the maker and the product (on Windows the\n"
+             "             name the device manager shows); - where it knows none.\n"
+             "             The port with the device's maker and serial number is the\n"
+             "             device's, whichever number the system gave it.\n");
 
 // The texts that quote the window's captions are the program's texts: they
 // quote them in the program's language.

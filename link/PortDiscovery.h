@@ -1,7 +1,11 @@
 #pragma once
-// The serial ports the system knows, for the port chooser, and the device
-// path that a chosen or typed name leads to.
+// The serial ports the system knows, with what it knows of them, for the
+// port chooser and `tavrel ports`, and the device path that a chosen or
+// typed name leads to.
 
+#include "PortInfo.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,17 +34,35 @@ inline constexpr bool kPlatformComRule = false;
 // or after length characters.
 QStringList SplitDeviceList(const char16_t* list, qsizetype length);
 
-// The names of the serial ports the system lists, in its order.
+// The serial ports the system lists, in its order, with their details.
+QList<PortInfo> SystemSerialPorts();
+// Their names alone.
 QStringList SystemPortNames();
 
-// Where the system's port names come from: SystemPortNames unless replaced
-// (tests put a fixed list there). An empty function puts SystemPortNames back.
+// Where the system's ports come from: SystemSerialPorts unless replaced (tests put
+// a fixed list there). An empty function puts SystemSerialPorts back. A source of
+// names gives ports of which nothing more is known.
+using PortSource = std::function<QList<PortInfo>()>;
+void SetPortSource(PortSource source);
 using PortNameSource = std::function<QStringList()>;
 void SetPortNameSource(PortNameSource source);
 
-// The port entries of this platform: PortEntries of the source's names with
-// the rule of this platform (the COM rule on Windows only).
+// The ports of this platform, from one call of the source: those whose names
+// pass the rule of this platform (the COM rule on Windows only).
+QList<PortInfo> AvailablePorts();
+// Their names: the port entries.
 QStringList AvailablePortEntries();
+
+// What is known of a port, in one line for the port box's list ("Maker
+// Product, 16c0:05e1, № 1234"); empty when nothing is.
+QString PortDetailsText(const PortInfo& port);
+
+// The columns of `tavrel ports --long`: the name, VID:PID, the serial
+// number, the maker and the product or description, each "-" when unknown.
+QStringList PortColumns(const PortInfo& port);
+// The ports as lines of those columns, each column as wide as its widest
+// entry; the last column is not padded.
+QString PortTable(const QList<PortInfo>& ports);
 
 // The device path of a port name: "\\.\" + name on Windows; elsewhere
 // "/dev/" + name, or the name itself when it is an absolute path.

@@ -5,21 +5,25 @@
 // and noticing a device that has gone. One implementation per platform
 // (PortPlatform_unix.cpp, PortPlatform_win.cpp).
 
+#include "PortInfo.h"
 #include "UComPort.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 
 class QSerialPort;
+class QSerialPortInfo;
 
 namespace portplatform {
 
-// The names the system gives its serial ports, in the system's order. On
-// Windows: every name of the system's device list (port discovery keeps the
-// COM names); elsewhere: the serial ports Qt Serial Port finds.
-QStringList DeviceNames();
+// The system's serial ports, in the system's order, with what it knows of
+// them. On Windows: every name of the system's device list (port discovery
+// keeps the COM names), with the details Qt Serial Port finds for it;
+// elsewhere: the serial ports Qt Serial Port finds.
+QList<PortInfo> DevicePorts();
 
 // A device path looked at before anything is opened.
 struct PathInfo {
@@ -46,6 +50,9 @@ QString OpenFailureReason(const QString& openPath, const QSerialPort& port);
 
 // True when the device behind an open handle has gone away.
 bool DeviceGone(HANDLE handle);
+
+// A port's details as Qt Serial Port found them (none for a null info).
+PortInfo PortInfoOf(const QString& name, const QSerialPortInfo& info);
 
 // Texts of the unit's own reasons.
 QString NotSerialText(const QString& path, const QString& kind);

@@ -210,12 +210,12 @@ bool DeviceGone(HANDLE handle) {
     return (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-QStringList DeviceNames() {
-    QStringList names;
-    const auto ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo& info : ports)
-        names << info.portName();
-    return names;
+QList<PortInfo> DevicePorts() {
+    QList<PortInfo> ports;
+    const auto infos = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& info : infos)
+        ports << PortInfoOf(info.portName(), info);
+    return ports;
 }
 
 // Qt Serial Port's lock file marks a port as used here.

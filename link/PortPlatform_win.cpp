@@ -14,7 +14,9 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QSerialPort>
+#include <QSerialPortInfo>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -137,13 +139,31 @@ QString ProcessName(DWORD pid) {
 
 } // namespace
 
-QStringList DeviceNames() {
+QList<PortInfo> DevicePorts() {
     std::vector<wchar_t> list(kDeviceListCapacity);
     const DWORD length = QueryDosDeviceW(nullptr, list.data(), kDeviceListCapacity);
     if (length == 0)
         return {};
     static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16");
-    return SplitDeviceList(reinterpret_cast<const char16_t*>(list.data()), length);
+    const QStringList names =
+        SplitDeviceList(reinterpret_cast<const char16_t*>(list.data()), length);
+    // The device list names every device; the ports' details come from the
+    // device manager's records, which Qt Serial Port reads. Only names that
+    // may be ports are looked up.
+    QList<QSerialPortInfo> infos;
+    bool looked = false;
+    QList<PortInfo> ports;
+    for (const QString& name : names) {
+        if (IsComPortName(name) && !looked) {
+            infos = QSerialPortInfo::availablePorts();
+            looked = true;
+        }
+        const auto found = std::find_if(infos.begin(), infos.end(), [&](const QSerialPortInfo& i) {
+            return i.portName().compare(name, Qt::CaseInsensitive) == 0;
+        });
+        ports << PortInfoOf(name, found != infos.end() ? *found : QSerialPortInfo());
+    }
+    return ports;
 }
 
 PathInfo InspectPath(const QString& devicePath) {

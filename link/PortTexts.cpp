@@ -1,9 +1,27 @@
-// The unit's own reasons for a refused open, shared by every platform.
+// The unit's own reasons for a refused open, and a port's details from Qt
+// Serial Port's record of it, shared by every platform.
 #include "PortPlatform.h"
 
 #include <QCoreApplication>
+#include <QSerialPortInfo>
 
 namespace portplatform {
+
+PortInfo PortInfoOf(const QString& name, const QSerialPortInfo& info) {
+    PortInfo port;
+    port.name = name;
+    if (info.isNull())
+        return port;
+    port.manufacturer = info.manufacturer().simplified();
+    port.description = info.description().simplified();
+    port.serialNumber = info.serialNumber().simplified();
+    port.hasIds = info.hasVendorIdentifier() && info.hasProductIdentifier();
+    if (port.hasIds) {
+        port.vendorId = info.vendorIdentifier();
+        port.productId = info.productIdentifier();
+    }
+    return port;
+}
 
 QString NotSerialText(const QString& path, const QString& kind) {
     QString text =

@@ -149,6 +149,13 @@
     </message>
 </context>
 <context>
+    <name>PortDiscovery</name>
+    <message>
+        <source>№ %1</source>
+        <translation>S/N %1</translation>
+    </message>
+</context>
+<context>
     <name>PortTexts</name>
     <message>
         <source>это %1</source>
@@ -637,6 +644,32 @@ program&apos;s at a time.
 
   tavrel send ttyACM0 MFL RAD 32 11          # volume + as the steering wheel
   tavrel send ttyACM0 --raw 50 04 68 32 11 1F
+</translation>
+    </message>
+    <message>
+        <source>Usage: tavrel ports [--long]
+
+Lists the serial ports that the configurator&apos;s port box offers, one a
+line, in the system&apos;s order.
+
+  --long     also what the system knows of each port, in columns: the
+             name, the USB vendor and product numbers (VID:PID), the
+             serial number, the maker and the product (on Windows the
+             name the device manager shows); - where it knows none.
+             The port with the device&apos;s maker and serial number is the
+             device&apos;s, whichever number the system gave it.
+</source>
+        <translation>Usage: tavrel ports [--long]
+
+Lists the serial ports that the configurator&apos;s port box offers, one a
+line, in the system&apos;s order.
+
+  --long     also what the system knows of each port, in columns: the
+             name, the USB vendor and product numbers (VID:PID), the
+             serial number, the maker and the product (on Windows the
+             name the device manager shows); - where it knows none.
+             The port with the device&apos;s maker and serial number is the
+             device&apos;s, whichever number the system gave it.
 </translation>
     </message>
 </context>

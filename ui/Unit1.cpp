@@ -4,6 +4,7 @@
 #include "ConfigImage.h"
 #include "ConfigRows.h"
 #include "DeviceSession.h"
+#include "PortBoxDetails.h"
 #include "PortDiscovery.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -368,7 +369,13 @@ void TForm1::ShowSwitchesInMonitor() {
 
 void TForm1::ComPortList() {
     const QString typed = cbComPorts->Text();
-    cbComPorts->SetItems(AvailablePortEntries() + ExtraPorts);
+    QStringList names, details;
+    for (const PortInfo& port : AvailablePorts()) {
+        names << port.name;
+        details << PortDetailsText(port);
+    }
+    cbComPorts->SetItems(names + ExtraPorts);
+    ShowPortDetails(cbComPorts, details);
     cbComPorts->SetText(typed);
     if (cbComPorts->count() > 0)
         cbComPorts->SetItemIndex(cbComPorts->count() - 1);

@@ -89,6 +89,101 @@ TEST(PortEntries, AFixedSourceReplacesTheSystemsList) {
 #endif
 }
 
+PortInfo Usb(const char* name, const char* maker, const char* product, const char* serial,
+             uint16_t vid, uint16_t pid) {
+    PortInfo port;
+    port.name = name;
+    port.manufacturer = maker;
+    port.description = product;
+    port.serialNumber = serial;
+    port.hasIds = true;
+    port.vendorId = vid;
+    port.productId = pid;
+    return port;
+}
+
+PortInfo Bare(const char* name, const char* description = "") {
+    PortInfo port;
+    port.name = name;
+    port.description = description;
+    return port;
+}
+
+struct DetailsCase {
+    const char* name;
+    PortInfo port;
+    const char* details; // in the port box's list
+    QStringList columns; // of ports --long
+};
+
+void PrintTo(const DetailsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Details : public ::testing::TestWithParam<DetailsCase> {};
+
+TEST_P(Details, OneLineForTheListAndColumnsForTheTool) {
+    const DetailsCase& c = GetParam();
+    EXPECT_EQ(PortDetailsText(c.port), QString::fromUtf8(c.details));
+    EXPECT_EQ(PortColumns(c.port), c.columns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhatTheSystemKnows, Details,
+    ::testing::Values(
+        DetailsCase{"UsbDevice",
+                    Usb("ttyACM0", "Tavrel", "IBUS Keyboard", "TV0042", 0x16c0, 0x05e1),
+                    "Tavrel IBUS Keyboard, 16c0:05e1, № TV0042",
+                    {"ttyACM0", "16c0:05e1", "TV0042", "Tavrel", "IBUS Keyboard"}},
+        // A product that starts with its maker's name is not given it twice.
+        DetailsCase{"ProductNamedAfterItsMaker",
+                    Usb("ttyUSB0", "FTDI", "FTDI FT232R USB UART", "A50285BI", 0x0403, 0x6001),
+                    "FTDI FT232R USB UART, 0403:6001, № A50285BI",
+                    {"ttyUSB0", "0403:6001", "A50285BI", "FTDI", "FTDI FT232R USB UART"}},
+        DetailsCase{"NoSerialNumber",
+                    Usb("ttyUSB1", "", "u-blox GNSS receiver", "", 0x1546, 0x01a7),
+                    "u-blox GNSS receiver, 1546:01a7",
+                    {"ttyUSB1", "1546:01a7", "-", "-", "u-blox GNSS receiver"}},
+        // Windows names every port; a built-in one has no USB numbers.
+        DetailsCase{"SystemDescriptionOnly",
+                    Bare("COM1", "Communications Port"),
+                    "Communications Port",
+                    {"COM1", "-", "-", "-", "Communications Port"}},
+        DetailsCase{"NothingKnown", Bare("ttyS0"), "", {"ttyS0", "-", "-", "-", "-"}},
+        // Blanks and line breaks in what a device reports are one blank.
+        DetailsCase{"BlanksInsideTheMakersText",
+                    Usb("ttyACM1", "Acme  Inc", "Modem\n X", " 12 ", 0x1234, 0xabcd),
+                    "Acme Inc Modem X, 1234:abcd, № 12",
+                    {"ttyACM1", "1234:abcd", "12", "Acme Inc", "Modem X"}}),
+    [](const ::testing::TestParamInfo<DetailsCase>& info) { return info.param.name; });
+
+TEST(PortTable, LinesUpItsColumnsOnePortALine) {
+    const QList<PortInfo> ports = {
+        Usb("ttyACM0", "Tavrel", "IBUS Keyboard", "TV0042", 0x16c0, 0x05e1), Bare("ttyS0"),
+        Usb("ttyUSB12", "", "GPS", "", 0x1546, 0x01a7)};
+    EXPECT_EQ(PortTable(ports),
+              QStringLiteral("ttyACM0   16c0:05e1  TV0042  Tavrel  IBUS Keyboard\n"
+                             "ttyS0     -          -       -       -\n"
+                             "ttyUSB12  1546:01a7  -       -       GPS\n"));
+    EXPECT_EQ(PortTable({}), QString());
+}
+
+TEST(PortEntries, ASourceOfPortsKeepsTheirDetailsAndTheComRule) {
+    const QList<PortInfo> system = {Usb("COM7", "Tavrel", "IBUS Keyboard", "TV1", 0x16c0, 0x05e1),
+                                    Bare("LPT1", "Printer Port"),
+                                    Bare("COM1", "Communications Port")};
+    SetPortSource([&] { return system; });
+    const QList<PortInfo> listed = AvailablePorts();
+    SetPortSource({});
+#ifdef _WIN32
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0], system[0]);
+    EXPECT_EQ(listed[1], system[2]);
+#else
+    EXPECT_EQ(listed, system);
+#endif
+}
+
 TEST(DevicePath, WindowsUsesTheDeviceNamespace) {
     EXPECT_EQ(DevicePathFor("COM3", true), QStringLiteral("\\\\.\\COM3"));
     EXPECT_EQ(DevicePathFor("", true), QStringLiteral("\\\\.\\"));

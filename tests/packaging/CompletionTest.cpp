@@ -73,6 +73,7 @@ TEST_F(Completion, OffersWhatEachPlaceTakes) {
         {{"show", "c"}, {"car.tvr"}},
         {{"write", "ttyACM0", "car.tvr", "--"}, {"--help", "--verify"}},
         {{"show", "car.tvr", "--"}, {"--help", "--json"}},
+        {{"ports", "--"}, {"--help", "--long"}},
         {{"set", "car.tvr", ""}, rows},
         {{"set", "car.tvr", "ibus"}, {"ibus2cdc"}},
         {{"set", "car.tvr", "IBUS2CDC", ""}, {"off", "on"}},

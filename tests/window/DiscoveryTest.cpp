@@ -1,9 +1,11 @@
 // The port search of the main window over a list of system ports that the
 // test sets: order, filter, the entry selected, no pile-up, typed text.
 
+#include "PortBoxDetails.h"
 #include "PortDiscovery.h"
 #include "WindowFixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTest>
 
@@ -99,3 +101,46 @@ TEST_F(MainWindow, SearchRunsOnlyOnItsButtonAfterStart) {
 }
 
 } // namespace
+
+namespace {
+
+PortInfo UsbPort(const char* maker, const char* product, const char* serial) {
+    PortInfo port;
+    port.manufacturer = maker;
+    port.description = product;
+    port.serialNumber = serial;
+    port.hasIds = true;
+    port.vendorId = 0x16c0;
+    port.productId = 0x05e1;
+    return port;
+}
+
+} // namespace
+
+TEST_F(MainWindow, TheDropDownShowsWhatTheSystemKnowsBesideEachName) {
+    SystemPorts() = {"COM3", "COM7"};
+    SystemPortDetails()["COM7"] =
+        UsbPort("Tavrel", "IBUS Keyboard with a long product name", "TV0042");
+    Click(Form1->btFindDev);
+    TComboBox* box = Form1->cbComPorts;
+    // The items and the box's text stay the bare names that connecting uses.
+    EXPECT_EQ(box->Items(), QStringList({"COM3", "COM7"}));
+    EXPECT_EQ(box->Text(), QStringLiteral("COM7"));
+    EXPECT_FALSE(box->itemData(0, kPortDetailsRole).isValid()) << "nothing known of COM3";
+    const QString details =
+        QStringLiteral("Tavrel IBUS Keyboard with a long product name, 16c0:05e1, № TV0042");
+    EXPECT_EQ(box->itemData(1, kPortDetailsRole).toString(), details);
+
+    // The list draws the name and its details, and is wide enough for both.
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window(), 2000));
+    const QModelIndex item = list->model()->index(1, 0);
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    const int drawn = list->itemDelegate()->sizeHint(option, item).width();
+    EXPECT_GE(drawn, list->fontMetrics().horizontalAdvance(QStringLiteral("COM7   ") + details));
+    EXPECT_GE(list->viewport()->width(), drawn) << "the longest item is not cut";
+    box->hidePopup();
+    EXPECT_EQ(box->Text(), QStringLiteral("COM7"));
+}

@@ -16,6 +16,7 @@ namespace wintest {
 namespace {
 
 QStringList g_systemPorts;
+QMap<QString, PortInfo> g_portDetails;
 int g_sourceCalls = 0;
 int g_sourceCallsAtStart = -1;
 bool g_pickersMadeByStart = true;
@@ -26,9 +27,15 @@ class WindowEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
         g_systemPorts = DefaultSystemPorts();
-        SetPortNameSource([] {
+        SetPortSource([] {
             ++g_sourceCalls;
-            return g_systemPorts;
+            QList<PortInfo> ports;
+            for (const QString& name : g_systemPorts) {
+                PortInfo port = g_portDetails.value(name);
+                port.name = name;
+                ports << port;
+            }
+            return ports;
         });
         testsupport::StartProgramForms();
         g_sourceCallsAtStart = g_sourceCalls;
@@ -36,7 +43,7 @@ class WindowEnvironment : public ::testing::Environment {
     }
     void TearDown() override {
         testsupport::EndProgramForms();
-        SetPortNameSource({});
+        SetPortSource({});
     }
 };
 
@@ -47,6 +54,9 @@ class WindowEnvironment : public ::testing::Environment {
 
 QStringList& SystemPorts() {
     return g_systemPorts;
+}
+QMap<QString, PortInfo>& SystemPortDetails() {
+    return g_portDetails;
 }
 int SourceCalls() {
     return g_sourceCalls;
@@ -169,6 +179,7 @@ void MainWindow::SetUp() {
     ShowMainWindow();
     Form1->ExtraPorts.clear();
     g_systemPorts = DefaultSystemPorts();
+    g_portDetails.clear();
     InitImage(ProgramImage());
     Form1->Refresh();
     Form1->disconnected();

@@ -8,6 +8,7 @@
 
 #include "ConfigImage.h"
 #include "ConfigRows.h"
+#include "PortInfo.h"
 #include "ProgramForms.h"
 #include "TestFiles.h"
 #include "TestImages.h"
@@ -15,6 +16,7 @@
 #include "Unit1.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -39,8 +41,10 @@ using testsupport::RowTexts;
 using testsupport::SetImage;
 using testsupport::WriteFile;
 
-// The system's port names that discovery sees.
+// The system's port names that discovery sees, and what the system knows of
+// some of them (none by default).
 QStringList& SystemPorts();
+QMap<QString, PortInfo>& SystemPortDetails();
 // How often discovery has asked for them, in all, and by the end of start-up.
 int SourceCalls();
 int SourceCallsAtStart();
