@@ -85,10 +85,7 @@ bool LoadWithTail(const QByteArray& name, ConfigImage& img, QByteArray& tail, QB
         return false;
     }
     if (data.size() > kImageSize + kMaxTailSize) {
-        error = name + QStringLiteral(": more than %1 bytes follow the first 155, too many to "
-                                      "carry in JSON")
-                           .arg(kMaxTailSize)
-                           .toUtf8();
+        error = name + ": " + TailTooLongText().toUtf8();
         return false;
     }
     std::memcpy(ImageBytes(img), data.constData(), kImageSize);

@@ -3,10 +3,12 @@
 #include "HexText.h"
 #include "RowEdit.h"
 #include "SlotTexts.h"
+#include "StrictJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -69,8 +71,9 @@ bool NumberField(const QJsonObject& o, const char* key, int max, int& value, con
     const QJsonValue v = o.value(QLatin1String(key));
     if (v.isUndefined())
         return true;
+    // The range first: a number beyond it need not fit any whole type.
     const double d = v.toDouble(-1);
-    if (!v.isDouble() || d != double(qint64(d)) || d < 0 || d > max) {
+    if (!v.isDouble() || !(d >= 0 && d <= max) || d != std::floor(d)) {
         error = QStringLiteral("%1: \"%2\" must be a whole number from 0 to %3")
                     .arg(where, QLatin1String(key))
                     .arg(max);
@@ -235,6 +238,11 @@ bool ApplyRow(const QJsonValue& value, bool haveImage, ConfigImage& img, QSet<in
 
 } // namespace
 
+QString TailTooLongText() {
+    return QStringLiteral("more than %1 bytes follow the first 155, too many to carry in JSON")
+        .arg(kMaxTailSize);
+}
+
 QJsonObject ConfigToJson(const ConfigImage& img, const QByteArray& tail) {
     QJsonArray rows;
     for (int r = 0; r < kRowCount; ++r)
@@ -265,6 +273,8 @@ bool ConfigFromJson(const QByteArray& json, ConfigImage& img, std::optional<QByt
         error = QStringLiteral("the JSON must be one object, as `tavrel show --json` prints it");
         return false;
     }
+    if (!StrictJsonChecked(json, error))
+        return false;
     const QJsonObject o = doc.object();
     if (!OnlyKnownFields(o, {"rows", "image", SwitchName(0), SwitchName(1), "tail"},
                          QStringLiteral("the object"), error))
@@ -306,6 +316,10 @@ bool ConfigFromJson(const QByteArray& json, ConfigImage& img, std::optional<QByt
         QByteArray bytes;
         if (!tailValue.isString() || !HexRun(tailValue.toString(), bytes)) {
             error = QStringLiteral("\"tail\" must be bytes in hexadecimal");
+            return false;
+        }
+        if (bytes.size() > kMaxTailSize) {
+            error = QStringLiteral("\"tail\": ") + TailTooLongText();
             return false;
         }
         tail = bytes;

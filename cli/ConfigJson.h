@@ -18,6 +18,10 @@ constexpr qint64 kMaxJsonSize = 1 << 20;
 // with the rows stays well within kMaxJsonSize.
 constexpr qint64 kMaxTailSize = 1 << 18;
 
+// Why the bytes after the image (a file's, or "tail") are more than
+// kMaxTailSize: the same limit for show --json and import.
+QString TailTooLongText();
+
 // The rows in the window's order with their decoded values, the two
 // switches, the whole image in hexadecimal, and as "tail" the bytes a file
 // holds after the image when there are any.

@@ -213,6 +213,16 @@ TEST_F(CliJson, ShowJsonRefusesATailTooLongToCarry) {
         << r.err.toStdString();
     EXPECT_EQ(RunCli({"show", file}).code, 0) << "the rows alone are shown";
     EXPECT_EQ(ReadFile(file), content);
+
+    // A tail of the limit goes both ways; one byte more is refused by
+    // import as well (the cases of bad JSON).
+    const QByteArray longest = ImageData(Crafted()) + QByteArray(256 * 1024, 'y');
+    WriteFile(file, longest);
+    const CliResult shown = RunCli({"show", file, "--json"});
+    ASSERT_EQ(shown.code, 0) << shown.err.toStdString();
+    const QString copy = Path("copy.tvr");
+    ASSERT_EQ(Import(shown.out.toUtf8(), copy, FromFile).code, 0);
+    EXPECT_EQ(ReadFile(copy), longest);
 }
 
 // The limit on the JSON is the same for a file and for standard input, and
@@ -405,6 +415,33 @@ TEST_F(CliJson, BadJsonIsRefusedAndTheFileStays) {
          "row D7 is an input and its direction cannot be changed"},
         {"D7 an output by its function alone", R"({"rows": [{"row": "D7", "function": 1}]})",
          "row D7 is an input and its direction cannot be changed"},
+        // What Qt's parser would take without a word.
+        {"a member given twice", R"({"rows": [], "ibus2cdc": true, "ibus2cdc": false})",
+         "the object: \"ibus2cdc\" is given twice"},
+        {"a row's member given twice",
+         R"({"rows": [{"row": "B4", "page": 1, "key": 4, "k\u0065y": 5}]})",
+         "\"rows\" element 1: \"key\" is given twice"},
+        {"a raw NUL in a string",
+         QByteArray(R"({"rows": [{"row": "B4", "text": "a)") + '\0' + R"(b", "page": 0}]})",
+         "\"rows\" element 1 \"text\": a raw control character (0x00)"},
+        {"a raw control character in a name",
+         QByteArray(R"({"rows": [{"row": "B4", "te)") + '\x1b' + R"(xt": "", "page": 0}]})",
+         "\"rows\" element 1: a raw control character (0x1b) in a member's name"},
+        {"a key beyond every whole type", R"({"rows": [{"row": "B4", "page": 1, "key": 1e300}]})",
+         "row B4: \"key\" must be a whole number from 0 to 255"},
+        {"a key just beyond 64 bits",
+         R"({"rows": [{"row": "B4", "page": 1, "key": 9223372036854775808}]})",
+         "row B4: \"key\" must be a whole number from 0 to 255"},
+        {"a function below every whole type", R"({"rows": [{"row": "C2", "function": -1e300}]})",
+         "row C2: \"function\" must be a whole number from 0 to 255"},
+        {"a slot beyond every whole type", R"({"rows": [{"row": "B4", "slot": 1e300, "page": 0}]})",
+         "row B4: \"slot\" is 12"},
+        // The tail that show --json would refuse to give.
+        {"a tail longer than show --json carries",
+         Edited(
+             good,
+             [](QJsonObject& o) { o["tail"] = QString(QByteArray(256 * 1024 + 1, 'x').toHex()); }),
+         "\"tail\": more than 262144 bytes follow the first 155"},
         // More than 1 MiB is refused whole, never read in part.
         {"trailing garbage after 1 MiB", Padded(good, kMiB) + "garbage", "larger than 1 MiB"},
         {"valid JSON over 1 MiB", Padded(good, kMiB + 1), "larger than 1 MiB"},
