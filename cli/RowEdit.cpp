@@ -151,9 +151,23 @@ bool SetKey(ConfigImage& img, int row, const QStringList& args, QString& error) 
         return false;
     }
     // The longest run of leading words that names a key is the key; the rest
-    // are modifiers. This lets names with blanks go unquoted.
+    // are modifiers. This lets names with blanks go unquoted. A run longer
+    // than the longest name can name none, so only so many words are tried:
+    // a long list of modifiers costs no more than the words it has.
+    static const int longest = [] {
+        int most = 0;
+        for (const QString& row : KeyboardList())
+            most = qMax(most, int(Fold(row.mid(row.indexOf(QLatin1Char('=')) + 1)).size()));
+        return most;
+    }();
+    int words = 0;
+    for (int folded = 0; words < args.size() && words < longest; ++words) {
+        folded += int(Fold(args.at(words)).size());
+        if (folded > longest)
+            break;
+    }
     int key = -1, used = 0;
-    for (int n = args.size(); n >= 1 && key < 0; --n) {
+    for (int n = qMax(words, 1); n >= 1 && key < 0; --n) {
         const QString typed = args.mid(0, n).join(QLatin1Char(' '));
         if (n == 1) {
             const auto num = NumberIn(typed, 255, "keyboard usage", error);
