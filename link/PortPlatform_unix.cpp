@@ -43,35 +43,74 @@ QString GroupName(gid_t gid) {
     return QString::number(gid);
 }
 
+// The index of the pseudo-terminal whose slave side device is, or -1 when
+// it is none (the slaves of Unix98 terminals have the majors 136 to 143).
+int PtyIndexOf(dev_t device) {
+    const unsigned maj = major(device);
+    return maj >= 136 && maj <= 143 ? int((maj - 136) * 256 + minor(device)) : -1;
+}
+
+// Whether a descriptor (st what it leads to, fdInfo its entry in
+// /proc/PID/fdinfo) is the master side of pseudo-terminal ptyIndex. The
+// kernel names a master's terminal in its fdinfo; a master whose terminal is
+// not named there is taken for this one's.
+bool IsMasterOf(const QString& fdInfo, const struct stat& st, int ptyIndex) {
+    if (!S_ISCHR(st.st_mode) || st.st_rdev != makedev(5, 2)) // /dev/ptmx
+        return false;
+    QFile info(fdInfo);
+    if (!info.open(QIODevice::ReadOnly))
+        return true;
+    for (const QByteArray& line : info.readAll().split('\n'))
+        if (line.startsWith("tty-index:"))
+            return line.mid(10).trimmed().toInt() == ptyIndex;
+    return true;
+}
+
 // The process that has the device open, found through the descriptors that
 // /proc shows: every process's as root, the user's own otherwise. Another
-// program is preferred to this one; 0 when none is seen.
+// program is preferred to this one, and a program that uses the port to the
+// one that plays the device on the other side of a pseudo-terminal (which
+// holds its master, and often the port too, as the simulated device does):
+// the one to tell is the program that keeps others out. 0 when none is seen.
 qint64 HolderOf(const QByteArray& path, QString* program) {
     struct stat device;
     if (::stat(path.constData(), &device) != 0 || !S_ISCHR(device.st_mode))
         return 0;
+    const int ptyIndex = PtyIndexOf(device.st_rdev);
     const qint64 self = ::getpid();
-    qint64 found = 0;
+    qint64 user = 0, otherEnd = 0;
+    bool selfHolds = false;
     const QStringList pids =
         QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& name : pids) {
         bool numeric = false;
         const qint64 pid = name.toLongLong(&numeric);
-        if (!numeric || (found && pid == self))
+        if (!numeric)
             continue;
         const QString fdDir = QStringLiteral("/proc/") + name + QStringLiteral("/fd/");
         const QStringList fds = QDir(fdDir).entryList(QDir::System | QDir::NoDotAndDotDot);
+        bool holds = false, master = false;
         for (const QString& fd : fds) {
             struct stat st;
-            if (::stat(QFile::encodeName(fdDir + fd).constData(), &st) == 0 &&
-                S_ISCHR(st.st_mode) && st.st_rdev == device.st_rdev) {
-                found = pid;
-                break;
-            }
+            if (::stat(QFile::encodeName(fdDir + fd).constData(), &st) != 0)
+                continue;
+            if (S_ISCHR(st.st_mode) && st.st_rdev == device.st_rdev)
+                holds = true;
+            else if (ptyIndex >= 0 && !master)
+                master =
+                    IsMasterOf(QStringLiteral("/proc/%1/fdinfo/%2").arg(name, fd), st, ptyIndex);
         }
-        if (found && found != self)
+        if (!holds)
+            continue;
+        if (pid == self)
+            selfHolds = true;
+        else if (!master) {
+            user = pid;
             break;
+        } else if (!otherEnd)
+            otherEnd = pid;
     }
+    const qint64 found = user ? user : otherEnd ? otherEnd : selfHolds ? self : 0;
     if (found && found != self) {
         QFile comm(QStringLiteral("/proc/%1/comm").arg(found));
         if (comm.open(QIODevice::ReadOnly))

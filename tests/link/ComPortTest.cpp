@@ -241,6 +241,29 @@ TEST(Exclusive, PortHeldByAnotherProgramNamesIt) {
     ClosePort(h);
 }
 
+// The simulated device keeps its terminal open on both sides; a refusal
+// names the program that uses the port, not the device behind it, though the
+// device came first. (The system keeps the first 15 bytes of a program name.)
+TEST(Exclusive, PortOfASimulatedDeviceNamesTheProgramUsingIt) {
+    QProcess device;
+    device.start(QStringLiteral(DEVSIM_EXE), {"--bus-interval", "0"});
+    ASSERT_TRUE(device.waitForStarted(5000));
+    const QString path = testsupport::NextLine(device);
+    ASSERT_TRUE(path.startsWith("/dev/")) << path.toStdString();
+    std::unique_ptr<QProcess> holder(StartHolder({"hold", path}));
+    ASSERT_EQ(testsupport::NextLine(*holder), QStringLiteral("OPEN"));
+
+    EXPECT_EQ(OpenAt(path), INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(LastPortError.contains(
+        QStringLiteral("(link_port_holde, процесс %1)").arg(holder->processId())))
+        << LastPortError.toStdString();
+
+    holder->closeWriteChannel();
+    ASSERT_TRUE(holder->waitForFinished(5000));
+    device.terminate();
+    ASSERT_TRUE(device.waitForFinished(5000));
+}
+
 TEST(Exclusive, PermissionRefusalNamesTheDevicesGroup) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs to run as root to try the port as another user";
