@@ -114,11 +114,11 @@ bool SaveCapture(const MonitorOptions& options, const std::vector<uint8_t>& raw)
     const QByteArray bytes(reinterpret_cast<const char*>(raw.data()),
                            static_cast<qsizetype>(raw.size()));
     if (fileplatform::ReplaceRegularFile(options.saveName, bytes, false, reason)) {
-        Put(stderr, "tavrel: saved " + options.saveName + " (" +
+        Put(stderr, "tavrel: saved " + Shown(options.saveName) + " (" +
                         QByteArray::number(qsizetype(raw.size())) + " bytes)\n");
         return true;
     }
-    Fail(options.saveName + ": " + TrimSystemText(reason).toUtf8());
+    FailAbout(options.saveName, TrimSystemText(reason));
     return false;
 }
 
@@ -158,7 +158,7 @@ int MonitorCapture(const MonitorOptions& options, Printer& printer) {
     if (IsStandardStream(options.fromName)) {
         QFile in;
         if (!in.open(stdin, QIODevice::ReadOnly))
-            return Fail(QByteArray("standard input: ") + in.errorString().toUtf8());
+            return FailAbout(options.fromName, in.errorString());
         for (;;) {
             const QByteArray chunk = in.read(kCaptureChunk);
             const bool end = chunk.isEmpty();
@@ -169,9 +169,10 @@ int MonitorCapture(const MonitorOptions& options, Printer& printer) {
         QByteArray data;
         QString error;
         if (!fileplatform::ReadRegularFile(options.fromName, kCaptureLimit + 1, data, error))
-            return Fail(options.fromName + ": " + TrimSystemText(error).toUtf8());
+            return FailAbout(options.fromName, TrimSystemText(error));
         if (data.size() > kCaptureLimit)
-            return Fail(options.fromName + ": larger than 256 MiB, too large for a capture");
+            return FailAbout(options.fromName,
+                             QStringLiteral("larger than 256 MiB, too large for a capture"));
         // In pieces, so that the items of a large capture are never all held
         // at once, and the decoding stops where --count or --seconds ends it.
         for (qsizetype at = 0;;) {
@@ -189,7 +190,7 @@ int MonitorPort(const QString& portName, const MonitorOptions& options, Printer&
     HANDLE port = INVALID_HANDLE_VALUE;
     QString error;
     if (!OpenBusPort(portName, port, error))
-        return Fail(error);
+        return FailAbout(portName.toUtf8(), error);
     gStop = 0;
     std::signal(SIGINT, OnStop);
     std::signal(SIGTERM, OnStop);
@@ -240,7 +241,8 @@ int MonitorPort(const QString& portName, const MonitorOptions& options, Printer&
     std::signal(SIGTERM, SIG_DFL);
     const bool saved = SaveCapture(options, raw);
     if (gone)
-        return Fail(portName + QStringLiteral(": the device is gone; what came before is kept"));
+        return FailAbout(portName.toUtf8(),
+                         QStringLiteral("the device is gone; what came before is kept"));
     return saved ? kOk : kFailed;
 }
 
@@ -250,10 +252,12 @@ int CmdMonitor(Words args) {
     MonitorOptions options;
     options.json = args.Take("--json");
     QList<QByteArray> counts, seconds, saves, froms, onlys, sends;
-    if (!args.TakeValues("--count", counts) || !args.TakeValues("--seconds", seconds) ||
-        !args.TakeValues("--save", saves) || !args.TakeValues("--from", froms) ||
-        !args.TakeValues("--only", onlys) || !args.TakeValues("--send", sends))
-        return UsageError("monitor", "an option needs a value");
+    args.TakeValues("--count", counts);
+    args.TakeValues("--seconds", seconds);
+    args.TakeValues("--save", saves);
+    args.TakeValues("--from", froms);
+    args.TakeValues("--only", onlys);
+    args.TakeValues("--send", sends);
     if (counts.size() > 1 || seconds.size() > 1 || saves.size() > 1 || froms.size() > 1)
         return UsageError("monitor", "each option but --only and --send at most once");
     if (!counts.isEmpty() && !ParseCount(counts[0], 1, 1000000000, options.count))
@@ -290,18 +294,22 @@ int CmdMonitor(Words args) {
     options.from = !froms.isEmpty();
     if (options.from)
         options.fromName = froms[0];
-    if (options.from ? args.size() != 0 : args.size() != 1)
-        return UsageError("monitor", options.from ? "--from takes no PORT" : "monitor needs PORT");
+    if (options.from && args.size() != 0)
+        return UsageError("monitor", "--from takes no PORT");
+    if (!options.from && args.size() != 1)
+        return UsageError("monitor", "monitor needs PORT or --from CAPTURE");
     if (options.save && !IsStandardStream(options.saveName)) {
         // Refused before anything is read: a device, a folder, a pipe.
         const QString refusal = fileplatform::ReplaceRefusal(options.saveName);
         if (!refusal.isEmpty())
-            return Fail(options.saveName + ": " + TrimSystemText(refusal).toUtf8());
+            return FailAbout(options.saveName, TrimSystemText(refusal));
     }
     // With the raw bytes on standard output, the lines go to standard error.
     if (!sends.isEmpty() && options.from)
         return UsageError("monitor", "--send needs PORT, not --from");
     const bool rawOut = options.save && IsStandardStream(options.saveName);
+    // A reader that goes away (`| head`) ends the monitor with its capture kept.
+    ClosedReaderEndsNormally();
     Printer printer(options, rawOut ? stderr : stdout);
     return options.from ? MonitorCapture(options, printer)
                         : MonitorPort(args.text[0], options, printer);
@@ -310,15 +318,13 @@ int CmdMonitor(Words args) {
 int CmdSend(Words args) {
     const bool raw = args.Take("--raw");
     QList<QByteArray> repeats, intervals;
-    if (!args.TakeValues("--repeat", repeats) || !args.TakeValues("--interval", intervals))
-        return UsageError("send", "an option needs a value");
+    args.TakeValues("--repeat", repeats);
+    args.TakeValues("--interval", intervals);
     long long repeat = 1, interval = 100;
     if (repeats.size() > 1 || intervals.size() > 1 ||
         (!repeats.isEmpty() && !ParseCount(repeats[0], 1, 1000000, repeat)) ||
         (!intervals.isEmpty() && !ParseCount(intervals[0], 0, 3600000, interval)))
         return UsageError("send", "--repeat needs a count from 1, --interval milliseconds");
-    if (args.size() < 2)
-        return UsageError("send", "send needs PORT and the packet's bytes");
     // No port is called as a module is: the port has been left out.
     if (bus::AddressByName(args.text[0].toStdString()) >= 0)
         return UsageError("send", "send needs PORT first; \"" + args.text[0] +
@@ -333,15 +339,15 @@ int CmdSend(Words args) {
     HANDLE port = INVALID_HANDLE_VALUE;
     QString openError;
     if (!OpenBusPort(args.text[0], port, openError))
-        return Fail(openError);
+        return FailAbout(args.names[0], openError);
     const QByteArray text = QByteArray::fromStdString(bus::Hex(packet.data(), packet.size()));
     int status = kOk;
     for (long long i = 0; i < repeat; ++i) {
         if (i > 0 && interval > 0)
             QThread::msleep(static_cast<unsigned long>(interval));
         if (!SendBusPacket(port, packet)) {
-            status = Fail(args.text[0] + QStringLiteral(": the line did not come to rest or the "
-                                                        "device is gone; not sent"));
+            status = FailAbout(args.names[0], QStringLiteral("the line did not come to rest or "
+                                                             "the device is gone; not sent"));
             break;
         }
         Out("sent " + text + "\n");

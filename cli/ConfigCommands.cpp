@@ -27,8 +27,9 @@
 
 namespace {
 
+// The file first, as every message about a file begins.
 QByteArray FileError(const char* caption, const QByteArray& name, const QString& reason) {
-    return QCoreApplication::translate("TForm1", caption).toUtf8() + ": " + name + ": " +
+    return InputName(name) + ": " + QCoreApplication::translate("TForm1", caption).toUtf8() + ": " +
            reason.toUtf8();
 }
 
@@ -37,7 +38,7 @@ const char* const kLoadCaption = QT_TRANSLATE_NOOP("TForm1", "Ошибка пр�
 const char* const kSaveCaption = QT_TRANSLATE_NOOP("TForm1", "Ошибка при сохранении конфигурации");
 
 QByteArray NotAcceptedError(const QByteArray& name) {
-    return name + ": " +
+    return InputName(name) + ": " +
            QCoreApplication::translate("TForm1", "Формат файла не соответсвует").toUtf8();
 }
 
@@ -85,7 +86,7 @@ bool LoadWithTail(const QByteArray& name, ConfigImage& img, QByteArray& tail, QB
         return false;
     }
     if (data.size() > kImageSize + kMaxTailSize) {
-        error = name + ": " + TailTooLongText().toUtf8();
+        error = InputName(name) + ": " + TailTooLongText().toUtf8();
         return false;
     }
     std::memcpy(ImageBytes(img), data.constData(), kImageSize);
@@ -200,34 +201,27 @@ const QString kPortPrefix = QStringLiteral("port:");
 } // namespace
 
 int CmdPorts(Words args) {
-    const bool details = args.Take(QStringLiteral("--long"));
-    if (args.size() != 0)
-        return UsageError("ports", "ports takes no arguments but --long");
-    if (details) {
+    if (args.Take(QStringLiteral("--long"))) {
         Out(PortTable(AvailablePorts()));
         return kOk;
     }
     for (const QString& name : AvailablePortEntries())
-        Out(name + "\n");
+        Out(Shown(name) + "\n");
     return kOk;
 }
 
 int CmdIdentify(Words args) {
-    if (args.size() != 1)
-        return UsageError("identify", "identify needs PORT");
     ConfigImage img;
     InitImage(img);
     Connection c;
     QString error;
     if (!c.Open(args.text[0], img, error))
-        return Fail(error);
+        return FailAbout(args.names[0], error);
     Out(QStringLiteral("version %1\n").arg(c.version()));
     return kOk;
 }
 
 int CmdRead(Words args) {
-    if (args.size() != 2)
-        return UsageError("read", "read needs PORT and FILE");
     const QByteArray& file = args.names[1];
     // Refused at once, before the device is asked.
     const QString refusal = IsStandardStream(file) ? QString() : SaveRefusal(file);
@@ -236,7 +230,7 @@ int CmdRead(Words args) {
     ConfigImage img;
     QString error;
     if (!ReadFromDevice(args.text[0], img, error))
-        return Fail(error);
+        return FailAbout(args.names[0], error);
     if (IsStandardStream(file)) {
         Out(QByteArray(reinterpret_cast<const char*>(ImageBytes(img)), kImageSize));
         return kOk;
@@ -244,14 +238,12 @@ int CmdRead(Words args) {
     QByteArray failure;
     if (!Save(file, img, false, failure))
         return Fail(failure);
-    Out("saved " + file + "\n");
+    Out("saved " + Shown(file) + "\n");
     return kOk;
 }
 
 int CmdWrite(Words args) {
     const bool verify = args.Take(QStringLiteral("--verify"));
-    if (args.size() != 2)
-        return UsageError("write", "write needs PORT and FILE");
     ConfigImage img;
     QByteArray failure;
     if (!Load(args.names[1], img, failure))
@@ -259,13 +251,14 @@ int CmdWrite(Words args) {
     Connection c;
     QString error;
     if (!c.Open(args.text[0], img, error))
-        return Fail(error);
+        return FailAbout(args.names[0], error);
     // Every write is read back; --verify names where the device differs.
     const WriteOutcome written = WriteConfiguration(img, c.handle());
     if (!written.ok) {
         const QString diff =
             verify && written.readBack ? FirstDifference(img, written.device) : QString();
-        return Fail(diff.isEmpty() ? written.text : QStringLiteral("verify failed: ") + diff);
+        return FailAbout(args.names[0],
+                         diff.isEmpty() ? written.text : QStringLiteral("verify failed: ") + diff);
     }
     if (verify)
         Out(QStringLiteral("verified\n"));
@@ -274,8 +267,6 @@ int CmdWrite(Words args) {
 
 int CmdShow(Words args) {
     const bool json = args.Take(QStringLiteral("--json"));
-    if (args.size() != 1)
-        return UsageError("show", "show needs FILE");
     ConfigImage img;
     QByteArray failure;
     if (json) {
@@ -296,8 +287,6 @@ int CmdShow(Words args) {
 }
 
 int CmdSet(Words args) {
-    if (args.size() < 3)
-        return UsageError("set", "set needs FILE, a row or switch, and a value");
     const QByteArray& file = args.names[0];
     if (IsStandardStream(file))
         return UsageError("set", "set changes a file; a file named - is ./-");
@@ -318,9 +307,10 @@ int CmdSet(Words args) {
     return kOk;
 }
 
+// As diff(1): 0 the same, 1 different, 2 trouble (a configuration that
+// cannot be read, a wrong command line), so that a script tells them apart.
 int CmdDiff(Words args) {
-    if (args.size() != 2)
-        return UsageError("diff", "diff needs two configurations: FILE or port:PORT each");
+    constexpr int kDiffer = 1, kTrouble = 2;
     ConfigImage img[2];
     for (int i = 0; i < 2; ++i) {
         const QString& source = args.text[i];
@@ -330,11 +320,11 @@ int CmdDiff(Words args) {
                 return UsageError("diff", "port: needs a port name");
             QString error;
             if (!ReadFromDevice(port, img[i], error))
-                return Fail(source + ": " + error);
+                return FailAbout(port.toUtf8(), error), kTrouble;
         } else {
             QByteArray failure;
             if (!Load(args.names[i], img[i], failure))
-                return Fail(failure);
+                return Fail(failure), kTrouble;
         }
     }
     const std::vector<ConfigChange> changes = ConfigChanges(img[0], img[1]);
@@ -342,12 +332,10 @@ int CmdDiff(Words args) {
         const QString name = c.kind == ConfigChange::Row ? RowName(c.index) : SwitchName(c.index);
         Out(name + '\t' + c.a + '\t' + c.b + '\n');
     }
-    return changes.empty() ? kOk : kFailed;
+    return changes.empty() ? kOk : kDiffer;
 }
 
 int CmdImport(Words args) {
-    if (args.size() != 2)
-        return UsageError("import", "import needs JSON and FILE");
     const QByteArray source =
         IsStandardStream(args.names[0]) ? QByteArray("standard input") : args.names[0];
     // One byte more than the limit tells a text over it, which is refused
@@ -357,18 +345,16 @@ int CmdImport(Words args) {
     if (!ReadInput(args.names[0], kMaxJsonSize + 1, json, reason))
         return Fail(source + ": " + reason.toUtf8());
     if (json.size() > kMaxJsonSize) {
-        Put(stderr,
-            "tavrel: " + source +
-                QStringLiteral(": larger than %1 MiB, too large for a configuration's JSON\n")
-                    .arg(kMaxJsonSize >> 20)
-                    .toUtf8());
+        Fail(source + QStringLiteral(": larger than %1 MiB, too large for a configuration's JSON")
+                          .arg(kMaxJsonSize >> 20)
+                          .toUtf8());
         return kUsage;
     }
     ConfigImage img;
     std::optional<QByteArray> tail;
     QString error;
     if (!ConfigFromJson(json, img, tail, error)) {
-        Put(stderr, "tavrel: " + source + ": " + error.toUtf8() + "\n");
+        Fail(source + ": " + error.toUtf8());
         return kUsage;
     }
     if (IsStandardStream(args.names[1]))
@@ -379,6 +365,6 @@ int CmdImport(Words args) {
     if (tail ? !SaveWithTail(args.names[1], img, *tail, failure)
              : !Save(args.names[1], img, true, failure))
         return Fail(failure);
-    Out("saved " + args.names[1] + "\n");
+    Out("saved " + Shown(args.names[1]) + "\n");
     return kOk;
 }

@@ -1,6 +1,7 @@
 #include "Usage.h"
 
 #include "BusCommands.h"
+#include "CommandLine.h"
 #include "ConfigCommands.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@ namespace {
 
 const char* const kTool =
     "Usage: tavrel COMMAND [ARGS...]\n"
+    "       tavrel --help | --version\n"
     "\n"
     "Reads, writes and edits the configuration of the device from a shell.\n"
     "\n"
@@ -29,7 +31,9 @@ const char* const kTool =
     "absolute device path (/dev/ttyACM0). FILE is a configuration file of\n"
     "155 bytes (.tvr), a regular file or a link to one: pipes, devices and\n"
     "folders are refused. `-` is standard input for show and write and standard\n"
-    "output for read. `tavrel help COMMAND` or `tavrel COMMAND --help` tells more.\n"
+    "output for read. An option is never taken for a FILE: `--` ends the\n"
+    "options, and ./--json names a file so called. `tavrel help COMMAND` or\n"
+    "`tavrel COMMAND --help` tells more.\n"
     "\n"
     "--lang ru|en before or after the command chooses the language of the\n"
     "messages and of the plain text of show and diff (the system's language\n"
@@ -37,7 +41,7 @@ const char* const kTool =
     "import and the exit status are the same in both.\n"
     "\n"
     "Exit status: 0 success, 1 the port, the device or a file failed,\n"
-    "2 the command line is wrong.\n";
+    "2 the command line is wrong (diff: 1 the two differ, 2 trouble).\n";
 
 const char* const kPorts = QT_TRANSLATE_NOOP(
     "Usage", "Usage: tavrel ports [--long]\n"
@@ -143,8 +147,8 @@ const char* const kDiff =
     "  tavrel diff car.tvr port:ttyACM0\n"
     "  B4\tKeyboard a and A\tnone\n"
     "\n"
-    "Exit status: 0 the two are the same, 1 they differ or one could not be\n"
-    "read, 2 the command line is wrong.\n";
+    "Exit status, as diff(1): 0 the two are the same, 1 they differ, 2 one\n"
+    "could not be read or the command line is wrong.\n";
 
 const char* const kImport =
     "Usage: tavrel import JSON FILE\n"
@@ -213,6 +217,10 @@ const char* const kMonitor = QT_TRANSLATE_NOOP(
              "                  the rest. A port is one program's at a time: while the\n"
              "                  monitor runs, `tavrel send` cannot reach the device\n");
 
+const char* const kHelp = "Usage: tavrel help [COMMAND]\n"
+                          "\n"
+                          "Prints the help of the tool, or of COMMAND.\n";
+
 const char* const kSend = QT_TRANSLATE_NOOP(
     "Usage", "Usage: tavrel send PORT SRC DST DATA... [--repeat N] [--interval MS]\n"
              "       tavrel send PORT --raw PACKET...\n"
@@ -236,22 +244,56 @@ const char* const kSend = QT_TRANSLATE_NOOP(
              "  tavrel send ttyACM0 MFL RAD 32 11          # volume + as the steering wheel\n"
              "  tavrel send ttyACM0 --raw 50 04 68 32 11 1F\n");
 
-} // namespace
+int CmdHelp(Words args);
 
 // In the order of the tool's help.
 const Command kCommands[] = {
-    {"ports", kPorts, CmdPorts},       {"identify", kIdentify, CmdIdentify},
-    {"read", kRead, CmdRead},          {"write", kWrite, CmdWrite},
-    {"show", kShow, CmdShow},          {"set", kSet, CmdSet},
-    {"diff", kDiff, CmdDiff},          {"import", kImport, CmdImport},
-    {"monitor", kMonitor, CmdMonitor}, {"send", kSend, CmdSend},
+    {"ports", "", "--long", kPorts, CmdPorts},
+    {"identify", "PORT", "", kIdentify, CmdIdentify},
+    {"read", "PORT FILE", "", kRead, CmdRead},
+    {"write", "PORT FILE", "--verify", kWrite, CmdWrite},
+    {"show", "FILE", "--json", kShow, CmdShow},
+    {"set", "FILE ROW VALUE...", "", kSet, CmdSet},
+    {"diff", "A B", "", kDiff, CmdDiff},
+    {"import", "JSON FILE", "", kImport, CmdImport},
+    {"monitor", "[PORT]", "--count= --seconds= --save= --from= --json --only= --send=", kMonitor,
+     CmdMonitor},
+    {"send", "PORT PACKET...", "--raw --repeat= --interval=", kSend, CmdSend},
+    {"help", "[COMMAND]", "", kHelp, CmdHelp},
 };
+
+int CmdHelp(Words args) {
+    const QString name = args.text.value(0);
+    const QString text = UsageText(name);
+    if (text.isEmpty())
+        return UnknownCommand(name);
+    Out(text);
+    return kOk;
+}
+
+} // namespace
 
 const Command* FindCommand(const QString& name) {
     for (const Command& c : kCommands)
         if (name == QLatin1String(c.name))
             return &c;
     return nullptr;
+}
+
+QStringList CommandNames() {
+    QStringList names;
+    for (const Command& c : kCommands)
+        names.append(QString::fromLatin1(c.name));
+    return names;
+}
+
+int UnknownCommand(const QString& name) {
+    const QString near = Nearest(name, CommandNames());
+    return UsageError(QString(), near.isEmpty()
+                                     ? Cli::tr("неизвестная команда «%1»").arg(name)
+                                     : QCoreApplication::translate(
+                                           "Cli", "неизвестная команда «%1»; может быть, «%2»?")
+                                           .arg(name, near));
 }
 
 QString UsageText(const QString& command) {

@@ -1,7 +1,11 @@
 // tavrel: the configurator on the command line, for scripts and for devices
 // reached without a screen.
+//
+//   tavrel [--lang ru|en] COMMAND [OPTIONS] [ARGUMENTS]
+//   tavrel --help | --version
 
 #include "CliCommon.h"
+#include "CommandLine.h"
 #include "FilePlatform.h"
 #include "Language.h"
 #include "Usage.h"
@@ -9,44 +13,68 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <csignal>
+
 namespace {
 
-// Takes --lang and its value out of the command line, wherever they stand,
-// and speaks the language chosen. False when --lang names no language.
-bool TakeLanguage(Words& args) {
-    const LanguageChoice choice = ChooseLanguage(QStringList(QStringLiteral("tavrel")) + args.text,
-                                                 QLocale::system().uiLanguages());
-    InstallLanguage(choice.language);
-    for (qsizetype i = args.size() - 1; i >= 0; --i) {
-        if (args.text[i].startsWith(QLatin1String("--lang="))) {
-            args.text.removeAt(i);
-            args.names.removeAt(i);
-        }
-    }
-    QList<QByteArray> values;
-    return args.TakeValues(QStringLiteral("--lang"), values) && choice.error.isEmpty();
-}
-
 int Run(int argc, char** argv) {
-    Words args;
-    fileplatform::CommandLineArguments(argc, argv, args.text, args.names);
-    if (!TakeLanguage(args))
-        return UsageError(QString(), QStringLiteral("--lang takes ru or en"));
-    if (args.text.isEmpty())
-        return UsageError(QString(), "no command given");
-    const QString name = args.text.takeFirst();
-    args.names.removeFirst();
-    if (name == "--help" || name == "-h" || name == "help") {
-        const QString text = UsageText(args.text.value(0));
-        if (text.isEmpty())
-            return UsageError(QString(), "unknown command \"" + args.text.value(0) + "\"");
-        Out(text);
-        return kOk;
+    Words words;
+    fileplatform::CommandLineArguments(argc, argv, words.text, words.names);
+    // The language first, wherever --lang stands, so that every text speaks it.
+    const LanguageChoice language = ChooseLanguage(
+        QStringList(QStringLiteral("tavrel")) + words.text, QLocale::system().uiLanguages());
+    InstallLanguage(language.language);
+    if (!language.error.isEmpty())
+        return UsageError(QString(), Cli::tr("--lang принимает ru или en"));
+    // The program's own options come before the command.
+    qsizetype at = 0;
+    for (; at < words.size(); ++at) {
+        const QString& word = words.text[at];
+        if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
+            Out(UsageText());
+            return kOk;
+        }
+        if (word == QLatin1String("--version") || word == QLatin1String("-V")) {
+            Out(QStringLiteral("tavrel " TAVREL_VERSION "\n"));
+            return kOk;
+        }
+        if (word == QLatin1String("--lang")) {
+            ++at;
+            continue;
+        }
+        if (word.startsWith(QLatin1String("--lang=")))
+            continue;
+        if (word == QLatin1String("--")) {
+            ++at;
+            break;
+        }
+        if (word.startsWith(QLatin1Char('-')) && word != QLatin1String("-")) {
+            const QString near =
+                Nearest(word, {QStringLiteral("--help"), QStringLiteral("--version"),
+                               QStringLiteral("--lang")});
+            return UsageError(
+                QString(),
+                near.isEmpty()
+                    ? Cli::tr("неизвестный параметр %1").arg(word)
+                    : Cli::tr("неизвестный параметр %1; может быть, «%2»?").arg(word, near));
+        }
+        break;
     }
+    if (at >= words.size())
+        return UsageError(QString(), Cli::tr("не указана команда"));
+    const QString name = words.text[at];
     const Command* command = FindCommand(name);
     if (!command)
-        return UsageError(QString(), "unknown command \"" + name + "\"");
-    if (args.text.contains("--help") || args.text.contains("-h")) {
+        return UnknownCommand(name);
+    Words rest;
+    rest.text = words.text.mid(at + 1);
+    rest.names = words.names.mid(at + 1);
+    Words args;
+    bool help = false;
+    QString error;
+    if (!ReadCommandLine(*command, rest, args, help, error))
+        return UsageError(name, error);
+    if (help) {
         Out(UsageText(name));
         return kOk;
     }
@@ -57,6 +85,12 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     fileplatform::EnsureStandardDescriptors();
+#ifdef SIGPIPE
+    // A reader that goes away ends the program as it ends every writer to a
+    // closed pipe, also where the parent left the signal ignored; the
+    // monitor, which keeps its capture then, takes the failed write instead.
+    std::signal(SIGPIPE, SIG_DFL);
+#endif
     QCoreApplication app(argc, argv);
     return Finish(Run(argc, argv));
 }

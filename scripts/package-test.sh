@@ -73,6 +73,9 @@ for page in tavrel tavrel-devsim tavrel-configurator; do
 done
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY tavrel-configurator --version)" = \
     "tavrel-configurator $(dpkg-deb -f "$deb" Version)" ] || fail "tavrel-configurator --version"
+[ "$(tavrel --version)" = "tavrel $(dpkg-deb -f "$deb" Version)" ] || fail "tavrel --version"
+[ "$(tavrel-devsim --program-version)" = "tavrel-devsim $(dpkg-deb -f "$deb" Version)" ] ||
+    fail "tavrel-devsim --program-version"
 
 tavrel-devsim --version 7 --link "$work/ttySIM0" >"$work/devsim.out" 2>&1 &
 sim=$!

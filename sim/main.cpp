@@ -302,6 +302,10 @@ int ReadCommandLine(const QStringList& words, Settings& settings) {
     parser.setApplicationDescription(QString::fromUtf8(kDescription));
     const QCommandLineOption help(QStringList{"h", "help"}, "Show this text.");
     parser.addOption(help);
+    // --version is the firmware's byte, as scripts have long given it.
+    const QCommandLineOption programVersion(QStringLiteral("program-version"),
+                                            "Print the program's name and version.");
+    parser.addOption(programVersion);
     for (const SimOption& o : options)
         parser.addOption(o.option);
     // The words are taken as Latin-1, one character a byte, so that a path
@@ -316,6 +320,10 @@ int ReadCommandLine(const QStringList& words, Settings& settings) {
     }
     if (parser.isSet(help)) {
         std::cout << parser.helpText().toStdString();
+        return 0;
+    }
+    if (parser.isSet(programVersion)) {
+        std::cout << "tavrel-devsim " TAVREL_VERSION "\n";
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())

@@ -29,6 +29,61 @@
     </message>
 </context>
 <context>
+    <name>Cli</name>
+    <message>
+        <source>Подробнее: %1</source>
+        <translation>Try &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>стандартный вывод</source>
+        <translation>standard output</translation>
+    </message>
+    <message>
+        <source>стандартный ввод</source>
+        <translation>standard input</translation>
+    </message>
+    <message>
+        <source>неизвестная команда «%1»</source>
+        <translation>unknown command &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>неизвестная команда «%1»; может быть, «%2»?</source>
+        <translation>unknown command &apos;%1&apos;; did you mean &apos;%2&apos;?</translation>
+    </message>
+    <message>
+        <source>неизвестный параметр %1</source>
+        <translation>unknown option %1</translation>
+    </message>
+    <message>
+        <source>неизвестный параметр %1; может быть, «%2»?</source>
+        <translation>unknown option %1; did you mean &apos;%2&apos;?</translation>
+    </message>
+    <message>
+        <source>параметр %1 не принимает значения</source>
+        <translation>%1 takes no value</translation>
+    </message>
+    <message>
+        <source>параметру %1 нужно значение</source>
+        <translation>%1 needs a value</translation>
+    </message>
+    <message>
+        <source>не хватает аргументов: %1</source>
+        <translation>missing %1</translation>
+    </message>
+    <message>
+        <source>лишние аргументы: %1</source>
+        <translation>too many arguments: %1</translation>
+    </message>
+    <message>
+        <source>--lang принимает ru или en</source>
+        <translation>--lang takes ru or en</translation>
+    </message>
+    <message>
+        <source>не указана команда</source>
+        <translation>no command given</translation>
+    </message>
+</context>
+<context>
     <name>DeviceSession</name>
     <message>
         <source>Не подключено: %1</source>

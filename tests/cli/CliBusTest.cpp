@@ -221,8 +221,8 @@ TEST(CliBusEnd, CtrlCAndAVanishedDeviceLeaveACompleteCapture) {
     }
 }
 
-// A reader that goes away (`| head`) ends the monitor with status 1 and the
-// capture kept, rather than a signal killing it.
+// A reader that goes away (`| head`) ends the monitor quietly, status 0 and
+// the capture kept, rather than a signal killing it.
 TEST_F(CliBus, AReaderThatGoesAwayEndsTheMonitorWithItsCaptureKept) {
     SetFlags(FLAG_IBUS_TO_CDC);
     sim.Update([](SimBehaviour& b) { b.busCapture = SteeringWheel(); });
@@ -234,9 +234,8 @@ TEST_F(CliBus, AReaderThatGoesAwayEndsTheMonitorWithItsCaptureKept) {
         p.setArguments({"-c", script, QStringLiteral(TAVREL_EXE), port, save});
     });
     EXPECT_EQ(Lines(r.out).size(), 3);
-    EXPECT_TRUE(r.err.contains("tavrel: standard output: Broken pipe")) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("saved " + save)) << r.err.toStdString();
-    EXPECT_TRUE(r.err.endsWith("status 1\n")) << r.err.toStdString();
+    EXPECT_EQ(r.err, "tavrel: saved " + save + " (" + QString::number(ReadFile(save).size()) +
+                         " bytes)\nstatus 0\n");
     EXPECT_TRUE(BusPlayer::PieceOfTheLoop(BytesOf(ReadFile(save)), SteeringWheel()));
 }
 
@@ -255,8 +254,8 @@ TEST_F(CliBus, SendPutsThePacketOnTheBus) {
               (std::vector<Bytes>{volumeUp, volumeUp, volumeUp, {0x50, 0x03, 0xC8, 0x01, 0x9A}}));
 }
 
-// A wrong command line is refused with its reason and the usage, status 2,
-// and nothing reaches the device.
+// A wrong command line is refused with its reason on one line and where to
+// read more on another, status 2, and nothing reaches the device.
 TEST_F(CliBus, BadInputIsRefusedAndNothingIsSent) {
     SetFlags(kBothWays);
     const QString folder = dir.path();
@@ -273,13 +272,13 @@ TEST_F(CliBus, BadInputIsRefusedAndNothingIsSent) {
         {{"send", port, "MFX", "RAD", "32"}, "no such module: \"MFX\""},
         {{"send", port, "MFL", "RAD"}, "at least one data byte"},
         {{"send", "MFL", "RAD", "32", "11"}, "send needs PORT first"},
-        {{"send"}, "send needs PORT"},
+        {{"send"}, ": PORT PACKET...\n"},
         {{"send", port, "MFL", "RAD", "32", "--repeat", "0"}, "--repeat needs a count"},
         {{"monitor", port, "--count", "0"}, "--count needs a number of packets, 1 or more"},
         {{"monitor", port, "--seconds", "-1"}, "--seconds needs"},
         {{"monitor", port, "--only", "RADIO"}, "no such module \"RADIO\""},
         {{"monitor", port, "--send", "MFL RAD 321"}, "an odd number of hex digits"},
-        {{"monitor", port, "--send"}, "an option needs a value"},
+        {{"monitor", port, "--send"}, " --send "},
         {{"monitor", "--from", "x.cap", "--send", "MFL RAD 32"}, "--send needs PORT"},
         {{"monitor"}, "monitor needs PORT"},
     };
@@ -288,7 +287,8 @@ TEST_F(CliBus, BadInputIsRefusedAndNothingIsSent) {
         const CliResult r = RunCli(c.args);
         EXPECT_EQ(r.code, 2);
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.reason))) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains("Usage: tavrel " + c.args[0])) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 2) << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith("tavrel help " + c.args[0] + "\n")) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
     // A packet sent now is the first thing the device receives: bytes sent

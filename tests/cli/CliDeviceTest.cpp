@@ -1,6 +1,7 @@
 #include "CliRun.h"
 #include "DeviceSim.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -46,6 +47,17 @@ class CliDevice : public ::testing::Test {
 
 } // namespace
 
+// An option in a file's place is refused before the device is asked or a
+// file is written.
+TEST_F(CliDevice, AnUnknownOptionIsRefusedBeforeTheDeviceIsAsked) {
+    const CliResult r = RunCli({"read", port, "--json"},
+                               [this](QProcess& p) { p.setWorkingDirectory(dir.path()); });
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains("--json")) << r.err.toStdString();
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_TRUE(sim.Received().empty());
+}
+
 TEST_F(CliDevice, IdentifyPrintsVersion) {
     sim.Update([](SimBehaviour& b) { b.version = 254; });
     const CliResult r = RunCli({"identify", port});
@@ -62,7 +74,7 @@ TEST_F(CliDevice, BadIdentifyAndMissingPortFail) {
     }
     const CliResult none = RunCli({"identify", dir.filePath("nothing")});
     EXPECT_EQ(none.code, 1);
-    EXPECT_TRUE(none.err.startsWith(QStringLiteral("tavrel: Не подключено: ")))
+    EXPECT_TRUE(none.err.startsWith("tavrel: " + dir.filePath("nothing") + ": Не подключено: "))
         << none.err.toStdString();
 
     // A regular file is no serial device: refused and left alone.
@@ -120,7 +132,7 @@ TEST_F(CliDevice, WriteTheDeviceDoesNotKeepFails) {
         << r.err.toStdString();
     r = RunCli({"write", port, file});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, QStringLiteral("tavrel: Ошибка во время записи конфигурации\n"));
+    EXPECT_EQ(r.err, "tavrel: " + port + QStringLiteral(": Ошибка во время записи конфигурации\n"));
     EXPECT_TRUE(r.out.isEmpty());
 }
 
@@ -142,9 +154,12 @@ namespace {
 // The tool asks for the version before it reads or writes: a machine slow
 // enough (an emulated one, say) can leave that unsettled too, and the
 // command then stops with the wrong answer's text.
+// Errors about the port begin with its name.
 bool FailedAs(const CliResult& r, const char* text) {
-    return r.err == QStringLiteral("tavrel: ") + QString::fromUtf8(text) + '\n' ||
-           r.err == QStringLiteral("tavrel: От устройства получен не правильный отклик\n");
+    const QString rest = r.err.section(QStringLiteral(": "), 2);
+    return r.err.startsWith(QStringLiteral("tavrel: /")) &&
+           (rest == QString::fromUtf8(text) + '\n' ||
+            rest == QStringLiteral("От устройства получен не правильный отклик\n"));
 }
 
 } // namespace

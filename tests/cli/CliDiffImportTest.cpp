@@ -572,14 +572,16 @@ TEST_F(CliJson, DiffCommandLineAndFileFailures) {
                                     QStringList{"diff", Path("a.tvr"), "port:"}}) {
         const CliResult r = RunCli(args);
         EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.contains("Usage: tavrel diff"));
+        EXPECT_TRUE(r.err.endsWith(QStringLiteral("Подробнее: tavrel help diff\n")))
+            << r.err.toStdString();
     }
+    // Trouble is 2, as diff(1) has it: 1 is kept for a difference.
     const CliResult missing = RunCli({"diff", Path("a.tvr"), Path("missing.tvr")});
-    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.code, 2);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("Ошибка при загрузке конфигурации")));
     WriteFile(Path("short.tvr"), "\xff\xff\x01");
     const CliResult refused = RunCli({"diff", Path("short.tvr"), Path("a.tvr")});
-    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.code, 2);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("Формат файла не соответсвует")));
 }
 
@@ -613,8 +615,8 @@ TEST_F(CliJson, DiffAgainstTheDevice) {
 
     sim.Update([](SimBehaviour& b) { b.silent = true; });
     const CliResult silent = RunCli({"diff", port, Path("same.tvr")});
-    EXPECT_EQ(silent.code, 1);
+    EXPECT_EQ(silent.code, 2);
     EXPECT_EQ(silent.out, "");
-    EXPECT_TRUE(silent.err.startsWith("tavrel: " + port)) << silent.err.toStdString();
+    EXPECT_TRUE(silent.err.startsWith("tavrel: " + port.mid(5) + ": ")) << silent.err.toStdString();
     sim.Stop();
 }

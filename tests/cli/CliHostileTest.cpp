@@ -243,7 +243,7 @@ TEST_F(CliHostile, OutputThatCannotBeWrittenIsAFailure) {
 
     CliResult r = RunCli({"show", file}, stdoutFull);
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains("standard output")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("стандартный вывод"))) << r.err.toStdString();
     EXPECT_EQ(RunCli({"show", file, "--json"}, stdoutFull).code, 1);
     EXPECT_EQ(RunCli({"help"}, stdoutFull).code, 1);
     EXPECT_EQ(RunCli({"read", port, "-"}, stdoutFull).code, 1);

@@ -152,7 +152,8 @@ TEST_F(CliLanguage, MessagesInEnglish) {
 
     const CliResult folder = RunCli({"--lang", "en", "show", dir_.path()});
     EXPECT_EQ(folder.code, 1);
-    EXPECT_TRUE(folder.err.startsWith("tavrel: Error loading the configuration: "))
+    EXPECT_TRUE(
+        folder.err.startsWith("tavrel: " + dir_.path() + ": Error loading the configuration: "))
         << folder.err.toStdString();
     EXPECT_TRUE(folder.err.endsWith("This is not a regular file but a folder\n"))
         << folder.err.toStdString();
@@ -160,7 +161,8 @@ TEST_F(CliLanguage, MessagesInEnglish) {
     const CliResult port = RunCli({"--lang", "en", "identify", dir_.path()});
     EXPECT_EQ(port.code, 1);
     // Windows names the port as the system opens it (\\.\ in front).
-    EXPECT_TRUE(port.err.startsWith("tavrel: Not connected: ")) << port.err.toStdString();
+    EXPECT_TRUE(port.err.startsWith("tavrel: " + dir_.path() + ": Not connected: "))
+        << port.err.toStdString();
     EXPECT_TRUE(port.err.endsWith(dir_.path() + " is not a serial port (it is a folder)\n"))
         << port.err.toStdString();
 
@@ -179,7 +181,10 @@ TEST_F(CliLanguage, MessagesInEnglish) {
 
     const CliResult wrong = RunCli({"--lang", "de", "show", file_});
     EXPECT_EQ(wrong.code, 2);
-    EXPECT_TRUE(wrong.err.startsWith("tavrel: --lang takes ru or en\n")) << wrong.err.toStdString();
+    // No language was chosen: the system's tells it.
+    EXPECT_TRUE(RunIn({"LANG=en_US.UTF-8"}, {"--lang", "de", "show", file_})
+                    .err.startsWith("tavrel: --lang takes ru or en\n"))
+        << wrong.err.toStdString();
 }
 
 } // namespace

@@ -704,6 +704,12 @@ TEST(DevsimProgram, HelpAndBadOptions) {
           "--bus-before-replies", "--bus-replay", "--bus-gap", "--forget-writes", "--vanish-after",
           "--reappear-after", "--pace"})
         EXPECT_TRUE(text.contains(QLatin1String(option))) << option;
+    // --version stays the firmware's byte; the program's is --program-version.
+    QProcess version;
+    version.start(QStringLiteral(DEVSIM_EXE), {"--program-version"});
+    ASSERT_TRUE(version.waitForFinished(5000));
+    EXPECT_EQ(version.exitCode(), 0);
+    EXPECT_EQ(version.readAllStandardOutput(), "tavrel-devsim " TAVREL_VERSION "\n");
 
     QTemporaryDir dir;
     ASSERT_TRUE(WriteFile(dir.filePath("empty.bin"), QByteArray()));
