@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         framer.Finish(&items);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    const double busSeconds = capture.size() * bus::kByteMicros / 1e6;
+    const double busSeconds = bus::BusSeconds(static_cast<long long>(capture.size()));
     Samples("bus.framer_ms", ms);
     Result("bus.framer_capture_bytes", static_cast<double>(capture.size()));
     Result("bus.framer_packets", static_cast<double>(packets));

@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
         cpuMs.push_back(c.cpuS * 1000);
         lines = LineCount(dir + "/from.txt");
     }
-    const double busSeconds = big.size() * bus::kByteMicros / 1e6;
+    const double busSeconds = bus::BusSeconds(static_cast<long long>(big.size()));
     Samples("monitor.from_ms", ms);
     Result("monitor.from_bytes", double(big.size()));
     Result("monitor.from_lines", double(lines));
@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
                     w->allPrinted ? "every item printed" : "ITEMS NOT PRINTED");
     Result("monitor.live_seconds", watch.child.wallS);
     Result("monitor.live_bytes", double(watch.bytes));
-    Result("monitor.live_bus_bytes", watch.child.wallS * 1e6 / bus::kByteMicros);
+    Result("monitor.live_bus_bytes", watch.child.wallS * 1e9 / bus::kByteNanos);
     Result("monitor.live_packets", double(watch.packets));
     Result("monitor.live_whole", watch.whole && watch.allPrinted && watch.child.status == 0 &&
                                          brief.whole && brief.allPrinted && brief.child.status == 0

@@ -50,7 +50,7 @@ std::vector<TimedItem> Items(const Bytes& capture, size_t count, double& seconds
         for (const bus::BusItem& item : framed) {
             if (items.size() == count)
                 break;
-            seconds += double(item.bytes.size()) * bus::kByteMicros / 1e6;
+            seconds += bus::BusSeconds(static_cast<long long>(item.bytes.size()));
             items.push_back(TimedItem{seconds, item});
         }
     return items;

@@ -23,8 +23,17 @@ inline constexpr size_t kMinPacketSize = kMinLength + 2;
 inline constexpr size_t kMaxPacketSize = kMaxLength + 2;
 
 // The bus runs at 9600 baud, 8 data bits, even parity and one stop bit:
-// eleven bit times a byte.
-inline constexpr int kByteMicros = 11 * 1000000 / 9600;
+// eleven bit times a byte (1,145.83 microseconds).
+inline constexpr int kBaud = 9600;
+inline constexpr int kBitsPerByte = 11;
+inline constexpr long long kByteNanos = 1000000000LL * kBitsPerByte / kBaud;
+
+// The time that a number of bytes takes on the bus, in seconds. Counted in
+// bits and divided once, so that the times of a long capture do not drift
+// as a sum of rounded byte times would.
+inline double BusSeconds(long long bytes) {
+    return static_cast<double>(bytes * kBitsPerByte) / kBaud;
+}
 
 // What the bytes at the start of a buffer are, read as a packet.
 enum class Frame {

@@ -5,15 +5,16 @@
 #include "BusNames.h"
 #include "BusSession.h"
 #include "BusText.h"
+#include "Console.h"
 #include "FilePlatform.h"
 #include "SystemText.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QThread>
 
-#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -26,11 +27,9 @@ void OnStop(int) {
     gStop = 1;
 }
 
-// A capture read with --from is decoded as fast as it reads, in pieces.
+// A capture read with --from is decoded as it reads, a piece at a time:
+// its memory does not grow with the capture.
 constexpr qint64 kCaptureChunk = 64 * 1024;
-// The whole of a capture file is read at once; one at the bus's full rate
-// for a day is about 75 MB.
-constexpr qint64 kCaptureLimit = 256 * 1024 * 1024;
 // After this long without a byte the monitor says why that may be.
 constexpr double kHintSeconds = 3;
 // How long one wait for bytes lasts at most: how soon Ctrl+C and the time
@@ -105,32 +104,102 @@ class Printer {
     long long packets_ = 0;
 };
 
-// Keeps the raw bytes for --save: to standard output as they come, or into
-// the file once the monitor ends.
-bool SaveCapture(const MonitorOptions& options, const std::vector<uint8_t>& raw) {
-    if (!options.save || IsStandardStream(options.saveName))
-        return true;
-    QString reason;
-    const QByteArray bytes(reinterpret_cast<const char*>(raw.data()),
-                           static_cast<qsizetype>(raw.size()));
-    if (fileplatform::ReplaceRegularFile(options.saveName, bytes, false, reason)) {
-        Put(stderr, "tavrel: saved " + Shown(options.saveName) + " (" +
-                        QByteArray::number(qsizetype(raw.size())) + " bytes)\n");
-        return true;
-    }
-    FailAbout(options.saveName, TrimSystemText(reason));
-    return false;
-}
+// Keeps the raw bytes for --save as they come: on standard output, or in the
+// file's temporary file, which takes the file's name when the monitor ends
+// (however it ends). A write the disk refuses ends the monitor at once, and
+// what was written before is kept.
+class CaptureSave {
+  public:
+    explicit CaptureSave(const MonitorOptions& options) : options_(options) {}
 
-int MonitorCapture(const MonitorOptions& options, Printer& printer) {
+    // Creates the temporary file; false (told) when it cannot be.
+    bool Begin() {
+        if (!options_.save || IsStandardStream(options_.saveName))
+            return true;
+        QString reason;
+        if (file_.Begin(options_.saveName, reason))
+            return true;
+        FailAbout(options_.saveName, TrimSystemText(reason));
+        return false;
+    }
+    // False once a write has failed (told): the monitor stops.
+    bool Write(const uint8_t* data, size_t size) {
+        if (!options_.save || failed_ || size == 0)
+            return !failed_;
+        const char* bytes = reinterpret_cast<const char*>(data);
+        if (IsStandardStream(options_.saveName)) {
+            Put(stdout, QByteArray(bytes, static_cast<qsizetype>(size)));
+            Flush(stdout);
+            failed_ = std::ferror(stdout) != 0;
+            return !failed_;
+        }
+        QString reason;
+        if (file_.Write(bytes, static_cast<qint64>(size), reason))
+            return true;
+        failed_ = true;
+        FailAbout(options_.saveName,
+                  TrimSystemText(reason) + "; the monitor stops, keeping what was saved before");
+        return false;
+    }
+    bool Failed() const { return failed_; }
+    // Puts the capture in place; false (told) when that failed.
+    bool Finish() {
+        if (!options_.save || IsStandardStream(options_.saveName))
+            return !failed_;
+        QString reason;
+        const QByteArray size = QByteArray::number(file_.Written());
+        if (file_.Commit(reason)) {
+            Put(stderr, "tavrel: saved " + Shown(options_.saveName) + " (" + size + " bytes)\n");
+            return !failed_;
+        }
+        FailAbout(options_.saveName, TrimSystemText(reason) + "; the capture (" + size +
+                                         " bytes) is kept in " +
+                                         QString::fromUtf8(Shown(file_.TemporaryName())));
+        return false;
+    }
+
+  private:
+    const MonitorOptions& options_;
+    fileplatform::FileReplacement file_;
+    bool failed_ = false;
+};
+
+// Ctrl+C and a polite termination end every monitor alike, through gStop:
+// what came is shown and the capture kept. A reader that goes away (`|
+// head`) ends it through a failed write, which keeps the capture too, rather
+// than through a signal; so does a file that grows past the size the system
+// allows its user (a failed write rather than a signal).
+class StopSignals {
+  public:
+    StopSignals() {
+        gStop = 0;
+        std::signal(SIGINT, OnStop);
+        std::signal(SIGTERM, OnStop);
+#ifdef SIGPIPE
+        std::signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef SIGXFSZ
+        std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    }
+    ~StopSignals() {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    }
+};
+
+// Decodes a capture as it reads: a piece at a time, so that the memory
+// does not grow with the capture, and only as far as --count and --seconds
+// want it.
+int MonitorCapture(const MonitorOptions& options, Printer& printer, CaptureSave& save) {
     // Times are those of the bus: each byte takes its time at 9600 baud, and
     // an item's time is that of its last byte. The framer gives out the
     // bytes it takes in order, every one in a packet or a run of noise, so
     // where each item ends is the sum of the sizes before it.
     bus::BusFramer framer;
-    std::vector<uint8_t> raw;
-    qint64 ended = 0;
-    auto feed = [&](const char* chunk, qsizetype size, bool end) {
+    long long ended = 0;
+    // True when nothing more is wanted.
+    auto feed = [&](const char* chunk, qint64 size, bool end) {
         const auto* data = reinterpret_cast<const uint8_t*>(chunk);
         std::vector<bus::BusItem> done;
         framer.Feed(data, static_cast<size_t>(size), &done);
@@ -140,67 +209,54 @@ int MonitorCapture(const MonitorOptions& options, Printer& printer) {
         items.reserve(done.size());
         bool past = false;
         for (bus::BusItem& item : done) {
-            ended += static_cast<qint64>(item.bytes.size());
-            const double seconds = static_cast<double>(ended) * bus::kByteMicros / 1e6;
+            ended += static_cast<long long>(item.bytes.size());
+            const double seconds = bus::BusSeconds(ended);
             if (options.seconds > 0 && seconds > options.seconds) {
                 past = true;
                 break;
             }
             items.push_back(TimedItem{seconds, std::move(item)});
         }
-        if (options.save)
-            raw.insert(raw.end(), data, data + size);
-        if (options.save && IsStandardStream(options.saveName))
-            Put(stdout, QByteArray(chunk, size));
-        // True when nothing more is wanted.
-        return printer.Print(items) || past || printer.Broken();
+        const bool saved = save.Write(data, static_cast<size_t>(size));
+        return printer.Print(items) || past || printer.Broken() || !saved;
     };
-    if (IsStandardStream(options.fromName)) {
-        QFile in;
-        if (!in.open(stdin, QIODevice::ReadOnly))
-            return FailAbout(options.fromName, in.errorString());
-        for (;;) {
-            const QByteArray chunk = in.read(kCaptureChunk);
-            const bool end = chunk.isEmpty();
-            if (feed(chunk.constData(), chunk.size(), end) || end)
-                break;
+    std::vector<char> buffer(kCaptureChunk);
+    const bool standardInput = IsStandardStream(options.fromName);
+    fileplatform::FileReader file;
+    QString error;
+    if (!standardInput && !file.Open(options.fromName, error))
+        return FailAbout(options.fromName, TrimSystemText(error));
+    int status = kOk;
+    for (;;) {
+        if (gStop) {
+            // Ctrl+C: what is held back is shown, as when the capture ends.
+            feed(buffer.data(), 0, true);
+            break;
         }
-    } else {
-        QByteArray data;
-        QString error;
-        if (!fileplatform::ReadRegularFile(options.fromName, kCaptureLimit + 1, data, error))
-            return FailAbout(options.fromName, TrimSystemText(error));
-        if (data.size() > kCaptureLimit)
-            return FailAbout(options.fromName,
-                             QStringLiteral("larger than 256 MiB, too large for a capture"));
-        // In pieces, so that the items of a large capture are never all held
-        // at once, and the decoding stops where --count or --seconds ends it.
-        for (qsizetype at = 0;;) {
-            const qsizetype size = std::min<qsizetype>(kCaptureChunk, data.size() - at);
-            const bool end = at + size == data.size();
-            if (feed(data.constData() + at, size, end) || end)
-                break;
-            at += size;
+        const long long got = standardInput ? ReadInput(buffer.data(), kCaptureChunk, kPollMs)
+                                            : file.Read(buffer.data(), kCaptureChunk, error);
+        if (got == kNothingYet)
+            continue;
+        if (got < 0) {
+            status = FailAbout(options.fromName, standardInput
+                                                     ? QString::fromLocal8Bit(std::strerror(errno))
+                                                     : TrimSystemText(error));
+            break;
         }
+        if (feed(buffer.data(), got, got == 0) || got == 0)
+            break;
     }
-    return SaveCapture(options, raw) ? kOk : kFailed;
+    const bool saved = save.Finish();
+    return status == kOk && saved ? kOk : kFailed;
 }
 
-int MonitorPort(const QString& portName, const MonitorOptions& options, Printer& printer) {
+int MonitorPort(const QString& portName, const MonitorOptions& options, Printer& printer,
+                CaptureSave& save) {
     HANDLE port = INVALID_HANDLE_VALUE;
     QString error;
     if (!OpenBusPort(portName, port, error))
         return FailAbout(portName.toUtf8(), error);
-    gStop = 0;
-    std::signal(SIGINT, OnStop);
-    std::signal(SIGTERM, OnStop);
-#ifdef SIGPIPE
-    // A reader that goes away (`| head`) ends the monitor through a failed
-    // write, which keeps the capture, rather than through a signal.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
     BusMonitor monitor(port);
-    std::vector<uint8_t> raw;
     bool hinted = false, gone = false;
     // What --send puts on the bus, once the monitor watches it: the device
     // passes each back as the bus shows it (while both switches are on).
@@ -213,18 +269,14 @@ int MonitorPort(const QString& portName, const MonitorOptions& options, Printer&
                         QByteArray::fromStdString(bus::Hex(packet.data(), packet.size())) + "\n");
     }
     // Standard output carries the lines or, with --save -, the capture.
-    while (!gone && !gStop && !printer.Done() && !printer.Broken() && !std::ferror(stdout)) {
+    while (!gone && !gStop && !printer.Done() && !printer.Broken() && !save.Failed()) {
         if (options.seconds > 0 && monitor.Seconds() >= options.seconds)
             break;
         std::vector<TimedItem> items;
-        const size_t before = raw.size();
+        std::vector<uint8_t> raw;
         if (!monitor.Poll(kPollMs, items, options.save ? &raw : nullptr))
             gone = true;
-        if (options.save && IsStandardStream(options.saveName) && raw.size() > before) {
-            Put(stdout, QByteArray(reinterpret_cast<const char*>(raw.data() + before),
-                                   static_cast<qsizetype>(raw.size() - before)));
-            Flush(stdout);
-        }
+        save.Write(raw.data(), raw.size());
         printer.Print(items);
         if (gone)
             break;
@@ -237,9 +289,7 @@ int MonitorPort(const QString& portName, const MonitorOptions& options, Printer&
     monitor.Finish(rest);
     printer.Print(rest);
     ClosePort(port);
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    const bool saved = SaveCapture(options, raw);
+    const bool saved = save.Finish();
     if (gone)
         return FailAbout(portName.toUtf8(),
                          QStringLiteral("the device is gone; what came before is kept"));
@@ -298,21 +348,21 @@ int CmdMonitor(Words args) {
         return UsageError("monitor", "--from takes no PORT");
     if (!options.from && args.size() != 1)
         return UsageError("monitor", "monitor needs PORT or --from CAPTURE");
-    if (options.save && !IsStandardStream(options.saveName)) {
-        // Refused before anything is read: a device, a folder, a pipe.
-        const QString refusal = fileplatform::ReplaceRefusal(options.saveName);
-        if (!refusal.isEmpty())
-            return FailAbout(options.saveName, TrimSystemText(refusal));
-    }
-    // With the raw bytes on standard output, the lines go to standard error.
     if (!sends.isEmpty() && options.from)
         return UsageError("monitor", "--send needs PORT, not --from");
+    // Refused before anything is read: a device, a folder, a pipe, a folder
+    // where no file can be made.
+    CaptureSave save(options);
+    if (!save.Begin())
+        return kFailed;
+    StopSignals signals;
+    // With the raw bytes on standard output, the lines go to standard error.
     const bool rawOut = options.save && IsStandardStream(options.saveName);
     // A reader that goes away (`| head`) ends the monitor with its capture kept.
     ClosedReaderEndsNormally();
     Printer printer(options, rawOut ? stderr : stdout);
-    return options.from ? MonitorCapture(options, printer)
-                        : MonitorPort(args.text[0], options, printer);
+    return options.from ? MonitorCapture(options, printer, save)
+                        : MonitorPort(args.text[0], options, printer, save);
 }
 
 int CmdSend(Words args) {

@@ -10,3 +10,10 @@
 // or stderr). A file or a pipe gets them unchanged. False when the write
 // failed, with errno set where the system gave a reason.
 bool WriteOutput(std::FILE* stream, const QByteArray& bytes);
+
+// Reads from standard input into data, waiting at most waitMs for bytes to
+// come (a signal ends the wait sooner; on Windows the wait lasts until bytes
+// or the end come): the number of bytes read, 0 at the end of the input,
+// kNothingYet when none came, -1 on a failure with errno set.
+inline constexpr long long kNothingYet = -2;
+long long ReadInput(char* data, long long maxBytes, int waitMs);

@@ -91,3 +91,9 @@ bool WriteOutput(std::FILE* stream, const QByteArray& bytes) {
         return false;
     return WriteConsoleText(console, DecoderOf(stream).decode(bytes));
 }
+
+long long ReadInput(char* data, long long maxBytes, int) {
+    const int n =
+        _read(_fileno(stdin), data, unsigned(maxBytes < (1 << 20) ? maxBytes : (1 << 20)));
+    return n;
+}

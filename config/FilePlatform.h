@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace fileplatform {
 
 // A file name is kept as the bytes the system takes: on POSIX systems
@@ -54,6 +56,56 @@ QString ReplaceRefusal(const QByteArray& name);
 // replaced.
 bool ReplaceRegularFile(const QByteArray& name, const QByteArray& head, bool keepTail,
                         QString& error);
+
+// A regular file read as a stream, a piece at a time, so that a file of any
+// size costs the memory of one piece. Opened by the rules of
+// ReadRegularFile: anything but a regular file is refused at once.
+class FileReader {
+  public:
+    FileReader();
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+    bool Open(const QByteArray& name, QString& error);
+    // Up to maxBytes into data: the number read, 0 at the end, -1 with the
+    // system's reason on a failure.
+    qint64 Read(char* data, qint64 maxBytes, QString& error);
+
+  private:
+    struct Open_;
+    std::unique_ptr<Open_> open_;
+};
+
+// A file written as its content comes (a capture that may run for hours):
+// by the rules of ReplaceRegularFile, into a temporary file beside it that
+// takes the name only at Commit, so that the name never holds half a file
+// and a failing disk is known at the first write it refuses. Given up
+// (Abandon, or destroyed before Commit), the temporary file is removed.
+class FileReplacement {
+  public:
+    FileReplacement();
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    // Creates the temporary file; refuses as ReplaceRefusal does.
+    bool Begin(const QByteArray& name, QString& error);
+    // Appends bytes; false with the system's reason when they were not all
+    // taken (what was taken before stays).
+    bool Write(const char* data, qint64 size, QString& error);
+    // Puts what was written in place under the name. On a failure the
+    // temporary file is left as it is, holding what was written, and its
+    // name is TemporaryName(); Abandon removes it.
+    bool Commit(QString& error);
+    void Abandon();
+    // Bytes taken so far.
+    qint64 Written() const { return written_; }
+    QByteArray TemporaryName() const;
+
+  private:
+    struct Open_;
+    std::unique_ptr<Open_> open_;
+    qint64 written_ = 0;
+};
 
 // Makes sure that the descriptors of standard input, output and error are
 // open (to the null device where they were closed), so that nothing the

@@ -321,6 +321,124 @@ bool ReplaceRegularFile(const QByteArray& name, const QByteArray& head, bool kee
     return true;
 }
 
+struct FileReader::Open_ {
+    Descriptor fd;
+    explicit Open_(int f) : fd(f) {}
+};
+
+FileReader::FileReader() = default;
+FileReader::~FileReader() = default;
+
+bool FileReader::Open(const QByteArray& name, QString& error) {
+    open_.reset();
+    const int fd = OpenRegular(name, error);
+    if (fd < 0)
+        return false;
+    open_ = std::make_unique<Open_>(fd);
+    return true;
+}
+
+qint64 FileReader::Read(char* data, qint64 maxBytes, QString& error) {
+    if (!open_) {
+        error = ErrnoText(EBADF);
+        return -1;
+    }
+    for (;;) {
+        const ssize_t n = ::read(open_->fd.get(), data, static_cast<size_t>(maxBytes));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = ErrnoText(errno);
+        return n;
+    }
+}
+
+struct FileReplacement::Open_ {
+    Target target;
+    QByteArray tempPath;
+    Descriptor fd;
+    explicit Open_(int f) : fd(f) {}
+};
+
+FileReplacement::FileReplacement() = default;
+
+FileReplacement::~FileReplacement() {
+    Abandon();
+}
+
+bool FileReplacement::Begin(const QByteArray& name, QString& error) {
+    Abandon();
+    Target target;
+    if (!Resolve(name, target, error))
+        return false;
+    QByteArray tempPath;
+    const int fd = CreateBeside(target.path, target.exists ? 0600 : 0666, tempPath, error);
+    if (fd < 0)
+        return false;
+    open_ = std::make_unique<Open_>(fd);
+    open_->target = target;
+    open_->tempPath = tempPath;
+    if (target.exists && !KeepOwnerAndMode(fd, target.st, error)) {
+        Abandon();
+        return false;
+    }
+    written_ = 0;
+    return true;
+}
+
+bool FileReplacement::Write(const char* data, qint64 size, QString& error) {
+    if (!open_ || open_->fd.get() < 0) {
+        error = ErrnoText(EBADF);
+        return false;
+    }
+    while (size > 0) {
+        const ssize_t n = ::write(open_->fd.get(), data, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = ErrnoText(n < 0 ? errno : EIO);
+            return false;
+        }
+        data += n;
+        size -= n;
+        written_ += n;
+    }
+    return true;
+}
+
+bool FileReplacement::Commit(QString& error) {
+    if (!open_) {
+        error = ErrnoText(EBADF);
+        return false;
+    }
+    if (open_->fd.get() >= 0) {
+        if (::fsync(open_->fd.get()) != 0) {
+            error = ErrnoText(errno);
+            return false;
+        }
+        if (!open_->fd.Close()) {
+            error = ErrnoText(errno);
+            return false;
+        }
+    }
+    if (!fileplatform::Commit(open_->tempPath, open_->target, error))
+        return false;
+    SyncFolderOf(open_->target.path);
+    open_.reset();
+    return true;
+}
+
+void FileReplacement::Abandon() {
+    if (!open_)
+        return;
+    ::unlink(open_->tempPath.constData());
+    open_.reset();
+}
+
+QByteArray FileReplacement::TemporaryName() const {
+    return open_ ? open_->tempPath : QByteArray();
+}
+
 void EnsureStandardDescriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)

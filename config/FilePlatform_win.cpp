@@ -191,25 +191,33 @@ QString KindRefusal(DWORD attributes) {
 
 // Reads from offset `from` of a regular file to its end or up to maxBytes.
 // What the open found is looked at again: the name may have changed.
+HANDLE OpenForReading(const std::wstring& path, QString& error) {
+    HANDLE opened = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
+        error = SystemText(GetLastError());
+        return opened;
+    }
+    switch (GetFileType(opened)) {
+    case FILE_TYPE_DISK:
+        return opened;
+    case FILE_TYPE_PIPE:
+        error = NotRegularText(QCoreApplication::translate("FileKinds", "канал"));
+        break;
+    default:
+        error = DeviceText();
+        break;
+    }
+    CloseHandle(opened);
+    return INVALID_HANDLE_VALUE;
+}
+
 bool ReadFrom(const std::wstring& path, qint64 from, qint64 maxBytes, QByteArray& data,
               QString& error) {
     data.clear();
-    Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) {
-        error = SystemText(GetLastError());
+    Handle file(OpenForReading(path, error));
+    if (!file.valid())
         return false;
-    }
-    switch (GetFileType(file.get())) {
-    case FILE_TYPE_DISK:
-        break;
-    case FILE_TYPE_PIPE:
-        error = NotRegularText(QCoreApplication::translate("FileKinds", "канал"));
-        return false;
-    default:
-        error = DeviceText();
-        return false;
-    }
     LARGE_INTEGER offset;
     offset.QuadPart = from;
     if (from > 0 && !SetFilePointerEx(file.get(), offset, nullptr, FILE_BEGIN)) {
@@ -249,6 +257,50 @@ QString ReplaceRefusalOf(const std::wstring& path, DWORD& attributes) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         return SystemText(ERROR_ACCESS_DENIED);
     return QString();
+}
+
+// Creates the temporary file of a replacement beside path, under a short name
+// of its own: a name made from the file's own would not fit beside a file
+// whose name is near the longest. It has the replaced file's hidden and
+// system attributes from the start (attributes: the replaced file's, or
+// INVALID_FILE_ATTRIBUTES for a new file).
+HANDLE CreateBeside(const std::wstring& path, DWORD attributes, std::wstring& temp,
+                    QString& error) {
+    const std::wstring folder = path.substr(0, path.find_last_of(L'\\') + 1);
+    const DWORD created = attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKeptAttributes)
+                              ? (attributes & kKeptAttributes)
+                              : FILE_ATTRIBUTE_NORMAL;
+    for (int attempt = 0;; ++attempt) {
+        temp = folder + QStringLiteral("tavrel-%1.tmp")
+                            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+                            .toStdWString();
+        const HANDLE opened =
+            CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, created, nullptr);
+        if (opened != INVALID_HANDLE_VALUE)
+            return opened;
+        if (GetLastError() != ERROR_FILE_EXISTS || attempt >= 16) {
+            error = SystemText(GetLastError());
+            return INVALID_HANDLE_VALUE;
+        }
+    }
+}
+
+// Writes all of data; false with the system's code set when it was not all
+// taken. *written counts what was.
+bool WriteAll(HANDLE file, const char* data, qint64 size, qint64* written) {
+    for (qint64 done = 0; done < size;) {
+        DWORD wrote = 0;
+        const DWORD want = DWORD(qMin<qint64>(size - done, 1 << 20));
+        const bool ok = WriteFile(file, data + done, want, &wrote, nullptr);
+        done += wrote;
+        if (written)
+            *written += wrote;
+        if (ok && wrote == 0)
+            SetLastError(ERROR_WRITE_FAULT);
+        if (!ok || wrote == 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -308,38 +360,12 @@ bool ReplaceRegularFile(const QByteArray& name, const QByteArray& head, bool kee
             return false;
         content += tail;
     }
-    // Written beside the file under a short name of its own, then moved over
-    // it in one step: a name made from the file's own would not fit beside a
-    // file whose name is near the longest. It has the replaced file's hidden
-    // and system attributes from the start.
-    const std::wstring folder = path.substr(0, path.find_last_of(L'\\') + 1);
-    const DWORD created = exists && (attributes & kKeptAttributes) ? (attributes & kKeptAttributes)
-                                                                   : FILE_ATTRIBUTE_NORMAL;
+    // Written beside the file, then moved over it in one step.
     std::wstring temp;
-    HANDLE opened = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; opened == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = folder + QStringLiteral("tavrel-%1.tmp")
-                            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
-                            .toStdWString();
-        opened = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, created, nullptr);
-        if (opened == INVALID_HANDLE_VALUE &&
-            (GetLastError() != ERROR_FILE_EXISTS || attempt >= 16)) {
-            error = SystemText(GetLastError());
-            return false;
-        }
-    }
-    Handle file(opened);
-    bool ok = true;
-    for (qsizetype done = 0; ok && done < content.size();) {
-        DWORD wrote = 0;
-        const DWORD want = DWORD(qMin<qsizetype>(content.size() - done, 1 << 20));
-        ok = WriteFile(file.get(), content.constData() + done, want, &wrote, nullptr);
-        if (ok && wrote == 0) {
-            SetLastError(ERROR_WRITE_FAULT);
-            ok = false;
-        }
-        done += wrote;
-    }
+    Handle file(CreateBeside(path, exists ? attributes : INVALID_FILE_ATTRIBUTES, temp, error));
+    if (!file.valid())
+        return false;
+    bool ok = WriteAll(file.get(), content.constData(), content.size(), nullptr);
     ok = ok && FlushFileBuffers(file.get());
     if (!ok)
         error = SystemText(GetLastError());
@@ -355,6 +381,115 @@ bool ReplaceRegularFile(const QByteArray& name, const QByteArray& head, bool kee
     if (!ok)
         DeleteFileW(temp.c_str());
     return ok;
+}
+
+struct FileReader::Open_ {
+    Handle file;
+    explicit Open_(HANDLE h) : file(h) {}
+};
+
+FileReader::FileReader() = default;
+FileReader::~FileReader() = default;
+
+bool FileReader::Open(const QByteArray& name, QString& error) {
+    open_.reset();
+    std::wstring path;
+    if (!SystemPath(name, path, error))
+        return false;
+    error = KindRefusal(GetFileAttributesW(path.c_str()));
+    if (!error.isEmpty())
+        return false;
+    const HANDLE file = OpenForReading(path, error);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    open_ = std::make_unique<Open_>(file);
+    return true;
+}
+
+qint64 FileReader::Read(char* data, qint64 maxBytes, QString& error) {
+    DWORD got = 0;
+    if (!open_ ||
+        !ReadFile(open_->file.get(), data, DWORD(qMin<qint64>(maxBytes, 1 << 30)), &got, nullptr)) {
+        error = SystemText(open_ ? GetLastError() : ERROR_INVALID_HANDLE);
+        return -1;
+    }
+    return got;
+}
+
+struct FileReplacement::Open_ {
+    std::wstring path, temp;
+    Handle file;
+    explicit Open_(HANDLE h) : file(h) {}
+};
+
+FileReplacement::FileReplacement() = default;
+
+FileReplacement::~FileReplacement() {
+    Abandon();
+}
+
+bool FileReplacement::Begin(const QByteArray& name, QString& error) {
+    Abandon();
+    std::wstring path;
+    if (!SystemPath(name, path, error))
+        return false;
+    DWORD attributes = 0;
+    error = ReplaceRefusalOf(path, attributes);
+    if (!error.isEmpty())
+        return false;
+    std::wstring temp;
+    const HANDLE file = CreateBeside(path, attributes, temp, error);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    open_ = std::make_unique<Open_>(file);
+    open_->path = path;
+    open_->temp = temp;
+    written_ = 0;
+    return true;
+}
+
+bool FileReplacement::Write(const char* data, qint64 size, QString& error) {
+    if (!open_ || !open_->file.valid()) {
+        error = SystemText(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    if (WriteAll(open_->file.get(), data, size, &written_))
+        return true;
+    error = SystemText(GetLastError());
+    return false;
+}
+
+bool FileReplacement::Commit(QString& error) {
+    if (!open_) {
+        error = SystemText(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    if (open_->file.valid()) {
+        if (!FlushFileBuffers(open_->file.get()) || !open_->file.Close()) {
+            error = SystemText(GetLastError());
+            return false;
+        }
+    }
+    if (!MoveFileExW(open_->temp.c_str(), open_->path.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error = SystemText(GetLastError());
+        return false;
+    }
+    open_.reset();
+    return true;
+}
+
+void FileReplacement::Abandon() {
+    if (!open_)
+        return;
+    if (open_->file.valid())
+        open_->file.Close();
+    DeleteFileW(open_->temp.c_str());
+    open_.reset();
+}
+
+QByteArray FileReplacement::TemporaryName() const {
+    return open_ ? QString::fromStdWString(open_->temp).toUtf8() : QByteArray();
 }
 
 // A Windows program's ports and files are handles, not the C runtime's

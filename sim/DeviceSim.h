@@ -76,7 +76,7 @@ struct SimBehaviour {
     // The raw bytes of a bus as recorded, replayed in a loop in place of
     // BusPacket() while FLAG_IBUS_TO_CDC is set: packet by packet (runs of
     // noise as they are), each byte once it has wholly come in off the bus
-    // (bus::kByteMicros). A reply never cuts a packet: it waits for the end
+    // (bus::kByteNanos). A reply never cuts a packet: it waits for the end
     // of the packet under way. Empty: no replay.
     std::vector<uint8_t> busCapture;
     // The pause between two replayed packets, drawn evenly from [min, max]

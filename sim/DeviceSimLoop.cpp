@@ -31,7 +31,7 @@ constexpr auto kVanishPause = std::chrono::milliseconds(100);
 // byte): the time it takes to come in off the bus.
 constexpr auto kBusPacketTime = std::chrono::microseconds(6 * 11 * 1000000LL / 9600);
 // A replayed byte's time on the bus.
-constexpr auto kBusByteTime = std::chrono::microseconds(bus::kByteMicros);
+constexpr auto kBusByteTime = std::chrono::nanoseconds(bus::kByteNanos);
 // The loop's wait has a resolution of a millisecond: it wakes this much
 // before a replayed byte is due and waits for the rest on a finer clock.
 constexpr auto kBusWakeAhead = std::chrono::milliseconds(1);

@@ -574,88 +574,6 @@ wrongly.
 </translation>
     </message>
     <message>
-        <source>Usage: tavrel monitor PORT [--count N] [--seconds S] [--save FILE] [--json]
-                           [--only MODULE]... [--send PACKET]...
-       tavrel monitor --from CAPTURE [same options]
-
-Opens PORT with the fixed line settings (the device is asked nothing and
-its configuration never changes) and prints every packet of the vehicle
-bus that the device passes on, a line each: the seconds since the start,
-the sender and the receiver by their short names (or in hex), the data in
-hex and its meaning where it is known:
-
-  12.345  MFL -&gt; RAD  32 11  volume +
-
-Bytes that frame as no packet are shown as `noise`. The device passes the
-bus only while the switch ibus2cdc is on in its configuration (&quot;Передавать
-данные шины IBUS в виртуальный последовательный порт&quot;); after 3 seconds
-without a byte the monitor says so. It runs until Ctrl+C (exit status 0),
-or until the device is gone (exit status 1).
-
-  --count N       stop after N packets
-  --seconds S     stop after S seconds
-  --save FILE     also keep the raw bytes as they came (a capture, as
-                  tavrel-devsim --bus-replay plays it); FILE is written
-                  when the monitor ends, also after Ctrl+C or a vanished
-                  device, by the rules of configuration files; - writes
-                  them to standard output as they come, and the lines to
-                  standard error
-  --from CAPTURE  decode a capture (a file, or - for standard input) as
-                  fast as it reads; times are those of the bus at 9600 baud
-  --json          one JSON object a line: time, src, dst (numbers), data
-                  (hex), src_name, dst_name, meaning; noise as
-                  {&quot;time&quot;:..., &quot;noise&quot;: &quot;hex&quot;}
-  --only MODULE   only packets from or to MODULE (a short name such as MFL
-                  or RAD, or one hex byte); may be given more than once
-  --send PACKET   once the monitor watches the bus, put PACKET on it, in
-                  one word as send takes it (&quot;MFL RAD 32 11&quot;); may be
-                  given more than once. With both switches on, the device
-                  passes it back as the bus shows it, and it is seen among
-                  the rest. A port is one program&apos;s at a time: while the
-                  monitor runs, `tavrel send` cannot reach the device
-</source>
-        <translation>Usage: tavrel monitor PORT [--count N] [--seconds S] [--save FILE] [--json]
-                           [--only MODULE]... [--send PACKET]...
-       tavrel monitor --from CAPTURE [same options]
-
-Opens PORT with the fixed line settings (the device is asked nothing and
-its configuration never changes) and prints every packet of the vehicle
-bus that the device passes on, a line each: the seconds since the start,
-the sender and the receiver by their short names (or in hex), the data in
-hex and its meaning where it is known:
-
-  12.345  MFL -&gt; RAD  32 11  volume +
-
-Bytes that frame as no packet are shown as `noise`. The device passes the
-bus only while the switch ibus2cdc is on in its configuration (&quot;Pass data
-from the IBUS to the virtual serial port&quot;); after 3 seconds
-without a byte the monitor says so. It runs until Ctrl+C (exit status 0),
-or until the device is gone (exit status 1).
-
-  --count N       stop after N packets
-  --seconds S     stop after S seconds
-  --save FILE     also keep the raw bytes as they came (a capture, as
-                  tavrel-devsim --bus-replay plays it); FILE is written
-                  when the monitor ends, also after Ctrl+C or a vanished
-                  device, by the rules of configuration files; - writes
-                  them to standard output as they come, and the lines to
-                  standard error
-  --from CAPTURE  decode a capture (a file, or - for standard input) as
-                  fast as it reads; times are those of the bus at 9600 baud
-  --json          one JSON object a line: time, src, dst (numbers), data
-                  (hex), src_name, dst_name, meaning; noise as
-                  {&quot;time&quot;:..., &quot;noise&quot;: &quot;hex&quot;}
-  --only MODULE   only packets from or to MODULE (a short name such as MFL
-                  or RAD, or one hex byte); may be given more than once
-  --send PACKET   once the monitor watches the bus, put PACKET on it, in
-                  one word as send takes it (&quot;MFL RAD 32 11&quot;); may be
-                  given more than once. With both switches on, the device
-                  passes it back as the bus shows it, and it is seen among
-                  the rest. A port is one program&apos;s at a time: while the
-                  monitor runs, `tavrel send` cannot reach the device
-</translation>
-    </message>
-    <message>
         <source>Usage: tavrel send PORT SRC DST DATA... [--repeat N] [--interval MS]
        tavrel send PORT --raw PACKET...
 
@@ -725,6 +643,94 @@ line, in the system&apos;s order.
              name the device manager shows); - where it knows none.
              The port with the device&apos;s maker and serial number is the
              device&apos;s, whichever number the system gave it.
+</translation>
+    </message>
+    <message>
+        <source>Usage: tavrel monitor PORT [--count N] [--seconds S] [--save FILE] [--json]
+                           [--only MODULE]... [--send PACKET]...
+       tavrel monitor --from CAPTURE [same options]
+
+Opens PORT with the fixed line settings (the device is asked nothing and
+its configuration never changes) and prints every packet of the vehicle
+bus that the device passes on, a line each: the seconds since the start,
+the sender and the receiver by their short names (or in hex), the data in
+hex and its meaning where it is known:
+
+  12.345  MFL -&gt; RAD  32 11  volume +
+
+Bytes that frame as no packet are shown as `noise`. The device passes the
+bus only while the switch ibus2cdc is on in its configuration (&quot;Передавать
+данные шины IBUS в виртуальный последовательный порт&quot;); after 3 seconds
+without a byte the monitor says so. It runs until Ctrl+C (exit status 0),
+or until the device is gone (exit status 1).
+
+  --count N       stop after N packets
+  --seconds S     stop after S seconds
+  --save FILE     also keep the raw bytes as they came (a capture, as
+                  tavrel-devsim --bus-replay plays it), written as they
+                  come to a temporary file that takes the name FILE when
+                  the monitor ends, also after Ctrl+C or a vanished device,
+                  by the rules of configuration files; a disk that takes
+                  no more stops the monitor (exit status 1) and what was
+                  written is kept; - writes them to standard output, and
+                  the lines to standard error
+  --from CAPTURE  decode a capture (a file, or - for standard input) as
+                  fast as it reads, of any size; times are those of the bus
+                  at 9600 baud
+  --json          one JSON object a line: time, src, dst (numbers), data
+                  (hex), src_name, dst_name, meaning; noise as
+                  {&quot;time&quot;:..., &quot;noise&quot;: &quot;hex&quot;}
+  --only MODULE   only packets from or to MODULE (a short name such as MFL
+                  or RAD, or one hex byte); may be given more than once
+  --send PACKET   once the monitor watches the bus, put PACKET on it, in
+                  one word as send takes it (&quot;MFL RAD 32 11&quot;); may be
+                  given more than once. With both switches on, the device
+                  passes it back as the bus shows it, and it is seen among
+                  the rest. A port is one program&apos;s at a time: while the
+                  monitor runs, `tavrel send` cannot reach the device
+</source>
+        <translation>Usage: tavrel monitor PORT [--count N] [--seconds S] [--save FILE] [--json]
+                           [--only MODULE]... [--send PACKET]...
+       tavrel monitor --from CAPTURE [same options]
+
+Opens PORT with the fixed line settings (the device is asked nothing and
+its configuration never changes) and prints every packet of the vehicle
+bus that the device passes on, a line each: the seconds since the start,
+the sender and the receiver by their short names (or in hex), the data in
+hex and its meaning where it is known:
+
+  12.345  MFL -&gt; RAD  32 11  volume +
+
+Bytes that frame as no packet are shown as `noise`. The device passes the
+bus only while the switch ibus2cdc is on in its configuration (&quot;Pass data
+from the IBUS to the virtual serial port&quot;); after 3 seconds
+without a byte the monitor says so. It runs until Ctrl+C (exit status 0),
+or until the device is gone (exit status 1).
+
+  --count N       stop after N packets
+  --seconds S     stop after S seconds
+  --save FILE     also keep the raw bytes as they came (a capture, as
+                  tavrel-devsim --bus-replay plays it), written as they
+                  come to a temporary file that takes the name FILE when
+                  the monitor ends, also after Ctrl+C or a vanished device,
+                  by the rules of configuration files; a disk that takes
+                  no more stops the monitor (exit status 1) and what was
+                  written is kept; - writes them to standard output, and
+                  the lines to standard error
+  --from CAPTURE  decode a capture (a file, or - for standard input) as
+                  fast as it reads, of any size; times are those of the bus
+                  at 9600 baud
+  --json          one JSON object a line: time, src, dst (numbers), data
+                  (hex), src_name, dst_name, meaning; noise as
+                  {&quot;time&quot;:..., &quot;noise&quot;: &quot;hex&quot;}
+  --only MODULE   only packets from or to MODULE (a short name such as MFL
+                  or RAD, or one hex byte); may be given more than once
+  --send PACKET   once the monitor watches the bus, put PACKET on it, in
+                  one word as send takes it (&quot;MFL RAD 32 11&quot;); may be
+                  given more than once. With both switches on, the device
+                  passes it back as the bus shows it, and it is seen among
+                  the rest. A port is one program&apos;s at a time: while the
+                  monitor runs, `tavrel send` cannot reach the device
 </translation>
     </message>
 </context>

@@ -9,6 +9,7 @@
 #include "DeviceSim.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -363,7 +364,7 @@ TEST(CliBusFrom, DecodesACaptureWithTheBussTimes) {
     int withinOneSecond = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         end += items[i].bytes.size();
-        const double seconds = end * bus::kByteMicros / 1e6;
+        const double seconds = bus::BusSeconds(static_cast<long long>(end));
         withinOneSecond += seconds <= 1.0;
         ASSERT_EQ(lines[qsizetype(i)].toStdString(), bus::ItemLine(seconds, items[i])) << i;
     }
@@ -375,6 +376,118 @@ TEST(CliBusFrom, DecodesACaptureWithTheBussTimes) {
                                   [&](QProcess& p) { p.setStandardInputFile(file); });
     EXPECT_EQ(five.code, 0);
     EXPECT_EQ(Lines(five.out).size() - Lines(five.out).filter("\"noise\"").size(), 5);
+}
+
+// The times are the bus's own: 9,600 bytes take exactly 11 seconds, however
+// long the capture.
+TEST(CliBusFrom, TimesDoNotDriftOverALongCapture) {
+    QTemporaryDir dir;
+    Bytes capture;
+    for (int i = 0; i < 9600 / 5; ++i) {
+        const Bytes packet = bus::MakePacket(0x80, 0xBF, {uint8_t(i)});
+        capture.insert(capture.end(), packet.begin(), packet.end());
+    }
+    ASSERT_EQ(capture.size(), 9600u);
+    const QString file = dir.filePath("exact.cap");
+    WriteFile(file, Raw(capture));
+    const CliResult r = RunCli({"monitor", "--from", file});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(Lines(r.out).last().startsWith("11.000 ")) << Lines(r.out).last().toStdString();
+}
+
+// Ctrl+C and a polite termination end every monitor alike: on a port or on a
+// capture from standard input, the lines of what came are shown, the capture
+// holds every byte that came, and the status is 0.
+TEST(CliBusEnd, CtrlCAndTerminationKeepTheCaptureOfEveryMonitor) {
+    const Bytes capture = SteeringWheel();
+    for (const int signal : {SIGINT, SIGTERM}) {
+        for (const bool fromInput : {true, false}) {
+            SCOPED_TRACE(std::string(signal == SIGINT ? "Ctrl+C" : "SIGTERM") +
+                         (fromInput ? ", --from -" : ", a port"));
+            QTemporaryDir dir;
+            DeviceSim sim;
+            const QString save = dir.filePath("bus.cap");
+            QStringList args = {"monitor", "--from", "-", "--save", save};
+            if (!fromInput) {
+                SimConfig config{};
+                config[0] = FLAG_IBUS_TO_CDC;
+                sim.SetConfig(config);
+                sim.Update([&](SimBehaviour& b) { b.busCapture = capture; });
+                ASSERT_TRUE(sim.Start());
+                args = {"monitor", QString::fromStdString(sim.PortPath()), "--save", save};
+            }
+            RunningTool monitor(args);
+            if (fromInput) {
+                // The input stays open: the monitor waits for more.
+                monitor.Process().write(Raw(capture));
+                ASSERT_TRUE(monitor.Process().waitForBytesWritten(5000));
+            }
+            ASSERT_TRUE(monitor.WaitForLines(15)) << monitor.Err().toStdString();
+            ::kill(pid_t(monitor.Process().processId()), signal);
+            ASSERT_EQ(monitor.Finish(), 0) << monitor.Err().toStdString();
+            const QByteArray saved = ReadFile(save);
+            EXPECT_TRUE(monitor.Err().contains("saved " + save + " (" +
+                                               QString::number(saved.size()) + " bytes)"))
+                << monitor.Err().toStdString();
+            if (fromInput)
+                EXPECT_EQ(saved, Raw(capture));
+            else
+                EXPECT_TRUE(BusPlayer::PieceOfTheLoop(BytesOf(saved), capture));
+            const CliResult from = RunCli({"monitor", "--from", save});
+            EXPECT_EQ(Untimed(Lines(from.out)), Untimed(monitor.OutLines()));
+            EXPECT_EQ(
+                QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList{"bus.cap"})
+                << "no temporary file left";
+        }
+    }
+}
+
+// A disk that takes no more (here: the size limit of the process's files)
+// ends the monitor as soon as a write fails, with status 1, the reason, and
+// what was written before kept under the capture's name.
+TEST(CliBusEnd, AFullDiskStopsTheMonitorAtOnceAndKeepsWhatWasWritten) {
+    const Bytes capture = SteeringWheel();
+    for (const bool fromInput : {true, false}) {
+        SCOPED_TRACE(fromInput ? "--from -" : "a port");
+        QTemporaryDir dir;
+        DeviceSim sim;
+        const QString save = dir.filePath("bus.cap");
+        // 1 MB through a pipe: far more than the 1 KiB the files may have.
+        Bytes big;
+        while (big.size() < 1000000)
+            big.insert(big.end(), capture.begin(), capture.end());
+        const QString input = dir.filePath("big.cap");
+        WriteFile(input, Raw(big));
+        QString source = "--from - < \"$2\"";
+        if (!fromInput) {
+            SimConfig config{};
+            config[0] = FLAG_IBUS_TO_CDC;
+            sim.SetConfig(config);
+            sim.Update([&](SimBehaviour& b) { b.busCapture = capture; });
+            ASSERT_TRUE(sim.Start());
+            source = "\"$3\"";
+        }
+        const QString script = "ulimit -f 1; exec \"$0\" monitor " + source + " --save \"$1\"";
+        const CliResult r = RunCli({}, [&](QProcess& p) {
+            p.setProgram(QStringLiteral("bash"));
+            p.setArguments({"-c", script, QStringLiteral(TAVREL_EXE), save, input,
+                            QString::fromStdString(sim.PortPath())});
+        });
+        EXPECT_EQ(r.code, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("tavrel: " + save + ": File too large; the monitor stops"))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("saved " + save + " (1024 bytes)")) << r.err.toStdString();
+        const QByteArray saved = ReadFile(save);
+        ASSERT_EQ(saved.size(), 1024);
+        if (fromInput) {
+            EXPECT_EQ(saved, Raw(big).left(1024));
+            // It stopped at the piece the disk refused, not at the end.
+            EXPECT_LT(Lines(r.out).size(), 1000000 / 109 * 16 / 4);
+        } else {
+            EXPECT_TRUE(BusPlayer::PieceOfTheLoop(BytesOf(saved), capture));
+        }
+    }
 }
 
 } // namespace
