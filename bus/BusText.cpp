@@ -44,17 +44,21 @@ std::string Hex(const uint8_t* bytes, size_t size, bool blanks) {
     return text;
 }
 
-std::string ItemLine(double seconds, const BusItem& item) {
+std::string ItemText(const BusItem& item) {
     const std::vector<uint8_t>& b = item.bytes;
     if (item.kind == BusItem::Noise)
-        return Seconds(seconds) + "  noise  " + Hex(b.data(), b.size());
+        return "noise  " + Hex(b.data(), b.size());
     // SRC LEN DST DATA... CK: the data is what lies between DST and CK.
-    std::string line = Seconds(seconds) + "  " + Module(b[0]) + " -> " + Module(b[2]) + "  " +
-                       Hex(b.data() + 3, b.size() - 4);
+    std::string text =
+        Module(b[0]) + " -> " + Module(b[2]) + "  " + Hex(b.data() + 3, b.size() - 4);
     const std::string meaning = PacketMeaning(b);
     if (!meaning.empty())
-        line += "  " + meaning;
-    return line;
+        text += "  " + meaning;
+    return text;
+}
+
+std::string ItemLine(double seconds, const BusItem& item) {
+    return Seconds(seconds) + "  " + ItemText(item);
 }
 
 std::string ItemJson(double seconds, const BusItem& item) {

@@ -12,6 +12,8 @@ namespace bus {
 // Upper-case hex, two digits a byte, separated by blanks.
 std::string Hex(const uint8_t* bytes, size_t size, bool blanks = true);
 
+// A packet or noise without its time: "MFL -> RAD  32 11  volume +".
+std::string ItemText(const BusItem& item);
 // seconds: since the monitor started, printed to the millisecond.
 std::string ItemLine(double seconds, const BusItem& item);
 std::string ItemJson(double seconds, const BusItem& item);

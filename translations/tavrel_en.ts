@@ -29,6 +29,25 @@
     </message>
 </context>
 <context>
+    <name>ButtonTestTable</name>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Источник</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Что пришло</source>
+        <translation>What arrived</translation>
+    </message>
+    <message>
+        <source>Строка</source>
+        <translation>Row</translation>
+    </message>
+</context>
+<context>
     <name>Cli</name>
     <message>
         <source>Подробнее: %1</source>
@@ -384,6 +403,53 @@
     </message>
 </context>
 <context>
+    <name>TButtonTestForm</name>
+    <message>
+        <source>Проверка кнопок</source>
+        <translation>Button test</translation>
+    </message>
+    <message>
+        <source>Нажимайте кнопки: клавиши, которые получает компьютер, появляются здесь. Рабочий стол, который сам забирает мультимедийные клавиши (громкость), может не передать их этому окну.</source>
+        <translation>Press the buttons: the keys the computer receives appear here. A desktop that takes media keys for itself (volume) may keep them from this window.</translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Кнопки шины (+ - &gt; &lt;) появятся здесь, когда главное окно подключится к устройству</source>
+        <translation>The bus buttons (+ - &gt; &lt;) appear here once the main window is connected to the device</translation>
+    </message>
+    <message>
+        <source>Чтобы видеть кнопки шины, включите «Передавать данные шины IBUS в виртуальный последовательный порт» и запишите конфигурацию</source>
+        <translation>To see the bus buttons, turn on &quot;Pass data from the IBUS to the virtual serial port&quot; and write the configuration</translation>
+    </message>
+    <message>
+        <source>клавиатура</source>
+        <translation>keyboard</translation>
+    </message>
+    <message>
+        <source>Клавиша, которой не даёт ни одно действие (%1, код %2)</source>
+        <translation>A key that no action gives (%1, code %2)</translation>
+    </message>
+    <message>
+        <source> или </source>
+        <translation> or </translation>
+    </message>
+    <message>
+        <source>нет строки</source>
+        <translation>no row</translation>
+    </message>
+    <message>
+        <source>шина</source>
+        <translation>bus</translation>
+    </message>
+    <message>
+        <source>нет действия</source>
+        <translation>no action</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Не подключено</source>
@@ -496,6 +562,10 @@
     <message>
         <source>Монитор шины</source>
         <translation>Bus monitor</translation>
+    </message>
+    <message>
+        <source>Проверка кнопок</source>
+        <translation>Button test</translation>
     </message>
 </context>
 <context>

@@ -289,6 +289,7 @@ void TBusMonitorForm::Add(std::vector<TimedItem>& items) {
             noiseBytes_ += qsizetype(t.item.bytes.size());
         bytes_ += qsizetype(t.item.bytes.size());
     }
+    Q_EMIT Arrived(items);
     if (!paused_) {
         // The view follows new rows while it shows the last one; scrolled
         // up, it keeps showing the rows it shows, also when the oldest go.

@@ -69,6 +69,11 @@ class TBusMonitorForm : public QWidget {
     // or, when text is set, the rows the table shows as lines.
     bool SaveTo(const QString& name, bool text, QString& error) const;
 
+  Q_SIGNALS:
+    // Every packet and run of noise taken, paused or not, as it is taken:
+    // for the button test, which watches the bus through the monitor.
+    void Arrived(const std::vector<TimedItem>& items);
+
   protected:
     void closeEvent(QCloseEvent* e) override;
 

@@ -11,6 +11,7 @@
 #include "WaitCursor.h"
 
 #include <QStyle>
+#include <QTimer>
 
 TForm1* Form1 = nullptr;
 HANDLE PortHandle = INVALID_HANDLE_VALUE;
@@ -160,6 +161,10 @@ void TForm1::CreateControls() {
                             QCoreApplication::translate("TForm1", "Монитор шины"));
     btMonitor->setEnabled(false);
     btMonitor->OnClick = Handler(this, &TForm1::btMonitorClick);
+    // Beside it, in line with the group's right column.
+    btButtonTest = new TButton(this, "btButtonTest", 487, 476, 122, 25,
+                               QCoreApplication::translate("TForm1", "Проверка кнопок"));
+    btButtonTest->OnClick = Handler(this, &TForm1::btButtonTestClick);
 
     btFindDev->OnClick = Handler(this, &TForm1::btFindDevClick);
     btConnect->OnClick = Handler(this, &TForm1::btConnectClick);
@@ -184,7 +189,7 @@ void TForm1::CreateControls() {
                  CheckBox10, CheckBox11,   CheckBox12, CheckBox13,  CheckBox14, CheckBox15,
                  Edit16,     Edit17,       Edit18,     Edit19,      btFindDev,  cbComPorts,
                  btConnect,  btDisconnect, btReadConf, btWriteConf, btLoad,     btSave,
-                 cbIbus2cdc, cbCdc2ibus,   btMonitor});
+                 cbIbus2cdc, cbCdc2ibus,   btMonitor,  btButtonTest});
     Edit1->setFocus();
 }
 
@@ -260,6 +265,7 @@ void TForm1::connected() {
     btReadConf->setEnabled(true);
     btWriteConf->setEnabled(true);
     btMonitor->setEnabled(true);
+    ShowSwitchesInMonitor();
 }
 
 void TForm1::disconnected() {
@@ -271,6 +277,7 @@ void TForm1::disconnected() {
     btWriteConf->setEnabled(false);
     btMonitor->setEnabled(false);
     stState->SetCaption(NotConnectedText());
+    ShowSwitchesInMonitor();
 }
 
 void TForm1::iochange() {}
@@ -365,6 +372,8 @@ void TForm1::cbCdc2ibusClick(TObject*) {
 void TForm1::ShowSwitchesInMonitor() {
     if (Monitor)
         Monitor->ShowSwitches(SwitchOn(ProgramImage(), 0), SwitchOn(ProgramImage(), 1));
+    if (ButtonTest)
+        ButtonTest->ShowBus(btDisconnect->isEnabled(), SwitchOn(ProgramImage(), 0));
 }
 
 void TForm1::ComPortList() {
@@ -386,6 +395,9 @@ void TForm1::btFindDevClick(TObject*) {
 }
 
 void TForm1::btConnectClick(TObject*) {
+    // The button test watches the bus through the monitor.
+    if (ButtonTest && !Monitor)
+        MakeMonitor();
     WaitCursor wait;
     const ConnectOutcome outcome =
         ConnectDevice(cbComPorts->Text(), ProgramImage(), PortHandle, [this] {
@@ -479,16 +491,64 @@ void TForm1::btSaveClick(TObject*) {
     }
 }
 
+void TForm1::MakeMonitor() {
+    Monitor = new TBusMonitorForm(this);
+    if (ButtonTest)
+        connect(Monitor, &TBusMonitorForm::Arrived, ButtonTest, &TButtonTestForm::BusItems);
+    ShowSwitchesInMonitor();
+}
+
 void TForm1::btMonitorClick(TObject*) {
-    if (!Monitor) {
-        Monitor = new TBusMonitorForm(this);
-        ShowSwitchesInMonitor();
-    }
+    if (!Monitor)
+        MakeMonitor();
     if (PortHandle != INVALID_HANDLE_VALUE && Monitor->Port() != PortHandle)
         Monitor->Attach(PortHandle);
     Monitor->show();
     Monitor->raise();
     Monitor->activateWindow();
+}
+
+void TForm1::btButtonTestClick(TObject*) {
+    if (!ButtonTest) {
+        ButtonTest = new TButtonTestForm(this);
+        connect(ButtonTest, &TButtonTestForm::Matched, this,
+                [this](const std::vector<int>& rows) { FlashRows(rows); });
+        if (Monitor)
+            connect(Monitor, &TBusMonitorForm::Arrived, ButtonTest, &TButtonTestForm::BusItems);
+        else
+            MakeMonitor();
+        ShowSwitchesInMonitor();
+    }
+    // Connected: the bus is watched, whether the monitor is shown or not.
+    if (PortHandle != INVALID_HANDLE_VALUE && Monitor->Port() != PortHandle)
+        Monitor->Attach(PortHandle);
+    ButtonTest->show();
+    ButtonTest->raise();
+    ButtonTest->activateWindow();
+}
+
+void TForm1::FlashRows(const std::vector<int>& rows) {
+    for (int r : rows) {
+        if (r < 0 || r >= kRowCount)
+            continue;
+        TEdit* edit = SlotEdits[kRows[r].slot];
+        QTimer*& timer = FlashTimers[r];
+        if (!timer) {
+            timer = new QTimer(this);
+            timer->setSingleShot(true);
+            timer->setInterval(kFlashMs);
+            connect(timer, &QTimer::timeout, edit, [edit] {
+                edit->setPalette(QPalette());
+                edit->setProperty("flashing", false);
+            });
+        }
+        QPalette p = edit->palette();
+        p.setColor(QPalette::Base, QColor(0xff, 0xd8, 0x4a));
+        p.setColor(QPalette::Text, QColor(0, 0, 0));
+        edit->setPalette(p);
+        edit->setProperty("flashing", true);
+        timer->start();
+    }
 }
 
 void TForm1::InstallEditHistory() {

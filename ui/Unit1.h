@@ -4,11 +4,14 @@
 // buttons. It owns the program's configuration image and port handle.
 
 #include "BusMonitorForm.h"
+#include "ButtonTestForm.h"
 #include "DeviceSession.h"
 #include "Dialogs.h"
 #include "EditHistory.h"
 #include "Toolkit.h"
 #include "UComPort.h"
+
+#include "ConfigRows.h"
 
 #include <QStringList>
 
@@ -54,6 +57,10 @@ class TForm1 : public TForm {
     TButton* btMonitor;
     // The bus monitor's window, made at the first click on btMonitor.
     TBusMonitorForm* Monitor = nullptr;
+    // Opens the button test, beside btMonitor; always enabled.
+    TButton* btButtonTest;
+    // The button test's window, made at the first click on btButtonTest.
+    TButtonTestForm* ButtonTest = nullptr;
     // The file dialogs are no widgets; the window owns them.
     TSaveDialog* SaveDialog1;
     TOpenDialog* OpenDialog1;
@@ -114,6 +121,11 @@ class TForm1 : public TForm {
     void btLoadClick(TObject* Sender);
     void btSaveClick(TObject* Sender);
     void btMonitorClick(TObject* Sender);
+    void btButtonTestClick(TObject* Sender);
+    // Highlights the edit boxes of rows (indices of kRows) for a moment:
+    // the rows a press in the button test came from.
+    void FlashRows(const std::vector<int>& rows);
+    static constexpr int kFlashMs = 600;
     // Loads a configuration file as "Загрузить из файла" does once a file has
     // been chosen: the same acceptance rule, messages and redraw. Also opens a
     // file named on the command line.
@@ -129,6 +141,11 @@ class TForm1 : public TForm {
     // Tells the bus monitor, when there is one, what the image's
     // pass-through switches are.
     void ShowSwitchesInMonitor();
+    // Makes the bus monitor's window, not shown. The button test watches
+    // the bus through it, so it is made for the button test too.
+    void MakeMonitor();
+    // A flashing row's timer, made at its first flash.
+    QTimer* FlashTimers[kRowCount] = {};
     void CreateControls();
     // Records the user's changes of the image for undo, and puts the
     // unsaved-edits question before loading, reading and closing.

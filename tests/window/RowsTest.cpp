@@ -163,7 +163,8 @@ TEST_F(MainWindowStart, AccessibleNamesAndTabOrder) {
              << "btSave"
              << "cbIbus2cdc"
              << "cbCdc2ibus"
-             << "btMonitor";
+             << "btMonitor"
+             << "btButtonTest";
     EXPECT_EQ(TabOrder(Form1), expected);
 }
 
