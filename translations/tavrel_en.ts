@@ -586,6 +586,14 @@
         <source>Применить</source>
         <translation>Apply</translation>
     </message>
+    <message>
+        <source>Несколько модификаторов: Ctrl+щелчок добавляет строку или снимает её,
+Shift+щелчок выбирает строки подряд, касание на сенсорном экране
+добавляет или снимает строку; с клавиатуры: Ctrl+стрелки и Ctrl+Пробел</source>
+        <translation>Several modifiers: Ctrl+click adds a row or removes it,
+Shift+click selects the rows in between, a tap on a touch screen
+adds or removes a row; from the keyboard: Ctrl+arrows and Ctrl+Space</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>

@@ -5,6 +5,7 @@
 #include "ConfigFile.h"
 #include "Dialogs.h"
 #include "Toolkit.h"
+#include "TouchScroll.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -99,6 +100,7 @@ TBusMonitorForm::TBusMonitorForm(QWidget* owner) : QWidget(owner, Qt::Window) {
     tvPackets->setShowGrid(false);
     tvPackets->setWordWrap(false);
     tvPackets->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    ScrollByTouch(tvPackets);
     const int defaultWidths[BusTable::ColumnCount - 1] = {70, 60, 60, 220};
     for (int c = 0; c < BusTable::ColumnCount - 1; ++c)
         tvPackets->setColumnWidth(c, defaultWidths[c]);

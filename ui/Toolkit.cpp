@@ -1,5 +1,8 @@
 #include "Toolkit.h"
 
+#include "ScreenFit.h"
+#include "TouchScroll.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
@@ -81,7 +84,8 @@ void WatchTheStart(TForm* main);
 
 TForm::TForm(const QString& name, const QString& caption, int clientWidth, int clientHeight,
              TBorderStyle border, unsigned borderIcons, TPosition position)
-    : QDialog(nullptr), position_(position) {
+    : QDialog(nullptr), position_(position),
+      fit_(new ScreenFit(this, QSize(clientWidth, clientHeight), border == TBorderStyle::Single)) {
     if (!g_mainForm) {
         g_mainForm = this;
         WatchTheStart(this);
@@ -127,6 +131,21 @@ int TForm::ShowModal() {
     exec();
     modalShowing_ = false;
     return 0;
+}
+
+QWidget* TForm::ClientArea() const {
+    return fit_->Client();
+}
+
+void TForm::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        // A form centred over the main form appears on the main form's screen.
+        TForm* main = MainForm();
+        const bool overMain =
+            position_ == TPosition::MainFormCenter && main && main != this && main->isVisible();
+        fit_->Fit(overMain ? main->screen() : screen());
+    }
+    QDialog::setVisible(visible);
 }
 
 void TForm::SetTabOrder(std::initializer_list<QWidget*> order) {
@@ -279,6 +298,8 @@ void PlaceControl(QWidget* control, QWidget* parent, const QString& name, int le
                   int width, int height) {
     // Controls are made with their parent, so that they take the form's font
     // and palette from the start instead of laying out in the defaults first.
+    if (auto* form = qobject_cast<TForm*>(parent))
+        parent = form->ClientArea();
     if (control->parentWidget() != parent)
         control->setParent(parent);
     control->setObjectName(name);
@@ -437,6 +458,20 @@ void TEdit::SetText(const QString& text) {
         setText(text);
 }
 
+void TEdit::keyPressEvent(QKeyEvent* e) {
+    const int key = e->key();
+    const bool opens =
+        key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_F2;
+    // The keypad's Enter carries the keypad modifier; other modifiers mean
+    // another key (Ctrl+Enter, Shift+F2).
+    const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (opens && plain && !e->isAutoRepeat() && isReadOnly() && OnClick) {
+        OnClick(this);
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
 void TEdit::mousePressEvent(QMouseEvent* e) {
     pressed_ = e->button() == Qt::LeftButton;
     QLineEdit::mousePressEvent(e);
@@ -503,6 +538,7 @@ TListBox::TListBox(QWidget* parent, const QString& name, int left, int top, int 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setTextElideMode(Qt::ElideNone);
+    ScrollByTouch(this);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (fromCode_ == 0 && OnClick)
             OnClick(this);
@@ -567,6 +603,17 @@ void TListBox::SetSelected(int index, bool selected) {
 
 QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex& index,
                                                                const QEvent* event) const {
+    // A finger's press may begin a drag that scrolls the list, so a row is
+    // chosen when the finger lifts from it (a drag's end never reaches the
+    // list, TouchScroll.h). In a list of several choices a tap adds or
+    // removes its row, as Ctrl+click does: a finger has no Ctrl.
+    if (IsTouch(event)) {
+        if (event->type() != QEvent::MouseButtonRelease || !index.isValid())
+            return QItemSelectionModel::NoUpdate;
+        if (selectionMode() == QAbstractItemView::SingleSelection)
+            return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+        return QItemSelectionModel::Toggle | QItemSelectionModel::Rows;
+    }
     if (selectionMode() == QAbstractItemView::SingleSelection) {
         // A single-selection list keeps its row when the user clicks below
         // the last row, and Ctrl+click does not unselect.

@@ -29,6 +29,8 @@
 #include <functional>
 #include <initializer_list>
 
+class ScreenFit;
+
 using TObject = QObject;
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
@@ -99,6 +101,15 @@ class TForm : public QDialog {
     // Sets the keyboard tab order to the order of the list.
     static void SetTabOrder(std::initializer_list<QWidget*> order);
 
+    // Where the form's controls are: the form itself while its design fits
+    // the screen; the content of the scroll area that it then scrolls in
+    // where the screen is too small for it (ScreenFit.h).
+    QWidget* ClientArea() const;
+    ScreenFit* Fit() const { return fit_; }
+
+    // Fits the form to its screen before it is shown.
+    void setVisible(bool visible) override;
+
   protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -106,6 +117,7 @@ class TForm : public QDialog {
 
   private:
     TPosition position_;
+    ScreenFit* fit_;
     bool activatedBefore_ = false;
     bool modalShowing_ = false;
 };
@@ -126,7 +138,8 @@ bool StartWorkPending();
 // tool tip, so nothing is lost.
 void ToolTipWhenClipped(QLabel* label);
 
-// Places a control: parent, objectName, geometry.
+// Places a control: parent (on a form, the form's client area), objectName,
+// geometry.
 void PlaceControl(QWidget* control, QWidget* parent, const QString& name, int left, int top,
                   int width, int height);
 
@@ -209,8 +222,10 @@ class TSpinEdit : public QAbstractSpinBox {
     int increment_;
 };
 
-// An edit box, usually read-only. OnClick runs on a mouse click in it;
-// taking the keyboard focus does not run it.
+// An edit box, usually read-only. OnClick runs on a mouse click in it, and
+// in a read-only box on Enter, Space and F2 as well, so that what a click
+// opens is reachable from the keyboard; taking the keyboard focus does not
+// run it.
 class TEdit : public QLineEdit {
     Q_OBJECT
   public:
@@ -221,6 +236,7 @@ class TEdit : public QLineEdit {
     TNotifyEvent OnClick;
 
   protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 

@@ -6,10 +6,12 @@
 #include "DeviceSession.h"
 #include "PortBoxDetails.h"
 #include "PortDiscovery.h"
+#include "ScreenFit.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "WaitCursor.h"
 
+#include <QAction>
 #include <QStyle>
 #include <QTimer>
 
@@ -173,6 +175,17 @@ void TForm1::CreateControls() {
     btWriteConf->OnClick = Handler(this, &TForm1::btWriteConfClick);
     btLoad->OnClick = Handler(this, &TForm1::btLoadClick);
     btSave->OnClick = Handler(this, &TForm1::btSaveClick);
+    // The file buttons by the keyboard from anywhere in the window, as the
+    // standard keys of opening and saving; their tool tips name the keys.
+    for (auto [button, key] : {std::pair{btLoad, QKeySequence(Qt::CTRL | Qt::Key_O)},
+                               std::pair{btSave, QKeySequence(Qt::CTRL | Qt::Key_S)}}) {
+        auto* action = new QAction(button->text(), this);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, button, [button = button] { button->click(); });
+        addAction(action);
+        button->setToolTip(
+            QStringLiteral("%1 (%2)").arg(button->text(), key.toString(QKeySequence::NativeText)));
+    }
 
     SaveDialog1 = new TSaveDialog(this);
     SaveDialog1->DefaultExt = QStringLiteral("tvr");
@@ -503,6 +516,10 @@ void TForm1::btMonitorClick(TObject*) {
         MakeMonitor();
     if (PortHandle != INVALID_HANDLE_VALUE && Monitor->Port() != PortHandle)
         Monitor->Attach(PortHandle);
+    // It opens within the screen, beside the window where there is room,
+    // and where there is not, leaves the device's buttons in view.
+    if (!Monitor->isVisible())
+        PlaceBeside(Monitor, this, ShownRect(GroupBox1).united(ShownRect(btMonitor)));
     Monitor->show();
     Monitor->raise();
     Monitor->activateWindow();

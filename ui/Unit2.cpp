@@ -53,6 +53,10 @@ TForm2::TForm2()
     lbModifers->SetItems(ModifierList());
     lbModifers->setEnabled(false);
     lbModifers->OnClick = Handler(this, &TForm2::lbModifersClick);
+    lbModifers->setToolTip(
+        tr("Несколько модификаторов: Ctrl+щелчок добавляет строку или снимает её,\n"
+           "Shift+щелчок выбирает строки подряд, касание на сенсорном экране\n"
+           "добавляет или снимает строку; с клавиатуры: Ctrl+стрелки и Ctrl+Пробел"));
 
     Button1 = new TButton(this, QStringLiteral("Button1"), 622, 407, 75, 25, tr("Применить"));
     Button1->OnClick = Handler(this, &TForm2::Button1Click);

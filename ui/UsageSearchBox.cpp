@@ -26,7 +26,6 @@ TUsageSearchBox::TUsageSearchBox(QWidget* parent, const QString& name, int left,
     Caption->setBuddy(Field);
     const int listTop = kCaptionHeight + kGap + kFieldHeight + kGap;
     Hits = new TListBox(this, QString(), 0, listTop, width, height - listTop, 13);
-    setFocusProxy(Field);
 
     connect(Field, &QLineEdit::textChanged, this, &TUsageSearchBox::Search);
     connect(Field, &QLineEdit::returnPressed, this, [this] {

@@ -6,6 +6,7 @@
 #include "PickerFixture.h"
 #include "UsageLists.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -468,6 +469,54 @@ TEST_F(ActionPicker, ModifierRowsWithCtrlAndShift) {
         Apply(f);
     });
     EXPECT_EQ(a, (Action{1, 4, 0x80}));
+}
+
+// A finger has no Ctrl: a tap on a modifier row adds or removes it. The list
+// says how to choose several.
+TEST_F(ActionPicker, ModifierRowsByTouchAndTheHintThatSaysHow) {
+    static QPointingDevice* const touch = QTest::createTouchDevice();
+    EXPECT_TRUE(form->lbModifers->toolTip().contains(QStringLiteral("Ctrl+щелчок")));
+    Action a{1, 0x04, 0};
+    Get(a, [](TForm2* f) {
+        auto tap = [f](int row) {
+            const QPoint at = f->lbModifers->viewport()->mapTo(
+                f, f->lbModifers->visualItemRect(f->lbModifers->item(row)).center());
+            QTest::touchEvent(f->windowHandle(), touch).press(0, at);
+            QTest::touchEvent(f->windowHandle(), touch).release(0, at);
+            QTest::qWait(1);
+        };
+        tap(1);
+        tap(6);
+        EXPECT_EQ(SelectedModifierRows(f), QList<int>({1, 6}));
+        tap(1);
+        EXPECT_EQ(SelectedModifierRows(f), QList<int>({6}));
+        EXPECT_EQ(f->lRes->text(), "Keyboard a and A + Right Alt");
+        Apply(f);
+    });
+    EXPECT_EQ(a, (Action{1, 4, 0x40}));
+}
+
+// Tab goes round every control of the order and back to the first: none
+// holds the keyboard in a loop of its own.
+TEST_F(ActionPicker, TabGoesRoundTheWholeOrder) {
+    Action a{1, 0x04, 0};
+    Get(a, [](TForm2* f) {
+        FocusOn(f->lbKeyboard);
+        QStringList visited;
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            if (focus == f->lbKeyboard)
+                break;
+            visited << (focus == f->Search->Field  ? QStringLiteral("Field")
+                        : focus == f->Search->Hits ? QStringLiteral("Hits")
+                                                   : focus->objectName());
+        }
+        EXPECT_EQ(QApplication::focusWidget(), f->lbKeyboard) << visited.join(' ').toStdString();
+        EXPECT_TRUE(visited.contains("Button1") && visited.contains("Field"))
+            << visited.join(' ').toStdString();
+        CloseBox(f);
+    });
 }
 
 TEST_F(ActionPicker, DoubleClickOnAUsageRowAppliesAtOnce) {

@@ -6,6 +6,10 @@
 #endif
 #include "WindowFixture.h"
 
+#include <QTest>
+
+#include <QApplication>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -168,6 +172,35 @@ TEST_F(Files, CancelledDialogsChangeNothing) {
     EXPECT_EQ(ImageVector(), before);
     EXPECT_TRUE(RowsStale());
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+// Ctrl+O and Ctrl+S do what the file buttons do, from wherever the focus is
+// in the window, and the buttons' tool tips name them.
+TEST_F(Files, CtrlOAndCtrlSOpenTheFileButtonsDialogs) {
+    EXPECT_EQ(Form1->btLoad->toolTip(), QStringLiteral("Загрузить из файла (Ctrl+O)"));
+    EXPECT_EQ(Form1->btSave->toolTip(), QStringLiteral("Сохранить в файл (Ctrl+S)"));
+    const Bytes before = PatternImage(9);
+    PrepareWindow(before);
+    const QString saved = dir.filePath(QStringLiteral("keys.tvr"));
+    QString loadTitle;
+    QString saveTitle;
+    ModalScript script;
+    script
+        .Then([&](QWidget* modal) {
+            loadTitle = modal->windowTitle();
+            CancelFileDialog()(modal);
+        })
+        .Then(ChooseFile(saved, &saveTitle))
+        .Then(AnswerBox(QMessageBox::Ok));
+    FocusOn(RowEdit(10));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    ShowMainWindow();
+    FocusOn(Form1->cbComPorts);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(script.Finished()) << "steps run: " << script.StepsRun();
+    EXPECT_NE(loadTitle, saveTitle);
+    EXPECT_EQ(saveTitle, Form1->SaveDialog1->Title);
+    EXPECT_EQ(ReadFile(saved), AsBytes(before)) << "Ctrl+S saved the configuration";
 }
 
 // --- Save ----------------------------------------------------------------------

@@ -168,20 +168,42 @@ TEST_F(MainWindowStart, AccessibleNamesAndTabOrder) {
     EXPECT_EQ(TabOrder(Form1), expected);
 }
 
-TEST_F(MainWindow, KeyboardFocusOnARowOpensNoPicker) {
+// Taking the focus opens nothing; Enter, Space and F2 open the row's picker
+// as a click does (closed here by its close box: nothing changes), other
+// keys open nothing and type nothing.
+TEST_F(MainWindow, KeyboardFocusOnARowOpensNoPickerItsKeysDo) {
     SetSlot(12, 0x01, 0x04, 0x00);
     Form1->Refresh();
     const Bytes before = ImageVector();
+    const QString shown = Form1->Edit4->text();
     FocusOn(Form1->Edit1);
-    ModalScript none; // no picker may open
-    for (int i = 0; i < 3; ++i)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Form1->Edit4);
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Down})
-        QTest::keyClick(Form1->Edit4, key);
-    EXPECT_EQ(ActiveModal(), nullptr);
+    {
+        ModalScript none; // no picker may open
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), Form1->Edit4);
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_A, Qt::Key_F3})
+            QTest::keyClick(Form1->Edit4, key);
+        QTest::keyClick(Form1->Edit4, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(ActiveModal(), nullptr);
+    }
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } opening[] = {{Qt::Key_Return, Qt::NoModifier},
+                   {Qt::Key_Enter, Qt::KeypadModifier},
+                   {Qt::Key_Space, Qt::NoModifier},
+                   {Qt::Key_F2, Qt::NoModifier}};
+    for (const auto& k : opening) {
+        SCOPED_TRACE(k.key);
+        ModalScript script;
+        script.Then(OnForm<TForm2>([](TForm2* f) { f->Close(); }));
+        QTest::keyClick(Form1->Edit4, k.key, k.modifiers);
+        EXPECT_TRUE(script.Finished()) << "the key opens the action picker";
+        ShowMainWindow();
+    }
     EXPECT_EQ(ImageVector(), before);
-    EXPECT_EQ(Form1->Edit4->text(), QString()) << "read-only: typing changes nothing";
+    EXPECT_EQ(Form1->Edit4->text(), shown) << "read-only: typing changes nothing";
 }
 
 // --- Refresh -------------------------------------------------------------------
