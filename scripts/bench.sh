@@ -2,7 +2,7 @@
 # Measures speed: start-up against a bare window, picker latency, the
 # exchanges on a paced 19200-baud line, the read time-out, and the bus
 # monitor against the bus's own rate (a 60-second watch), and the window's
-# bus monitor with a full table. Builds the
+# bus monitor with a full table, and the button test. Builds the
 # programs in build-bench, runs them under a private Xvfb, prints the table
 # and writes it, with the machine it came from, into bench/README.md.
 #
@@ -20,7 +20,7 @@ jobs=$(nproc)
 [ "$jobs" -gt 2 ] && jobs=2
 cmake --build "$dir" --parallel "$jobs" --target \
     tavrel-configurator bench_bare_window bench_startup bench_pickers bench_link \
-    bench_busy_bus bench_bus_framer bench_bus_monitor bench_monitor_window
+    bench_busy_bus bench_bus_framer bench_bus_monitor bench_monitor_window bench_button_test
 bin=$dir/bin
 
 # A display of our own. It is not reset when a program ends (-noreset), as a
@@ -61,6 +61,8 @@ out=$dir/bench-results.txt
     "$bin/bench_bus_monitor" "$rounds" 60
     echo "# the window's bus monitor, 100,000 rows"
     "$bin/bench_monitor_window" sim/captures/steering-wheel.bin "$rounds" 20
+    echo "# the button test, bus at full rate for 20 s"
+    "$bin/bench_button_test" sim/captures/steering-wheel.bin 20
 } 2> >(grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints >&2) | tee "$out"
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
@@ -148,6 +150,14 @@ table=$(awk -v machine="$machine" '
         row("Monitor window, the same with a filter: longest stall", sprintf("%.1f ms", r["monitor_window.stall_filtered_ms"]),
             sprintf("%.0f bytes/s", r["monitor_window.stall_filtered_ms_bytes_per_s"]),
             sprintf("%.1f ms", r["monitor_window.stall_filtered_ms"]), "< 50 ms", r["monitor_window.stall_filtered_ms"] < 50)
+        row("Button test, bus at full rate for 20 s: wheel packet to row shown", sprintf("%.1f ms", r["button_test.bus_ms"]),
+            sprintf("%d rows, 99 %%: %.1f ms", r["button_test.bus_rows"], r["button_test.bus_p99_ms"]),
+            sprintf("longest %.1f ms", r["button_test.bus_max_ms"]), "< 50 ms",
+            r["button_test.bus_rows"] > 0 && r["button_test.bus_max_ms"] < 50)
+        row("Button test, the same: key event to row shown", sprintf("%.1f ms", r["button_test.key_ms"]),
+            sprintf("%d rows, 99 %%: %.1f ms", r["button_test.key_rows"], r["button_test.key_p99_ms"]),
+            sprintf("longest %.1f ms", r["button_test.key_max_ms"]), "< 50 ms",
+            r["button_test.key_rows"] > 0 && r["button_test.key_max_ms"] < 50)
     }' "$out")
 
 echo
