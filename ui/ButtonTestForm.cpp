@@ -6,6 +6,7 @@
 #include "ConfigRows.h"
 #include "SlotTexts.h"
 #include "Toolkit.h"
+#include "TouchScroll.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -74,6 +75,7 @@ TButtonTestForm::TButtonTestForm(QWidget* owner, NativeKeys native)
     tvPresses->setShowGrid(false);
     tvPresses->setWordWrap(false);
     tvPresses->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    ScrollByTouch(tvPresses);
     const int widths[ButtonTestTable::ColumnCount - 1] = {90, 80, 300};
     for (int c = 0; c < ButtonTestTable::ColumnCount - 1; ++c)
         tvPresses->setColumnWidth(c, widths[c]);

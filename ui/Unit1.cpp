@@ -539,6 +539,11 @@ void TForm1::btButtonTestClick(TObject*) {
     // Connected: the bus is watched, whether the monitor is shown or not.
     if (PortHandle != INVALID_HANDLE_VALUE && Monitor->Port() != PortHandle)
         Monitor->Attach(PortHandle);
+    // Beside the window where there is room; where there is not, the rows
+    // that flash stay in view where they can.
+    if (!ButtonTest->isVisible())
+        PlaceBeside(ButtonTest, this,
+                    ShownRect(Edit1).united(ShownRect(Edit15)).united(ShownRect(Edit19)));
     ButtonTest->show();
     ButtonTest->raise();
     ButtonTest->activateWindow();

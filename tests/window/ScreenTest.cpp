@@ -8,6 +8,7 @@
 // keyboard alone edits a row, and a finger's drag scrolls a picker's list.
 
 #include "BusMonitorForm.h"
+#include "ButtonTestForm.h"
 #include "DeviceSim.h"
 #include "ScreenFit.h"
 #include "Unit2.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -24,6 +26,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStyleOptionButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -192,6 +195,8 @@ class Screen : public MainWindow {
             Form1->btDisconnect->Click();
         if (Form1->Monitor)
             Form1->Monitor->hide();
+        if (Form1->ButtonTest)
+            Form1->ButtonTest->hide();
         MainWindow::TearDown();
         sim.Stop();
     }
@@ -293,6 +298,38 @@ TEST_F(Screen, MouseConnectsReadsEditsTheBottomRowsAndUsesTheMonitor) {
         RunLoopUntil([&] { return script.Finished(); }, 3000);
     }
     EXPECT_TRUE(QFileInfo::exists(saved));
+}
+
+TEST_F(Screen, TheButtonTestOpensWithinTheScreenAndTakesTheKeys) {
+    ClickShown(Form1->btButtonTest);
+    TButtonTestForm* test = Form1->ButtonTest;
+    ASSERT_NE(test, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(test));
+    RunLoopUntil([] { return false; }, 50);
+    EXPECT_TRUE(Available().contains(test->frameGeometry()));
+    // Beside the main window where there is room, else clear of the rows
+    // that flash where that can be.
+    const QRect rows =
+        ShownRect(Form1->Edit1).united(ShownRect(Form1->Edit15)).united(ShownRect(Form1->Edit19));
+    const QMargins frame = test->windowHandle()->frameMargins();
+    const int least = test->minimumSizeHint().width() + frame.left() + frame.right();
+    const int besideMain = std::max(Available().right() - Form1->frameGeometry().right(),
+                                    Form1->frameGeometry().left() - Available().left());
+    if (besideMain >= least) {
+        EXPECT_FALSE(test->frameGeometry().intersects(Form1->frameGeometry()))
+            << "beside the main window";
+    } else if (std::max(rows.left() - Available().left(), Available().right() - rows.right()) >=
+               least) {
+        EXPECT_FALSE(test->frameGeometry().intersects(rows)) << "clear of the rows";
+    }
+    for (QWidget* control : std::vector<QWidget*>{test->lbHint, test->btClear, test->tvPresses})
+        EXPECT_TRUE(WhollyShown(control)) << control->objectName().toStdString();
+    test->activateWindow();
+    ASSERT_TRUE(RunLoopUntil([test] { return QApplication::focusWidget() == test; }, 2000));
+    const int before = test->Table()->rowCount();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    ASSERT_EQ(test->Table()->rowCount(), before + 1);
+    EXPECT_EQ(test->Table()->Row(before).arrived, QStringLiteral("Keyboard F12"));
 }
 
 TEST_F(Screen, KeyboardAloneEditsARowThroughItsPicker) {
