@@ -6,27 +6,50 @@
 #include <algorithm>
 #include <cctype>
 #include <sstream>
+#include <utility>
 
 namespace bus {
 
 namespace {
 
+// Lower case for Latin and Cyrillic letters (the meanings' two languages),
+// in UTF-8: А..Я are D0 90..D0 AF, а..п D0 B0..D0 BF, р..я D1 80..D1 8F,
+// Ё D0 81 and ё D1 91.
 std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            text[i] = static_cast<char>(std::tolower(c));
+            continue;
+        }
+        if (c != 0xD0 || i + 1 >= text.size())
+            continue;
+        const auto next = static_cast<unsigned char>(text[i + 1]);
+        if (next >= 0x90 && next <= 0x9F) {
+            text[i + 1] = static_cast<char>(next + 0x20);
+        } else if (next >= 0xA0 && next <= 0xAF) {
+            text[i] = static_cast<char>(0xD1);
+            text[i + 1] = static_cast<char>(next - 0x20);
+        } else if (next == 0x81) {
+            text[i] = static_cast<char>(0xD1);
+            text[i + 1] = static_cast<char>(0x91);
+        }
+        ++i;
+    }
     return text;
 }
 
 } // namespace
 
-ItemFilter::ItemFilter(const std::string& text) {
+ItemFilter::ItemFilter(const std::string& text, Meaning meaning) : meaning_(std::move(meaning)) {
+    if (!meaning_)
+        meaning_ = PacketMeaning;
     std::vector<std::string> words;
     std::istringstream in(text);
     for (std::string word; in >> word;)
         words.push_back(word);
-    std::string error;
     std::vector<uint8_t> bytes;
-    if (!words.empty() && ParseHex(words, bytes, error) && bytes.size() >= 2) {
+    if (!words.empty() && ParseHex(words, bytes) && bytes.size() >= 2) {
         bytes_ = bytes;
         return;
     }
@@ -35,7 +58,7 @@ ItemFilter::ItemFilter(const std::string& text) {
         w.lower = Lower(word);
         w.module = AddressByName(word);
         std::vector<uint8_t> one;
-        if (word.size() == 2 && ParseHex({word}, one, error) && one.size() == 1)
+        if (word.size() == 2 && ParseHex({word}, one) && one.size() == 1)
             w.byte = one[0];
         words_.push_back(w);
     }
@@ -55,7 +78,7 @@ bool ItemFilter::Matches(const BusItem& item) const {
             continue;
         // The meaning is made only for the words that need it.
         if (!meaningRead) {
-            meaning = packet ? Lower(PacketMeaning(b)) : std::string();
+            meaning = packet ? Lower(meaning_(b)) : std::string();
             meaningRead = true;
         }
         if (meaning.find(w.lower) == std::string::npos)
@@ -64,8 +87,9 @@ bool ItemFilter::Matches(const BusItem& item) const {
     return true;
 }
 
-bool ItemMatches(const BusItem& item, const std::string& filter) {
-    return ItemFilter(filter).Matches(item);
+bool ItemMatches(const BusItem& item, const std::string& filter,
+                 const ItemFilter::Meaning& meaning) {
+    return ItemFilter(filter, meaning).Matches(item);
 }
 
 } // namespace bus

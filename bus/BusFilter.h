@@ -4,6 +4,7 @@
 
 #include "BusFramer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,12 @@ namespace bus {
 // must match: a module's short name (any case) the packets from or to it, a
 // hex byte the items that hold it, and any other text a part of the meaning
 // (any case).
+// meaning gives a packet's meaning as the user reads it (PacketMeaning
+// translated), lower-cased or not.
 class ItemFilter {
   public:
-    explicit ItemFilter(const std::string& text = {});
+    using Meaning = std::function<std::string(const std::vector<uint8_t>& packet)>;
+    explicit ItemFilter(const std::string& text = {}, Meaning meaning = {});
     bool Empty() const { return bytes_.empty() && words_.empty(); }
     bool Matches(const BusItem& item) const;
 
@@ -29,9 +33,11 @@ class ItemFilter {
     };
     std::vector<uint8_t> bytes_; // hex only: these one after another
     std::vector<Word> words_;
+    Meaning meaning_;
 };
 
 // The same for one item.
-bool ItemMatches(const BusItem& item, const std::string& filter);
+bool ItemMatches(const BusItem& item, const std::string& filter,
+                 const ItemFilter::Meaning& meaning = {});
 
 } // namespace bus

@@ -21,33 +21,28 @@ std::string HexByte(uint8_t b) {
     return Hex(&b, 1);
 }
 
-bool Fail(InputFault* fault, InputFault::Kind kind, const std::string& word = {}) {
-    if (fault) {
-        fault->kind = kind;
-        fault->word = word;
-    }
+bool Fail(InputFault* fault, InputFault::Kind kind, const std::string& word = {}, size_t count = 0,
+          const std::string& expected = {}) {
+    if (fault)
+        *fault = InputFault{kind, word, expected, count};
     return false;
 }
 
 } // namespace
 
 bool ParseHex(const std::vector<std::string>& words, std::vector<uint8_t>& bytes,
-              std::string& error, InputFault* fault) {
+              InputFault* fault) {
     for (const std::string& word : words) {
         std::string digits;
         for (char c : word) {
             if (c == ' ' || c == ':' || c == ',')
                 continue;
-            if (Digit(c) < 0) {
-                error = "not hex: \"" + word + "\"";
+            if (Digit(c) < 0)
                 return Fail(fault, InputFault::NotHex, word);
-            }
             digits += c;
         }
-        if (digits.size() % 2 != 0) {
-            error = "an odd number of hex digits: \"" + word + "\"";
+        if (digits.size() % 2 != 0)
             return Fail(fault, InputFault::OddDigits, word);
-        }
         for (size_t i = 0; i < digits.size(); i += 2)
             bytes.push_back(static_cast<uint8_t>(Digit(digits[i]) * 16 + Digit(digits[i + 1])));
     }
@@ -64,54 +59,40 @@ int ParseModule(const std::string& word) {
 }
 
 bool PacketFromWords(const std::vector<std::string>& words, bool raw, std::vector<uint8_t>& packet,
-                     std::string& error, InputFault* fault) {
+                     InputFault* fault) {
     packet.clear();
     if (fault)
         *fault = InputFault{};
     if (raw) {
-        if (!ParseHex(words, packet, error, fault))
+        if (!ParseHex(words, packet, fault))
             return false;
         size_t length = 0;
-        if (packet.size() < kMinPacketSize) {
-            error = "a packet has at least " + std::to_string(kMinPacketSize) + " bytes";
-            return Fail(fault, InputFault::TooShort);
-        }
+        if (packet.size() < kMinPacketSize)
+            return Fail(fault, InputFault::TooShort, {}, kMinPacketSize);
         const size_t expected = static_cast<size_t>(packet[1]) + 2;
-        if (packet[1] < kMinLength || packet[1] > kMaxLength || expected != packet.size()) {
-            error = "the length byte " + HexByte(packet[1]) + " does not fit the " +
-                    std::to_string(packet.size()) + " bytes given (it counts the bytes after it)";
-            return Fail(fault, InputFault::LengthWrong, HexByte(packet[1]));
-        }
+        if (packet[1] < kMinLength || packet[1] > kMaxLength || expected != packet.size())
+            return Fail(fault, InputFault::LengthWrong, HexByte(packet[1]), packet.size());
         if (FrameAt(packet.data(), packet.size(), &length) != Frame::Whole) {
             uint8_t x = 0;
             for (size_t i = 0; i + 1 < packet.size(); ++i)
                 x ^= packet[i];
-            error = "wrong checksum " + HexByte(packet.back()) +
-                    ": the XOR of the bytes before it is " + HexByte(x);
-            return Fail(fault, InputFault::ChecksumWrong, HexByte(x));
+            return Fail(fault, InputFault::ChecksumWrong, HexByte(packet.back()), 0, HexByte(x));
         }
         return true;
     }
-    if (words.size() < 3) {
-        error = "needs SRC DST and at least one data byte";
+    if (words.size() < 3)
         return Fail(fault, InputFault::TooFewWords);
-    }
     const int src = ParseModule(words[0]);
     const int dst = ParseModule(words[1]);
-    if (src < 0 || dst < 0) {
-        error = "no such module: \"" + words[src < 0 ? 0 : 1] + "\" (a short name or one hex byte)";
+    if (src < 0 || dst < 0)
         return Fail(fault, InputFault::NoSuchModule, words[src < 0 ? 0 : 1]);
-    }
     std::vector<uint8_t> data;
-    if (!ParseHex(std::vector<std::string>(words.begin() + 2, words.end()), data, error, fault))
+    if (!ParseHex(std::vector<std::string>(words.begin() + 2, words.end()), data, fault))
         return false;
     packet = MakePacket(static_cast<uint8_t>(src), static_cast<uint8_t>(dst), data);
-    if (packet.empty()) {
-        error = data.empty()
-                    ? "needs at least one data byte"
-                    : "at most " + std::to_string(kMaxDataBytes) + " data bytes in a packet";
-        return Fail(fault, data.empty() ? InputFault::NoData : InputFault::TooMuchData);
-    }
+    if (packet.empty())
+        return data.empty() ? Fail(fault, InputFault::NoData)
+                            : Fail(fault, InputFault::TooMuchData, {}, size_t(kMaxDataBytes));
     return true;
 }
 

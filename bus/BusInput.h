@@ -10,8 +10,9 @@
 
 namespace bus {
 
-// Why words are no packet, for callers that word the reason in their own
-// language; the word at fault where there is one.
+// Why words are no packet, as a value: the reason is worded where it is
+// shown (link/BusTexts.h), in the reader's language. The word at fault where
+// there is one.
 struct InputFault {
     enum Kind {
         None,
@@ -25,23 +26,25 @@ struct InputFault {
         NoData,        // the data words hold no byte
         TooMuchData,   // more data bytes than a packet holds
     } kind = None;
-    std::string word;
+    std::string word;     // the word at fault; the length or checksum byte given
+    std::string expected; // ChecksumWrong: the XOR of the bytes before it
+    size_t count = 0;     // LengthWrong: the bytes given; TooShort, TooMuchData: the limit
 };
 
 // Hex bytes from words; a word may hold several bytes ("3211"), and blanks,
-// colons and commas between bytes are allowed. False with a reason when a
+// colons and commas between bytes are allowed. False with the fault when a
 // word holds something else or an odd number of digits.
 bool ParseHex(const std::vector<std::string>& words, std::vector<uint8_t>& bytes,
-              std::string& error, InputFault* fault = nullptr);
+              InputFault* fault = nullptr);
 
 // A module by its short name (any case) or as one hex byte; -1 if neither.
 int ParseModule(const std::string& word);
 
 // The packet that words describe: SRC DST DATA... (LEN and CK computed), or
 // with raw the whole packet as it goes on the bus, whose LEN and CK must
-// agree. False with a reason otherwise.
+// agree. False with the fault otherwise.
 bool PacketFromWords(const std::vector<std::string>& words, bool raw, std::vector<uint8_t>& packet,
-                     std::string& error, InputFault* fault = nullptr);
+                     InputFault* fault = nullptr);
 
 // The most data bytes a packet holds: LEN counts DST and CK besides them.
 inline constexpr int kMaxDataBytes = kMaxLength - 2;

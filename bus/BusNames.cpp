@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+// The meanings are the program's texts, translated where they are shown
+// (link/BusTexts.h); the bus itself has no translator, so the macro only
+// marks them for lupdate here.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(context, text) text
+#endif
+
 namespace bus {
 
 namespace {
@@ -23,20 +30,34 @@ const Named kAddresses[] = {
 };
 
 const Named kMessageTypes[] = {
-    {0x01, "device status request"},     {0x02, "device status ready"},
-    {0x10, "ignition status request"},   {0x11, "ignition status"},
-    {0x12, "IKE sensor status request"}, {0x13, "IKE sensor status"},
-    {0x18, "speed and engine speed"},    {0x19, "temperatures"},
-    {0x1A, "IKE text display, gong"},    {0x23, "display title"},
-    {0x24, "update front display text"}, {0x32, "MFL volume buttons"},
-    {0x38, "CD changer status request"}, {0x39, "CD changer status"},
-    {0x3B, "MFL media buttons"},         {0x47, "on-board monitor SELECT/INFO buttons"},
-    {0x48, "on-board monitor buttons"},  {0x49, "navigation knob turned"},
-    {0x4E, "audio source selection"},    {0x51, "check control messages"},
-    {0x5A, "lamp status request"},       {0x5B, "lamp status"},
-    {0x72, "remote key buttons"},        {0x74, "immobiliser key status"},
-    {0x76, "external lights"},           {0x79, "doors and windows status request"},
-    {0x7A, "doors and windows status"},  {0xA5, "header fields on the display"},
+    {0x01, QT_TRANSLATE_NOOP("BusMeaning", "запрос состояния устройства")},
+    {0x02, QT_TRANSLATE_NOOP("BusMeaning", "устройство готово")},
+    {0x10, QT_TRANSLATE_NOOP("BusMeaning", "запрос состояния зажигания")},
+    {0x11, QT_TRANSLATE_NOOP("BusMeaning", "состояние зажигания")},
+    {0x12, QT_TRANSLATE_NOOP("BusMeaning", "запрос состояния датчиков IKE")},
+    {0x13, QT_TRANSLATE_NOOP("BusMeaning", "состояние датчиков IKE")},
+    {0x18, QT_TRANSLATE_NOOP("BusMeaning", "скорость и обороты двигателя")},
+    {0x19, QT_TRANSLATE_NOOP("BusMeaning", "температуры")},
+    {0x1A, QT_TRANSLATE_NOOP("BusMeaning", "текст на дисплее IKE, гонг")},
+    {0x23, QT_TRANSLATE_NOOP("BusMeaning", "заголовок на дисплее")},
+    {0x24, QT_TRANSLATE_NOOP("BusMeaning", "обновить текст переднего дисплея")},
+    {0x32, QT_TRANSLATE_NOOP("BusMeaning", "кнопки громкости MFL")},
+    {0x38, QT_TRANSLATE_NOOP("BusMeaning", "запрос состояния CD-чейнджера")},
+    {0x39, QT_TRANSLATE_NOOP("BusMeaning", "состояние CD-чейнджера")},
+    {0x3B, QT_TRANSLATE_NOOP("BusMeaning", "медиакнопки MFL")},
+    {0x47, QT_TRANSLATE_NOOP("BusMeaning", "кнопки SELECT/INFO бортового монитора")},
+    {0x48, QT_TRANSLATE_NOOP("BusMeaning", "кнопки бортового монитора")},
+    {0x49, QT_TRANSLATE_NOOP("BusMeaning", "ручка навигации повёрнута")},
+    {0x4E, QT_TRANSLATE_NOOP("BusMeaning", "выбор источника звука")},
+    {0x51, QT_TRANSLATE_NOOP("BusMeaning", "сообщения системы контроля")},
+    {0x5A, QT_TRANSLATE_NOOP("BusMeaning", "запрос состояния ламп")},
+    {0x5B, QT_TRANSLATE_NOOP("BusMeaning", "состояние ламп")},
+    {0x72, QT_TRANSLATE_NOOP("BusMeaning", "кнопки ключа с пультом")},
+    {0x74, QT_TRANSLATE_NOOP("BusMeaning", "состояние ключа иммобилайзера")},
+    {0x76, QT_TRANSLATE_NOOP("BusMeaning", "наружное освещение")},
+    {0x79, QT_TRANSLATE_NOOP("BusMeaning", "запрос состояния дверей и окон")},
+    {0x7A, QT_TRANSLATE_NOOP("BusMeaning", "состояние дверей и окон")},
+    {0xA5, QT_TRANSLATE_NOOP("BusMeaning", "поля заголовка на дисплее")},
 };
 
 template <size_t N> std::string Find(const Named (&table)[N], uint8_t value) {
@@ -54,26 +75,33 @@ constexpr uint8_t kTel = 0xC8;
 // and modes for the telephone.
 std::string SteeringWheel(uint8_t dst, const uint8_t* data, size_t size) {
     if (size == 1 && data[0] == 0x01 && dst == kTel)
-        return "telephone present?";
+        return QT_TRANSLATE_NOOP("BusMeaning", "телефон есть?");
     if (size != 2)
         return {};
     const uint8_t type = data[0], value = data[1];
     if (type == 0x32)
-        return value & 0x01 ? "volume +" : "volume -";
+        return value & 0x01 ? QT_TRANSLATE_NOOP("BusMeaning", "громкость +")
+                            : QT_TRANSLATE_NOOP("BusMeaning", "громкость -");
     if (type != 0x3B)
         return {};
     if (dst == kTel && (value == 0x40 || value == 0x00))
-        return value == 0x40 ? "R/T: telephone mode" : "R/T: radio mode";
-    const char* button = (value & 0x0F) == 0x01   ? "forward"
-                         : (value & 0x0F) == 0x08 ? "back"
-                                                  : nullptr;
-    const char* state = (value & 0x30) == 0x00   ? "press"
-                        : (value & 0x30) == 0x10 ? "hold"
-                        : (value & 0x30) == 0x20 ? "release"
-                                                 : nullptr;
-    if (!button || !state || (value & 0xC0) != 0)
+        return value == 0x40 ? QT_TRANSLATE_NOOP("BusMeaning", "R/T: режим телефона")
+                             : QT_TRANSLATE_NOOP("BusMeaning", "R/T: режим радио");
+    // Each button with each state as one phrase, so that it is translated
+    // whole.
+    static const char* const kButtons[2][3] = {
+        {QT_TRANSLATE_NOOP("BusMeaning", "вперёд нажата"),
+         QT_TRANSLATE_NOOP("BusMeaning", "вперёд удерживается"),
+         QT_TRANSLATE_NOOP("BusMeaning", "вперёд отпущена")},
+        {QT_TRANSLATE_NOOP("BusMeaning", "назад нажата"),
+         QT_TRANSLATE_NOOP("BusMeaning", "назад удерживается"),
+         QT_TRANSLATE_NOOP("BusMeaning", "назад отпущена")},
+    };
+    const int button = (value & 0x0F) == 0x01 ? 0 : (value & 0x0F) == 0x08 ? 1 : -1;
+    const int state = (value >> 4) & 0x03;
+    if (button < 0 || state > 2 || (value & 0xC0) != 0)
         return {};
-    return std::string(button) + " " + state;
+    return kButtons[button][state];
 }
 
 } // namespace

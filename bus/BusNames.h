@@ -16,12 +16,14 @@ int AddressByName(const std::string& name);
 // Every named address, in ascending order.
 std::vector<uint8_t> NamedAddresses();
 
-// What a message type (the first data byte) means, or empty.
+// What a message type (the first data byte) means, or empty. The meanings
+// are the program's texts in the language of its code (Russian, UTF-8),
+// translated in the context "BusMeaning" where they are shown.
 std::string MessageTypeName(uint8_t type);
 
 // What a whole packet means: the steering wheel's buttons by their meaning
-// ("volume +", "forward press"), and otherwise its message type's meaning;
-// empty when nothing is known.
+// ("громкость +", "вперёд нажата"), and otherwise its message type's
+// meaning; empty when nothing is known. Translated as MessageTypeName.
 std::string PacketMeaning(const std::vector<uint8_t>& packet);
 
 } // namespace bus

@@ -44,24 +44,24 @@ std::string Hex(const uint8_t* bytes, size_t size, bool blanks) {
     return text;
 }
 
-std::string ItemText(const BusItem& item) {
+std::string ItemText(const BusItem& item, const std::string& meaning, const std::string& noise) {
     const std::vector<uint8_t>& b = item.bytes;
     if (item.kind == BusItem::Noise)
-        return "noise  " + Hex(b.data(), b.size());
+        return noise + "  " + Hex(b.data(), b.size());
     // SRC LEN DST DATA... CK: the data is what lies between DST and CK.
     std::string text =
         Module(b[0]) + " -> " + Module(b[2]) + "  " + Hex(b.data() + 3, b.size() - 4);
-    const std::string meaning = PacketMeaning(b);
     if (!meaning.empty())
         text += "  " + meaning;
     return text;
 }
 
-std::string ItemLine(double seconds, const BusItem& item) {
-    return Seconds(seconds) + "  " + ItemText(item);
+std::string ItemLine(double seconds, const BusItem& item, const std::string& meaning,
+                     const std::string& noise) {
+    return Seconds(seconds) + "  " + ItemText(item, meaning, noise);
 }
 
-std::string ItemJson(double seconds, const BusItem& item) {
+std::string ItemJson(double seconds, const BusItem& item, const std::string& meaning) {
     const std::vector<uint8_t>& b = item.bytes;
     if (item.kind == BusItem::Noise)
         return "{\"time\":" + Seconds(seconds) + ",\"noise\":\"" + Hex(b.data(), b.size(), false) +
@@ -71,7 +71,7 @@ std::string ItemJson(double seconds, const BusItem& item) {
            Hex(b.data() + 3, b.size() - 4, false) +
            "\",\"src_name\":" + JsonString(AddressName(b[0])) +
            ",\"dst_name\":" + JsonString(AddressName(b[2])) +
-           ",\"meaning\":" + JsonString(PacketMeaning(b)) + "}";
+           ",\"meaning\":" + JsonString(meaning) + "}";
 }
 
 } // namespace bus

@@ -12,10 +12,14 @@ namespace bus {
 // Upper-case hex, two digits a byte, separated by blanks.
 std::string Hex(const uint8_t* bytes, size_t size, bool blanks = true);
 
-// A packet or noise without its time: "MFL -> RAD  32 11  volume +".
-std::string ItemText(const BusItem& item);
-// seconds: since the monitor started, printed to the millisecond.
-std::string ItemLine(double seconds, const BusItem& item);
-std::string ItemJson(double seconds, const BusItem& item);
+// A packet or noise without its time: "MFL -> RAD  32 11  громкость +".
+// meaning is the packet's meaning as it is to be read (empty: none), noise
+// the word for a run of noise: the texts come in the reader's language from
+// the caller (link/BusTexts.h).
+std::string ItemText(const BusItem& item, const std::string& meaning, const std::string& noise);
+// The same after the seconds since the monitor started, to the millisecond.
+std::string ItemLine(double seconds, const BusItem& item, const std::string& meaning,
+                     const std::string& noise);
+std::string ItemJson(double seconds, const BusItem& item, const std::string& meaning);
 
 } // namespace bus

@@ -5,6 +5,7 @@
 #include "BusNames.h"
 #include "BusSession.h"
 #include "BusText.h"
+#include "BusTexts.h"
 #include "Console.h"
 #include "FilePlatform.h"
 #include "SystemText.h"
@@ -38,14 +39,14 @@ constexpr int kPollMs = 100;
 
 // They quote the window's captions, in the program's language.
 const char* const kMonitorHint = QT_TRANSLATE_NOOP(
-    "Usage",
-    "nothing has arrived for 3 seconds. The device passes the bus to its serial port only\n"
-    "while \"Передавать данные шины IBUS в виртуальный последовательный порт\" is on in its\n"
-    "configuration: `tavrel set FILE ibus2cdc on`, then `tavrel write PORT FILE`.");
+    "Usage", "за 3 секунды ничего не пришло. Устройство передаёт шину в свой последовательный\n"
+             "порт только при включённом в его конфигурации «Передавать данные шины IBUS в\n"
+             "виртуальный последовательный порт»: `tavrel set FILE ibus2cdc on`, затем\n"
+             "`tavrel write PORT FILE`.");
 const char* const kSendHint = QT_TRANSLATE_NOOP(
-    "Usage", "the device puts what it receives on the bus only while \"Передавать данные из\n"
-             "виртуального последовательного порта в шину IBUS\" is on in its configuration:\n"
-             "`tavrel set FILE cdc2ibus on`, then `tavrel write PORT FILE`.");
+    "Usage", "устройство отправляет полученное в шину только при включённом в его\n"
+             "конфигурации «Передавать данные из виртуального последовательного порта в\n"
+             "шину IBUS»: `tavrel set FILE cdc2ibus on`, затем `tavrel write PORT FILE`.");
 
 void Note(const char* text) {
     Put(stderr, "tavrel: " + QCoreApplication::translate("Usage", text).toUtf8() + "\n");
@@ -86,7 +87,7 @@ class Printer {
                                                        !options_.only.count(t.item.bytes[2]))))
                 continue;
             const std::string line =
-                options_.json ? bus::ItemJson(t.seconds, t.item) : bus::ItemLine(t.seconds, t.item);
+                options_.json ? ItemJsonText(t.seconds, t.item) : ItemLineText(t.seconds, t.item);
             Put(stream_, QByteArray::fromStdString(line + "\n"));
             packets_ += packet;
         }
@@ -138,7 +139,8 @@ class CaptureSave {
             return true;
         failed_ = true;
         FailAbout(options_.saveName,
-                  TrimSystemText(reason) + "; the monitor stops, keeping what was saved before");
+                  Cli::tr("%1; монитор останавливается, записанное до того сохранено")
+                      .arg(TrimSystemText(reason)));
         return false;
     }
     bool Failed() const { return failed_; }
@@ -149,12 +151,17 @@ class CaptureSave {
         QString reason;
         const QByteArray size = QByteArray::number(file_.Written());
         if (file_.Commit(reason)) {
-            Put(stderr, "tavrel: saved " + Shown(options_.saveName) + " (" + size + " bytes)\n");
+            Put(stderr,
+                "tavrel: " +
+                    Cli::tr("сохранено: %1 (%2 байт)")
+                        .arg(QString::fromUtf8(Shown(options_.saveName)), QString::fromLatin1(size))
+                        .toUtf8() +
+                    "\n");
             return !failed_;
         }
-        FailAbout(options_.saveName, TrimSystemText(reason) + "; the capture (" + size +
-                                         " bytes) is kept in " +
-                                         QString::fromUtf8(Shown(file_.TemporaryName())));
+        FailAbout(options_.saveName, Cli::tr("%1; запись (%2 байт) сохранена в %3")
+                                         .arg(TrimSystemText(reason), QString::fromLatin1(size),
+                                              QString::fromUtf8(Shown(file_.TemporaryName()))));
         return false;
     }
 
@@ -265,8 +272,11 @@ int MonitorPort(const QString& portName, const MonitorOptions& options, Printer&
             gone = true;
             break;
         }
-        Put(stderr, "tavrel: sent " +
-                        QByteArray::fromStdString(bus::Hex(packet.data(), packet.size())) + "\n");
+        Put(stderr, "tavrel: " +
+                        Cli::tr("отправлено: %1")
+                            .arg(QString::fromStdString(bus::Hex(packet.data(), packet.size())))
+                            .toUtf8() +
+                        "\n");
     }
     // Standard output carries the lines or, with --save -, the capture.
     while (!gone && !gStop && !printer.Done() && !printer.Broken() && !save.Failed()) {
@@ -292,7 +302,7 @@ int MonitorPort(const QString& portName, const MonitorOptions& options, Printer&
     const bool saved = save.Finish();
     if (gone)
         return FailAbout(portName.toUtf8(),
-                         QStringLiteral("the device is gone; what came before is kept"));
+                         Cli::tr("устройство пропало; полученное до того сохранено"));
     return saved ? kOk : kFailed;
 }
 
@@ -309,20 +319,22 @@ int CmdMonitor(Words args) {
     args.TakeValues("--only", onlys);
     args.TakeValues("--send", sends);
     if (counts.size() > 1 || seconds.size() > 1 || saves.size() > 1 || froms.size() > 1)
-        return UsageError("monitor", "each option but --only and --send at most once");
+        return UsageError("monitor",
+                          Cli::tr("каждый параметр, кроме --only и --send, не больше одного раза"));
     if (!counts.isEmpty() && !ParseCount(counts[0], 1, 1000000000, options.count))
-        return UsageError("monitor", "--count needs a number of packets, 1 or more");
+        return UsageError("monitor", Cli::tr("--count: нужно число пакетов, 1 или больше"));
     if (!seconds.isEmpty()) {
         bool ok = false;
         options.seconds = seconds[0].toDouble(&ok);
         if (!ok || !(options.seconds > 0) || options.seconds > 1e9)
-            return UsageError("monitor", "--seconds needs a number of seconds above 0");
+            return UsageError("monitor", Cli::tr("--seconds: нужно число секунд больше 0"));
     }
     for (const QByteArray& name : onlys) {
         const int module = bus::ParseModule(name.toStdString());
         if (module < 0)
-            return UsageError("monitor", "--only: no such module \"" + QString::fromUtf8(name) +
-                                             "\" (a short name such as MFL, or one hex byte)");
+            return UsageError("monitor", Cli::tr("--only: нет модуля «%1» (краткое имя, например "
+                                                 "MFL, или один байт в hex)")
+                                             .arg(QString::fromUtf8(name)));
         options.only.insert(module);
     }
     for (const QByteArray& text : sends) {
@@ -332,10 +344,10 @@ int CmdMonitor(Words args) {
             if (!word.isEmpty())
                 words.push_back(word.toStdString());
         std::vector<uint8_t> packet;
-        std::string error;
-        if (!bus::PacketFromWords(words, false, packet, error))
-            return UsageError("monitor", "--send \"" + QString::fromUtf8(text) + "\": " +
-                                             QString::fromStdString(error) + "; nothing sent");
+        bus::InputFault fault;
+        if (!bus::PacketFromWords(words, false, packet, &fault))
+            return UsageError("monitor", Cli::tr("--send «%1»: %2; ничего не отправлено")
+                                             .arg(QString::fromUtf8(text), InputFaultText(fault)));
         options.send.push_back(packet);
     }
     options.save = !saves.isEmpty();
@@ -345,11 +357,11 @@ int CmdMonitor(Words args) {
     if (options.from)
         options.fromName = froms[0];
     if (options.from && args.size() != 0)
-        return UsageError("monitor", "--from takes no PORT");
+        return UsageError("monitor", Cli::tr("с --from PORT не указывают"));
     if (!options.from && args.size() != 1)
-        return UsageError("monitor", "monitor needs PORT or --from CAPTURE");
+        return UsageError("monitor", Cli::tr("не хватает аргументов: PORT или --from CAPTURE"));
     if (!sends.isEmpty() && options.from)
-        return UsageError("monitor", "--send needs PORT, not --from");
+        return UsageError("monitor", Cli::tr("--send отправляет через PORT, не с --from"));
     // Refused before anything is read: a device, a folder, a pipe, a folder
     // where no file can be made.
     CaptureSave save(options);
@@ -374,18 +386,19 @@ int CmdSend(Words args) {
     if (repeats.size() > 1 || intervals.size() > 1 ||
         (!repeats.isEmpty() && !ParseCount(repeats[0], 1, 1000000, repeat)) ||
         (!intervals.isEmpty() && !ParseCount(intervals[0], 0, 3600000, interval)))
-        return UsageError("send", "--repeat needs a count from 1, --interval milliseconds");
+        return UsageError("send", Cli::tr("--repeat: нужно число от 1, --interval: миллисекунды"));
     // No port is called as a module is: the port has been left out.
     if (bus::AddressByName(args.text[0].toStdString()) >= 0)
-        return UsageError("send", "send needs PORT first; \"" + args.text[0] +
-                                      "\" is a module; nothing sent");
+        return UsageError(
+            "send",
+            Cli::tr("первым нужен PORT; «%1» — модуль; ничего не отправлено").arg(args.text[0]));
     std::vector<std::string> words;
     for (qsizetype i = 1; i < args.size(); ++i)
         words.push_back(args.text[i].toStdString());
     std::vector<uint8_t> packet;
-    std::string error;
-    if (!bus::PacketFromWords(words, raw, packet, error))
-        return UsageError("send", QString::fromStdString(error) + "; nothing sent");
+    bus::InputFault fault;
+    if (!bus::PacketFromWords(words, raw, packet, &fault))
+        return UsageError("send", Cli::tr("%1; ничего не отправлено").arg(InputFaultText(fault)));
     HANDLE port = INVALID_HANDLE_VALUE;
     QString openError;
     if (!OpenBusPort(args.text[0], port, openError))
@@ -396,8 +409,9 @@ int CmdSend(Words args) {
         if (i > 0 && interval > 0)
             QThread::msleep(static_cast<unsigned long>(interval));
         if (!SendBusPacket(port, packet)) {
-            status = FailAbout(args.names[0], QStringLiteral("the line did not come to rest or "
-                                                             "the device is gone; not sent"));
+            status =
+                FailAbout(args.names[0],
+                          Cli::tr("линия не успокоилась или устройство пропало; не отправлено"));
             break;
         }
         Out("sent " + text + "\n");

@@ -149,20 +149,20 @@ QString FirstDifference(const ConfigImage& wrote, const ConfigImage& got) {
         const auto hex = [](const auto& field) {
             return HexText(reinterpret_cast<const uint8_t*>(&field), int(sizeof field));
         };
-        return QStringLiteral("%1: wrote %2, device has %3").arg(where, hex(a), hex(b));
+        return Cli::tr("%1: записано %2, в устройстве %3").arg(where, hex(a), hex(b));
     };
     if (differs(wrote.flags, got.flags))
-        return line(QStringLiteral("flags"), wrote.flags, got.flags);
+        return line(Cli::tr("флаги"), wrote.flags, got.flags);
     if (differs(wrote.reserved, got.reserved))
-        return line(QStringLiteral("reserved"), wrote.reserved, got.reserved);
+        return line(Cli::tr("резерв"), wrote.reserved, got.reserved);
     for (int p = 0; p < 4; ++p)
         if (differs(wrote.dirMask[p], got.dirMask[p]))
-            return line(QStringLiteral("direction of port %1").arg(QChar('A' + p)),
-                        wrote.dirMask[p], got.dirMask[p]);
+            return line(Cli::tr("направление порта %1").arg(QChar('A' + p)), wrote.dirMask[p],
+                        got.dirMask[p]);
     for (int s = 0; s < kSlotCount; ++s) {
         if (!differs(wrote.slots[s], got.slots[s]))
             continue;
-        QString where = QStringLiteral("slot %1").arg(s);
+        QString where = Cli::tr("ячейка %1").arg(s);
         if (const int r = RowOfSlot(s); r >= 0)
             where += QStringLiteral(" (%1)").arg(RowName(r));
         return line(where, wrote.slots[s], got.slots[s]);
@@ -238,7 +238,7 @@ int CmdRead(Words args) {
     QByteArray failure;
     if (!Save(file, img, false, failure))
         return Fail(failure);
-    Out("saved " + Shown(file) + "\n");
+    Out(Cli::tr("сохранено: %1").arg(QString::fromUtf8(Shown(file))) + "\n");
     return kOk;
 }
 
@@ -257,8 +257,9 @@ int CmdWrite(Words args) {
     if (!written.ok) {
         const QString diff =
             verify && written.readBack ? FirstDifference(img, written.device) : QString();
-        return FailAbout(args.names[0],
-                         diff.isEmpty() ? written.text : QStringLiteral("verify failed: ") + diff);
+        return FailAbout(args.names[0], diff.isEmpty()
+                                            ? written.text
+                                            : Cli::tr("проверка не прошла: %1").arg(diff));
     }
     if (verify)
         Out(QStringLiteral("verified\n"));
@@ -289,7 +290,7 @@ int CmdShow(Words args) {
 int CmdSet(Words args) {
     const QByteArray& file = args.names[0];
     if (IsStandardStream(file))
-        return UsageError("set", "set changes a file; a file named - is ./-");
+        return UsageError("set", Cli::tr("set меняет файл; файл с именем - это ./-"));
     ConfigImage img;
     QByteArray failure;
     if (!Load(file, img, failure))
@@ -317,7 +318,7 @@ int CmdDiff(Words args) {
         if (source.startsWith(kPortPrefix)) {
             const QString port = source.mid(kPortPrefix.size());
             if (port.isEmpty())
-                return UsageError("diff", "port: needs a port name");
+                return UsageError("diff", Cli::tr("после port: нужно имя порта"));
             QString error;
             if (!ReadFromDevice(port, img[i], error))
                 return FailAbout(port.toUtf8(), error), kTrouble;
@@ -336,8 +337,7 @@ int CmdDiff(Words args) {
 }
 
 int CmdImport(Words args) {
-    const QByteArray source =
-        IsStandardStream(args.names[0]) ? QByteArray("standard input") : args.names[0];
+    const QByteArray source = InputName(args.names[0]);
     // One byte more than the limit tells a text over it, which is refused
     // whole: a part of it is never taken for the whole.
     QByteArray json;
@@ -345,7 +345,7 @@ int CmdImport(Words args) {
     if (!ReadInput(args.names[0], kMaxJsonSize + 1, json, reason))
         return Fail(source + ": " + reason.toUtf8());
     if (json.size() > kMaxJsonSize) {
-        Fail(source + QStringLiteral(": larger than %1 MiB, too large for a configuration's JSON")
+        Fail(source + Cli::tr(": больше %1 МиБ, слишком много для JSON конфигурации")
                           .arg(kMaxJsonSize >> 20)
                           .toUtf8());
         return kUsage;
@@ -358,13 +358,13 @@ int CmdImport(Words args) {
         return kUsage;
     }
     if (IsStandardStream(args.names[1]))
-        return UsageError("import", "import writes a FILE, not standard output");
+        return UsageError("import", Cli::tr("import записывает FILE, не стандартный вывод"));
     // Without a "tail", an existing FILE keeps its bytes after the 155th as
     // `set` keeps them.
     QByteArray failure;
     if (tail ? !SaveWithTail(args.names[1], img, *tail, failure)
              : !Save(args.names[1], img, true, failure))
         return Fail(failure);
-    Out("saved " + Shown(args.names[1]) + "\n");
+    Out(Cli::tr("сохранено: %1").arg(QString::fromUtf8(Shown(args.names[1]))) + "\n");
     return kOk;
 }

@@ -1,5 +1,6 @@
 #include "RowEdit.h"
 
+#include "CliCommon.h"
 #include "Language.h"
 #include "UsageLists.h"
 #include "UsageSearch.h"
@@ -20,14 +21,12 @@ QString Fold(const QString& text) {
     return out;
 }
 
-std::optional<int> NumberIn(const QString& text, qint64 max, const char* what, QString& error) {
+std::optional<int> NumberIn(const QString& text, qint64 max, const QString& what, QString& error) {
     qint64 v;
     if (!ParseNumber(text, v))
         return std::nullopt;
     if (v < 0 || v > max) {
-        error = QStringLiteral("%1 %2 is out of range (0 to %3)")
-                    .arg(QLatin1String(what), text)
-                    .arg(max);
+        error = Cli::tr("%1 %2 вне диапазона (от 0 до %3)").arg(what, text).arg(max);
         return -1;
     }
     return int(v);
@@ -35,13 +34,13 @@ std::optional<int> NumberIn(const QString& text, qint64 max, const char* what, Q
 
 // A number from 0 to max, or else a name that byName knows (-1 when it does
 // not). -1 with error set when typed is neither, or a number out of range.
-int NumberOrName(const QString& typed, qint64 max, const char* what, QString& error,
+int NumberOrName(const QString& typed, qint64 max, const QString& what, QString& error,
                  const std::function<int(const QString&)>& byName) {
     if (const auto num = NumberIn(typed, max, what, error))
         return *num;
     const int value = byName(typed);
     if (value < 0)
-        error = QStringLiteral("no %1 named \"%2\"").arg(QLatin1String(what), typed);
+        error = Cli::tr("%1: нет имени «%2»").arg(what, typed);
     return value;
 }
 
@@ -128,7 +127,7 @@ int FindSwitch(const QString& name) {
 bool SetSwitchValue(ConfigImage& img, int index, const QString& name, const QStringList& values,
                     QString& error) {
     if (values.size() != 1) {
-        error = QStringLiteral("%1 takes one value: on or off").arg(name);
+        error = Cli::tr("у %1 одно значение: on или off").arg(name);
         return false;
     }
     const QString v = Fold(values.first());
@@ -138,7 +137,7 @@ bool SetSwitchValue(ConfigImage& img, int index, const QString& name, const QStr
     else if (v == "off" || v == "0" || v == "no" || v == "false")
         on = false;
     else {
-        error = QStringLiteral("%1 is on or off, not %2").arg(name, values.first());
+        error = Cli::tr("%1 — это on или off, не %2").arg(name, values.first());
         return false;
     }
     SetSwitch(img, index, on);
@@ -147,7 +146,7 @@ bool SetSwitchValue(ConfigImage& img, int index, const QString& name, const QStr
 
 bool SetKey(ConfigImage& img, int row, const QStringList& args, QString& error) {
     if (args.isEmpty()) {
-        error = QStringLiteral("key needs a keyboard usage: a number 0 to 255 or a name");
+        error = Cli::tr("после key нужен клавиатурный код: число от 0 до 255 или имя");
         return false;
     }
     // The longest run of leading words that names a key is the key; the rest
@@ -170,7 +169,7 @@ bool SetKey(ConfigImage& img, int row, const QStringList& args, QString& error) 
     for (int n = qMax(words, 1); n >= 1 && key < 0; --n) {
         const QString typed = args.mid(0, n).join(QLatin1Char(' '));
         if (n == 1) {
-            const auto num = NumberIn(typed, 255, "keyboard usage", error);
+            const auto num = NumberIn(typed, 255, Cli::tr("клавиатурный код"), error);
             if (num && *num < 0)
                 return false;
             if (num) {
@@ -183,13 +182,13 @@ bool SetKey(ConfigImage& img, int row, const QStringList& args, QString& error) 
         used = n;
     }
     if (key < 0) {
-        error = QStringLiteral("no keyboard usage named \"%1\"").arg(args.first());
+        error = Cli::tr("клавиатурный код: нет имени «%1»").arg(args.first());
         return false;
     }
     int mods = 0;
     for (const QString& word : args.mid(used)) {
         for (const QString& part : word.split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
-            const auto num = NumberIn(part, 255, "modifier mask", error);
+            const auto num = NumberIn(part, 255, Cli::tr("маска модификаторов"), error);
             if (num && *num < 0)
                 return false;
             if (num) {
@@ -198,7 +197,7 @@ bool SetKey(ConfigImage& img, int row, const QStringList& args, QString& error) 
             }
             const int bit = ModifierBitOfName(part);
             if (bit < 0) {
-                error = QStringLiteral("no modifier named \"%1\"").arg(part);
+                error = Cli::tr("модификатор: нет имени «%1»").arg(part);
                 return false;
             }
             mods |= 1 << bit;
@@ -210,18 +209,19 @@ bool SetKey(ConfigImage& img, int row, const QStringList& args, QString& error) 
 bool SetConsumer(ConfigImage& img, int row, const QStringList& args, QString& error) {
     const QString typed = args.join(QLatin1Char(' '));
     if (typed.isEmpty()) {
-        error = QStringLiteral("consumer needs a usage: a number 0 to 65535 or a name");
+        error = Cli::tr("после consumer нужен код: число от 0 до 65535 или имя");
         return false;
     }
-    const int usage = NumberOrName(typed, 65535, "consumer usage", error, [](const QString& t) {
-        return UsageOfName(ConsumerList(), kConsumerKeyWidth, t, false);
-    });
+    const int usage =
+        NumberOrName(typed, 65535, Cli::tr("код consumer"), error, [](const QString& t) {
+            return UsageOfName(ConsumerList(), kConsumerKeyWidth, t, false);
+        });
     return usage >= 0 && SetAction(img, row, 2, usage, 0, error);
 }
 
 bool SetOutput(ConfigImage& img, int row, QStringList args, QString& error) {
     if (!IsPinRow(row)) {
-        error = QStringLiteral("%1 is a bus button and cannot be an output").arg(RowName(row));
+        error = Cli::tr("%1 — кнопка шины, она не может быть выходом").arg(RowName(row));
         return false;
     }
     if (kRows[row].fixedDirection && KindOfRow(img, row) == RowKind::In) {
@@ -235,14 +235,14 @@ bool SetOutput(ConfigImage& img, int row, QStringList args, QString& error) {
     }
     if (args.isEmpty()) {
         if (invert) {
-            error = QStringLiteral("out invert needs an output function");
+            error = Cli::tr("после out invert нужна функция выхода");
             return false;
         }
         SetRowOutput(img, row, true); // direction only; the slot keeps its bytes
         return true;
     }
     const QString typed = args.join(QLatin1Char(' '));
-    const int code = NumberOrName(typed, 255, "output function", error, FunctionOfName);
+    const int code = NumberOrName(typed, 255, Cli::tr("функция выхода"), error, FunctionOfName);
     if (code < 0)
         return false;
     SetRowOutput(img, row, true);
@@ -264,13 +264,13 @@ int FindRow(const QString& name) {
 }
 
 QString FixedDirectionText(int row, bool output) {
-    return QStringLiteral("%1 is an %2 and its direction cannot be changed")
-        .arg(RowName(row), output ? QStringLiteral("output") : QStringLiteral("input"));
+    return output ? Cli::tr("%1 — выход, его направление менять нельзя").arg(RowName(row))
+                  : Cli::tr("%1 — вход, его направление менять нельзя").arg(RowName(row));
 }
 
 bool ApplySet(ConfigImage& img, const QStringList& words, QString& error) {
     if (words.size() < 2) {
-        error = QStringLiteral("set needs a row or switch and a value");
+        error = Cli::tr("set: нужны строка или переключатель и значение");
         return false;
     }
     const QString target = words.first();
@@ -281,7 +281,7 @@ bool ApplySet(ConfigImage& img, const QStringList& words, QString& error) {
 
     const int row = FindRow(target);
     if (row < 0) {
-        error = QStringLiteral("no row or switch named \"%1\"").arg(target);
+        error = Cli::tr("нет строки или переключателя «%1»").arg(target);
         return false;
     }
     // Work on a copy so a refused change leaves img exactly as it was.
@@ -305,7 +305,7 @@ bool ApplySet(ConfigImage& img, const QStringList& words, QString& error) {
             ok = true;
         }
     } else
-        error = QStringLiteral("unknown value \"%1\" for %2: use none, key, consumer, out or in")
+        error = Cli::tr("неизвестное значение «%1» для %2: none, key, consumer, out или in")
                     .arg(words.mid(1).join(QLatin1Char(' ')), RowName(row));
     if (ok)
         img = work;

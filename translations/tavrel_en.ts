@@ -2,6 +2,204 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>BusInput</name>
+    <message>
+        <source>«%1» — не шестнадцатеричные байты</source>
+        <translation>&quot;%1&quot; is not hex bytes</translation>
+    </message>
+    <message>
+        <source>В «%1» нечётное число шестнадцатеричных цифр</source>
+        <translation>&quot;%1&quot; has an odd number of hex digits</translation>
+    </message>
+    <message>
+        <source>Нет модуля «%1»: краткое имя (MFL, RAD) или один байт в hex</source>
+        <translation>No module &quot;%1&quot;: use a short name (MFL, RAD) or one hex byte</translation>
+    </message>
+    <message>
+        <source>Нужны отправитель, получатель и хотя бы один байт данных: MFL RAD 32 11</source>
+        <translation>Give a sender, a receiver and at least one data byte: MFL RAD 32 11</translation>
+    </message>
+    <message>
+        <source>В пакете не больше %1 байт данных</source>
+        <translation>A packet holds at most %1 data bytes</translation>
+    </message>
+    <message>
+        <source>В пакете не меньше %1 байт</source>
+        <translation>A packet has at least %1 bytes</translation>
+    </message>
+    <message>
+        <source>Байт длины %1 не подходит к %2 данным байтам (он считает байты после себя)</source>
+        <translation>The length byte %1 does not fit the %2 bytes given (it counts the bytes after it)</translation>
+    </message>
+    <message>
+        <source>Неверная контрольная сумма %1: XOR байтов перед ней — %2</source>
+        <translation>Wrong checksum %1: the XOR of the bytes before it is %2</translation>
+    </message>
+    <message>
+        <source>Это не пакет шины</source>
+        <translation>This is not a bus packet</translation>
+    </message>
+</context>
+<context>
+    <name>BusMeaning</name>
+    <message>
+        <source>запрос состояния устройства</source>
+        <translation>device status request</translation>
+    </message>
+    <message>
+        <source>устройство готово</source>
+        <translation>device status ready</translation>
+    </message>
+    <message>
+        <source>запрос состояния зажигания</source>
+        <translation>ignition status request</translation>
+    </message>
+    <message>
+        <source>состояние зажигания</source>
+        <translation>ignition status</translation>
+    </message>
+    <message>
+        <source>запрос состояния датчиков IKE</source>
+        <translation>IKE sensor status request</translation>
+    </message>
+    <message>
+        <source>состояние датчиков IKE</source>
+        <translation>IKE sensor status</translation>
+    </message>
+    <message>
+        <source>скорость и обороты двигателя</source>
+        <translation>speed and engine speed</translation>
+    </message>
+    <message>
+        <source>температуры</source>
+        <translation>temperatures</translation>
+    </message>
+    <message>
+        <source>текст на дисплее IKE, гонг</source>
+        <translation>IKE text display, gong</translation>
+    </message>
+    <message>
+        <source>заголовок на дисплее</source>
+        <translation>display title</translation>
+    </message>
+    <message>
+        <source>обновить текст переднего дисплея</source>
+        <translation>update front display text</translation>
+    </message>
+    <message>
+        <source>кнопки громкости MFL</source>
+        <translation>MFL volume buttons</translation>
+    </message>
+    <message>
+        <source>запрос состояния CD-чейнджера</source>
+        <translation>CD changer status request</translation>
+    </message>
+    <message>
+        <source>состояние CD-чейнджера</source>
+        <translation>CD changer status</translation>
+    </message>
+    <message>
+        <source>медиакнопки MFL</source>
+        <translation>MFL media buttons</translation>
+    </message>
+    <message>
+        <source>кнопки SELECT/INFO бортового монитора</source>
+        <translation>on-board monitor SELECT/INFO buttons</translation>
+    </message>
+    <message>
+        <source>кнопки бортового монитора</source>
+        <translation>on-board monitor buttons</translation>
+    </message>
+    <message>
+        <source>ручка навигации повёрнута</source>
+        <translation>navigation knob turned</translation>
+    </message>
+    <message>
+        <source>выбор источника звука</source>
+        <translation>audio source selection</translation>
+    </message>
+    <message>
+        <source>сообщения системы контроля</source>
+        <translation>check control messages</translation>
+    </message>
+    <message>
+        <source>запрос состояния ламп</source>
+        <translation>lamp status request</translation>
+    </message>
+    <message>
+        <source>состояние ламп</source>
+        <translation>lamp status</translation>
+    </message>
+    <message>
+        <source>кнопки ключа с пультом</source>
+        <translation>remote key buttons</translation>
+    </message>
+    <message>
+        <source>состояние ключа иммобилайзера</source>
+        <translation>immobiliser key status</translation>
+    </message>
+    <message>
+        <source>наружное освещение</source>
+        <translation>external lights</translation>
+    </message>
+    <message>
+        <source>запрос состояния дверей и окон</source>
+        <translation>doors and windows status request</translation>
+    </message>
+    <message>
+        <source>состояние дверей и окон</source>
+        <translation>doors and windows status</translation>
+    </message>
+    <message>
+        <source>поля заголовка на дисплее</source>
+        <translation>header fields on the display</translation>
+    </message>
+    <message>
+        <source>телефон есть?</source>
+        <translation>telephone present?</translation>
+    </message>
+    <message>
+        <source>громкость +</source>
+        <translation>volume +</translation>
+    </message>
+    <message>
+        <source>громкость -</source>
+        <translation>volume -</translation>
+    </message>
+    <message>
+        <source>R/T: режим телефона</source>
+        <translation>R/T: telephone mode</translation>
+    </message>
+    <message>
+        <source>R/T: режим радио</source>
+        <translation>R/T: radio mode</translation>
+    </message>
+    <message>
+        <source>вперёд нажата</source>
+        <translation>forward press</translation>
+    </message>
+    <message>
+        <source>вперёд удерживается</source>
+        <translation>forward hold</translation>
+    </message>
+    <message>
+        <source>вперёд отпущена</source>
+        <translation>forward release</translation>
+    </message>
+    <message>
+        <source>назад нажата</source>
+        <translation>back press</translation>
+    </message>
+    <message>
+        <source>назад удерживается</source>
+        <translation>back hold</translation>
+    </message>
+    <message>
+        <source>назад отпущена</source>
+        <translation>back release</translation>
+    </message>
+</context>
+<context>
     <name>BusTable</name>
     <message>
         <source>шум</source>
@@ -100,6 +298,194 @@
     <message>
         <source>не указана команда</source>
         <translation>no command given</translation>
+    </message>
+    <message>
+        <source>сохранено: %1 (%2 байт)</source>
+        <translation>saved %1 (%2 bytes)</translation>
+    </message>
+    <message>
+        <source>%1; запись (%2 байт) сохранена в %3</source>
+        <translation>%1; the capture (%2 bytes) is kept in %3</translation>
+    </message>
+    <message>
+        <source>отправлено: %1</source>
+        <translation>sent %1</translation>
+    </message>
+    <message>
+        <source>устройство пропало; полученное до того сохранено</source>
+        <translation>the device is gone; what came before is kept</translation>
+    </message>
+    <message>
+        <source>каждый параметр, кроме --only и --send, не больше одного раза</source>
+        <translation>each option but --only and --send at most once</translation>
+    </message>
+    <message>
+        <source>--count: нужно число пакетов, 1 или больше</source>
+        <translation>--count needs a number of packets, 1 or more</translation>
+    </message>
+    <message>
+        <source>--seconds: нужно число секунд больше 0</source>
+        <translation>--seconds needs a number of seconds above 0</translation>
+    </message>
+    <message>
+        <source>--only: нет модуля «%1» (краткое имя, например MFL, или один байт в hex)</source>
+        <translation>--only: no such module &quot;%1&quot; (a short name such as MFL, or one hex byte)</translation>
+    </message>
+    <message>
+        <source>--send «%1»: %2; ничего не отправлено</source>
+        <translation>--send &quot;%1&quot;: %2; nothing sent</translation>
+    </message>
+    <message>
+        <source>с --from PORT не указывают</source>
+        <translation>--from takes no PORT</translation>
+    </message>
+    <message>
+        <source>не хватает аргументов: PORT или --from CAPTURE</source>
+        <translation>missing PORT or --from CAPTURE</translation>
+    </message>
+    <message>
+        <source>--send отправляет через PORT, не с --from</source>
+        <translation>--send needs PORT, not --from</translation>
+    </message>
+    <message>
+        <source>--repeat: нужно число от 1, --interval: миллисекунды</source>
+        <translation>--repeat needs a count from 1, --interval milliseconds</translation>
+    </message>
+    <message>
+        <source>первым нужен PORT; «%1» — модуль; ничего не отправлено</source>
+        <translation>send needs PORT first; &quot;%1&quot; is a module; nothing sent</translation>
+    </message>
+    <message>
+        <source>%1; ничего не отправлено</source>
+        <translation>%1; nothing sent</translation>
+    </message>
+    <message>
+        <source>линия не успокоилась или устройство пропало; не отправлено</source>
+        <translation>the line did not come to rest or the device is gone; not sent</translation>
+    </message>
+    <message>
+        <source>%1: записано %2, в устройстве %3</source>
+        <translation>%1: wrote %2, device has %3</translation>
+    </message>
+    <message>
+        <source>флаги</source>
+        <translation>flags</translation>
+    </message>
+    <message>
+        <source>резерв</source>
+        <translation>reserved</translation>
+    </message>
+    <message>
+        <source>направление порта %1</source>
+        <translation>direction of port %1</translation>
+    </message>
+    <message>
+        <source>ячейка %1</source>
+        <translation>slot %1</translation>
+    </message>
+    <message>
+        <source>сохранено: %1</source>
+        <translation>saved %1</translation>
+    </message>
+    <message>
+        <source>проверка не прошла: %1</source>
+        <translation>verify failed: %1</translation>
+    </message>
+    <message>
+        <source>set меняет файл; файл с именем - это ./-</source>
+        <translation>set changes a file; a file named - is ./-</translation>
+    </message>
+    <message>
+        <source>после port: нужно имя порта</source>
+        <translation>port: needs a port name</translation>
+    </message>
+    <message>
+        <source>: больше %1 МиБ, слишком много для JSON конфигурации</source>
+        <translation>: larger than %1 MiB, too large for a configuration&apos;s JSON</translation>
+    </message>
+    <message>
+        <source>import записывает FILE, не стандартный вывод</source>
+        <translation>import writes a FILE, not standard output</translation>
+    </message>
+    <message>
+        <source>%1 %2 вне диапазона (от 0 до %3)</source>
+        <translation>%1 %2 is out of range (0 to %3)</translation>
+    </message>
+    <message>
+        <source>%1: нет имени «%2»</source>
+        <translation>no %1 named &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>у %1 одно значение: on или off</source>
+        <translation>%1 takes one value: on or off</translation>
+    </message>
+    <message>
+        <source>%1 — это on или off, не %2</source>
+        <translation>%1 is on or off, not %2</translation>
+    </message>
+    <message>
+        <source>после key нужен клавиатурный код: число от 0 до 255 или имя</source>
+        <translation>key needs a keyboard usage: a number 0 to 255 or a name</translation>
+    </message>
+    <message>
+        <source>клавиатурный код</source>
+        <translation>keyboard usage</translation>
+    </message>
+    <message>
+        <source>клавиатурный код: нет имени «%1»</source>
+        <translation>no keyboard usage named &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>маска модификаторов</source>
+        <translation>modifier mask</translation>
+    </message>
+    <message>
+        <source>модификатор: нет имени «%1»</source>
+        <translation>no modifier named &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>после consumer нужен код: число от 0 до 65535 или имя</source>
+        <translation>consumer needs a usage: a number 0 to 65535 or a name</translation>
+    </message>
+    <message>
+        <source>код consumer</source>
+        <translation>consumer usage</translation>
+    </message>
+    <message>
+        <source>%1 — кнопка шины, она не может быть выходом</source>
+        <translation>%1 is a bus button and cannot be an output</translation>
+    </message>
+    <message>
+        <source>после out invert нужна функция выхода</source>
+        <translation>out invert needs an output function</translation>
+    </message>
+    <message>
+        <source>функция выхода</source>
+        <translation>output function</translation>
+    </message>
+    <message>
+        <source>%1 — выход, его направление менять нельзя</source>
+        <translation>%1 is an output and its direction cannot be changed</translation>
+    </message>
+    <message>
+        <source>%1 — вход, его направление менять нельзя</source>
+        <translation>%1 is an input and its direction cannot be changed</translation>
+    </message>
+    <message>
+        <source>set: нужны строка или переключатель и значение</source>
+        <translation>set needs a row or switch and a value</translation>
+    </message>
+    <message>
+        <source>нет строки или переключателя «%1»</source>
+        <translation>no row or switch named &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>неизвестное значение «%1» для %2: none, key, consumer, out или in</source>
+        <translation>unknown value &quot;%1&quot; for %2: use none, key, consumer, out or in</translation>
+    </message>
+    <message>
+        <source>%1; монитор останавливается, записанное до того сохранено</source>
+        <translation>%1; the monitor stops, keeping what was saved before</translation>
     </message>
 </context>
 <context>
@@ -265,30 +651,6 @@
 </context>
 <context>
     <name>TBusMonitorForm</name>
-    <message>
-        <source>«%1» — не шестнадцатеричные байты</source>
-        <translation>&quot;%1&quot; is not hex bytes</translation>
-    </message>
-    <message>
-        <source>В «%1» нечётное число шестнадцатеричных цифр</source>
-        <translation>&quot;%1&quot; has an odd number of hex digits</translation>
-    </message>
-    <message>
-        <source>Нет модуля «%1»: краткое имя (MFL, RAD) или один байт в hex</source>
-        <translation>No module &quot;%1&quot;: use a short name (MFL, RAD) or one hex byte</translation>
-    </message>
-    <message>
-        <source>Нужны отправитель, получатель и хотя бы один байт данных: MFL RAD 32 11</source>
-        <translation>Give a sender, a receiver and at least one data byte: MFL RAD 32 11</translation>
-    </message>
-    <message>
-        <source>В пакете не больше %1 байт данных</source>
-        <translation>A packet holds at most %1 data bytes</translation>
-    </message>
-    <message>
-        <source>Это не пакет шины</source>
-        <translation>This is not a bus packet</translation>
-    </message>
     <message>
         <source>Монитор шины IBUS</source>
         <translation>IBUS Bus Monitor</translation>
@@ -620,95 +982,103 @@ adds or removes a row; from the keyboard: Ctrl+arrows and Ctrl+Space</translatio
 <context>
     <name>Usage</name>
     <message>
-        <source>nothing has arrived for 3 seconds. The device passes the bus to its serial port only
-while &quot;Передавать данные шины IBUS в виртуальный последовательный порт&quot; is on in its
-configuration: `tavrel set FILE ibus2cdc on`, then `tavrel write PORT FILE`.</source>
+        <source>за 3 секунды ничего не пришло. Устройство передаёт шину в свой последовательный
+порт только при включённом в его конфигурации «Передавать данные шины IBUS в
+виртуальный последовательный порт»: `tavrel set FILE ibus2cdc on`, затем
+`tavrel write PORT FILE`.</source>
         <translation>nothing has arrived for 3 seconds. The device passes the bus to its serial port only
 while &quot;Pass data from the IBUS to the virtual serial port&quot; is on in its
 configuration: `tavrel set FILE ibus2cdc on`, then `tavrel write PORT FILE`.</translation>
     </message>
     <message>
-        <source>the device puts what it receives on the bus only while &quot;Передавать данные из
-виртуального последовательного порта в шину IBUS&quot; is on in its configuration:
-`tavrel set FILE cdc2ibus on`, then `tavrel write PORT FILE`.</source>
+        <source>устройство отправляет полученное в шину только при включённом в его
+конфигурации «Передавать данные из виртуального последовательного порта в
+шину IBUS»: `tavrel set FILE cdc2ibus on`, затем `tavrel write PORT FILE`.</source>
         <translation>the device puts what it receives on the bus only while &quot;Pass data from the
 virtual serial port to the IBUS&quot; is on in its configuration:
 `tavrel set FILE cdc2ibus on`, then `tavrel write PORT FILE`.</translation>
     </message>
     <message>
-        <source>Usage: tavrel identify PORT
+        <source>Использование: tavrel COMMAND [ARGS...]
+       tavrel --help | --version
 
-Opens PORT as the configurator&apos;s &quot;Подключиться&quot; does (19200 baud, 8N1,
-no flow control), asks the device for its firmware version and prints
-`version N`. Fails when the port cannot be opened or the device answers
-wrongly.
+Читает, записывает и правит конфигурацию устройства из командной строки.
+
+Команды:
+  ports [--long]               показать последовательные порты, по одному в строке,
+                               с --long — что система знает о каждом
+  identify PORT                открыть PORT и показать версию прошивки устройства
+  read PORT FILE               прочитать конфигурацию устройства в FILE
+  write PORT FILE [--verify]   записать FILE в устройство и прочитать обратно
+  show FILE [--json]           показать строки FILE так, как их показывает окно
+  set FILE ROW VALUE...        изменить одну строку или переключатель в FILE
+  diff A B                     показать строки и переключатели, которыми A и B различаются
+  import JSON FILE             собрать FILE из того, что печатает `show --json`
+  monitor PORT [OPTIONS]       показывать пакеты шины автомобиля по мере прихода
+  send PORT SRC DST DATA...    отправить пакет в шину автомобиля
+
+PORT — имя порта, как его показывает `tavrel ports` (ttyACM0, COM3), или
+абсолютный путь к устройству (/dev/ttyACM0). FILE — файл конфигурации из
+155 байт (.tvr), обычный файл или ссылка на него: каналы, устройства и
+каталоги не принимаются. `-` — стандартный ввод для show и write и
+стандартный вывод для read. Параметр никогда не принимается за FILE: `--`
+заканчивает параметры, а ./--json называет файл с таким именем.
+`tavrel help COMMAND` или `tavrel COMMAND --help` расскажет больше.
+
+--lang ru|en до или после команды выбирает язык сообщений и простого текста
+show и diff (без него — язык системы). То, что читают сценарии, от него не
+меняется: show --json, import и код выхода одинаковы в обоих.
+
+Код выхода: 0 успех, 1 сбой порта, устройства или файла,
+2 неверная командная строка (diff: 1 конфигурации различаются, 2 сбой).
 </source>
-        <translation>Usage: tavrel identify PORT
+        <translation>Usage: tavrel COMMAND [ARGS...]
+       tavrel --help | --version
 
-Opens PORT as the configurator&apos;s &quot;Connect&quot; does (19200 baud, 8N1,
-no flow control), asks the device for its firmware version and prints
-`version N`. Fails when the port cannot be opened or the device answers
-wrongly.
+Reads, writes and edits the configuration of the device from a shell.
+
+Commands:
+  ports [--long]               list the serial ports, one a line, with --long
+                               what the system knows of each
+  identify PORT                open PORT and print the device&apos;s firmware version
+  read PORT FILE               read the device&apos;s configuration into FILE
+  write PORT FILE [--verify]   write FILE to the device and read it back
+  show FILE [--json]           print the rows of FILE as the window shows them
+  set FILE ROW VALUE...        change one row or switch of FILE
+  diff A B                     print the rows and switches in which A and B differ
+  import JSON FILE             build FILE from what `show --json` prints
+  monitor PORT [OPTIONS]       print the vehicle bus&apos;s packets as they come
+  send PORT SRC DST DATA...    put a packet on the vehicle bus
+
+PORT is a port name as listed by `tavrel ports` (ttyACM0, COM3) or an
+absolute device path (/dev/ttyACM0). FILE is a configuration file of
+155 bytes (.tvr), a regular file or a link to one: pipes, devices and
+folders are refused. `-` is standard input for show and write and standard
+output for read. An option is never taken for a FILE: `--` ends the
+options, and ./--json names a file so called. `tavrel help COMMAND` or
+`tavrel COMMAND --help` tells more.
+
+--lang ru|en before or after the command chooses the language of the
+messages and of the plain text of show and diff (the system&apos;s language
+without it). What scripts read does not change with it: show --json,
+import and the exit status are the same in both.
+
+Exit status: 0 success, 1 the port, the device or a file failed,
+2 the command line is wrong (diff: 1 the two differ, 2 trouble).
 </translation>
     </message>
     <message>
-        <source>Usage: tavrel send PORT SRC DST DATA... [--repeat N] [--interval MS]
-       tavrel send PORT --raw PACKET...
+        <source>Использование: tavrel ports [--long]
 
-Puts one packet on the vehicle bus through the device on PORT, once the
-line is at rest, and prints it as sent. SRC and DST are modules by their
-short names (MFL, RAD, ...) or one hex byte each; DATA is hex, one byte or
-more (`32 11` or `3211`). The length and the checksum are added. With
---raw the bytes are the whole packet as it goes on the bus, and its length
-and checksum must be right; a wrong one is refused and nothing is sent.
-The device puts on the bus what it receives only while the switch
-cdc2ibus is on in its configuration (&quot;Передавать данные из виртуального
-последовательного порта в шину IBUS&quot;). Every sender reads its own packet
-back from the bus; to watch it come back (ibus2cdc on as well), send it
-with `tavrel monitor PORT --send &quot;SRC DST DATA...&quot;`: a port is one
-program&apos;s at a time.
+Показывает последовательные порты, которые предлагает поле порта
+конфигуратора, по одному в строке, в порядке системы.
 
-  --repeat N      send the packet N times
-  --interval MS   with --repeat, MS milliseconds between them (default 100)
-
-  tavrel send ttyACM0 MFL RAD 32 11          # volume + as the steering wheel
-  tavrel send ttyACM0 --raw 50 04 68 32 11 1F
-</source>
-        <translation>Usage: tavrel send PORT SRC DST DATA... [--repeat N] [--interval MS]
-       tavrel send PORT --raw PACKET...
-
-Puts one packet on the vehicle bus through the device on PORT, once the
-line is at rest, and prints it as sent. SRC and DST are modules by their
-short names (MFL, RAD, ...) or one hex byte each; DATA is hex, one byte or
-more (`32 11` or `3211`). The length and the checksum are added. With
---raw the bytes are the whole packet as it goes on the bus, and its length
-and checksum must be right; a wrong one is refused and nothing is sent.
-The device puts on the bus what it receives only while the switch
-cdc2ibus is on in its configuration (&quot;Pass data from the virtual
-serial port to the IBUS&quot;). Every sender reads its own packet
-back from the bus; to watch it come back (ibus2cdc on as well), send it
-with `tavrel monitor PORT --send &quot;SRC DST DATA...&quot;`: a port is one
-program&apos;s at a time.
-
-  --repeat N      send the packet N times
-  --interval MS   with --repeat, MS milliseconds between them (default 100)
-
-  tavrel send ttyACM0 MFL RAD 32 11          # volume + as the steering wheel
-  tavrel send ttyACM0 --raw 50 04 68 32 11 1F
-</translation>
-    </message>
-    <message>
-        <source>Usage: tavrel ports [--long]
-
-Lists the serial ports that the configurator&apos;s port box offers, one a
-line, in the system&apos;s order.
-
-  --long     also what the system knows of each port, in columns: the
-             name, the USB vendor and product numbers (VID:PID), the
-             serial number, the maker and the product (on Windows the
-             name the device manager shows); - where it knows none.
-             The port with the device&apos;s maker and serial number is the
-             device&apos;s, whichever number the system gave it.
+  --long     ещё и то, что система знает о каждом порте, столбцами: имя,
+             номера производителя и изделия USB (VID:PID), серийный номер,
+             производитель и изделие (в Windows — имя из диспетчера
+             устройств); - где она ничего не знает. Порт с производителем и
+             серийным номером устройства — его порт, какой бы номер ему ни
+             дала система.
 </source>
         <translation>Usage: tavrel ports [--long]
 
@@ -724,48 +1094,287 @@ line, in the system&apos;s order.
 </translation>
     </message>
     <message>
-        <source>Usage: tavrel monitor PORT [--count N] [--seconds S] [--save FILE] [--json]
+        <source>Использование: tavrel identify PORT
+
+Открывает PORT так же, как «Подключиться» конфигуратора (19200 бод, 8N1,
+без управления потоком), запрашивает версию прошивки устройства и печатает
+`version N`. Завершается с ошибкой, если порт не открывается или устройство
+отвечает неправильно.
+</source>
+        <translation>Usage: tavrel identify PORT
+
+Opens PORT as the configurator&apos;s &quot;Connect&quot; does (19200 baud, 8N1,
+no flow control), asks the device for its firmware version and prints
+`version N`. Fails when the port cannot be opened or the device answers
+wrongly.
+</translation>
+    </message>
+    <message>
+        <source>Использование: tavrel read PORT FILE
+
+Подключается к устройству на PORT, читает его конфигурацию в свежий
+начальный образ и сохраняет её как FILE (155 байт). FILE заменяется только
+тогда, когда пришла вся конфигурация; он пишется через временный файл,
+поэтому существующий FILE никогда не остаётся записанным наполовину, и
+сохраняет своего владельца, группу и права. FILE - вместо этого пишет
+155 байт в стандартный вывод.
+</source>
+        <translation>Usage: tavrel read PORT FILE
+
+Connects to the device on PORT, reads its configuration into a fresh
+start image and saves it as FILE (155 bytes). FILE is replaced only when
+the whole configuration arrived; it is written through a temporary file,
+so an existing FILE is never left half-written, and it keeps its owner,
+group and mode. FILE - writes the 155 bytes to standard output instead.
+</translation>
+    </message>
+    <message>
+        <source>Использование: tavrel write PORT FILE [--verify]
+
+Загружает FILE (в нём должно быть 155 байт или больше, начиная с FF FF 01;
+- читает стандартный ввод), подключается к устройству на PORT и записывает
+конфигурацию. Успех — только когда устройство отвечает состоянием 00 и
+прочитанная обратно конфигурация содержит записанные байты.
+
+  --verify   если в устройстве другое, назвать первую ячейку, которая
+             отличается (код выхода 1), а при успехе напечатать &quot;verified&quot;.
+</source>
+        <translation>Usage: tavrel write PORT FILE [--verify]
+
+Loads FILE (it must be 155 bytes or more, starting FF FF 01; - reads
+standard input), connects to the device on PORT and writes the
+configuration. Succeeds only when the device answers with status 00
+and the configuration read back from it holds the bytes written.
+
+  --verify   when the device holds something else, name the first slot
+             that differs (exit status 1), and print &quot;verified&quot; on success.
+</translation>
+    </message>
+    <message>
+        <source>Использование: tavrel show FILE [--json]
+
+Печатает по строке на каждую строку FILE (- читает стандартный ввод) в
+порядке окна (B4 ... D7, затем кнопки шины + - &gt; &lt;): имя строки, табуляция,
+`in`, `out` или `bus`, табуляция и текст строки точно как в окне; затем
+строки `ibus2cdc` и `cdc2ibus`, каждая с табуляцией и `on` или `off`.
+
+  --json     то же одним объектом JSON, с разобранными значениями каждой
+             строки, всем образом в шестнадцатеричном виде и, если в FILE
+             есть байты после 155-го, ими как &quot;tail&quot; (не больше 256 КиБ).
+</source>
+        <translation>Usage: tavrel show FILE [--json]
+
+Prints one line per row of FILE (- reads standard input) in the window&apos;s
+order (B4 ... D7, then the bus buttons + - &gt; &lt;): the row name, a tab, `in`,
+`out` or `bus`, a tab, and the row&apos;s text exactly as the window shows it;
+then the lines `ibus2cdc` and `cdc2ibus`, each with a tab and `on` or `off`.
+
+  --json     the same as one JSON object, with the decoded values of each
+             row, the whole image in hexadecimal and, when FILE has bytes
+             after its 155th, those as &quot;tail&quot; (256 KiB of them at most).
+</translation>
+    </message>
+    <message>
+        <source>Использование: tavrel set FILE ROW VALUE...
+       tavrel set FILE SWITCH on|off
+
+Меняет одну строку или переключатель FILE и сохраняет его. Все байты, которых
+изменение не касается, остаются как были, включая байты после 155-го, а
+файл сохраняет владельца, группу и права.
+
+ROW — вывод B4 B5 B6 B7 C2 C4 C5 C6 C7 D0 D1 D4 D5 D6 D7 или кнопка шины
++ - &gt; &lt; (также словами plus minus next prev). SWITCH — ibus2cdc или cdc2ibus.
+Регистр не важен.
+
+VALUE:
+  none                       нет действия (вывод становится входом)
+  key KEY [MOD...]           клавиша с модификаторами (вывод становится входом)
+  consumer USAGE             код consumer (мультимедиа) (вывод становится входом)
+  out FUNC [invert]          вывод становится выходом с этой функцией
+  out | in                   только сменить направление вывода; ячейка сохраняет байты
+
+KEY — клавиатурный код 0..255 (десятичный или шестнадцатеричный с 0x) или его
+имя из списка: &quot;Keyboard F1&quot; или F1, &quot;Keyboard a and A&quot; или a. USAGE —
+0..65535 или имя consumer, например &quot;Volume Increment&quot;. Имена можно не
+заключать в кавычки. MOD — имя модификатора (&quot;Left Shift&quot;, LeftShift,
+lshift, ralt, rgui, ctrl, shift, alt, gui), несколько можно соединить через
++, или битовая маска 0..255. FUNC — 0..255 или функция: always0, always1,
+numlock, capslock, scrolllock, ibusactivity, ibuspacket, blink (или имена из
+окна). Направление D7 менять нельзя, как и в окне: оно остаётся таким, как в
+FILE, и D7 принимает только значения этого направления.
+
+Примеры:
+  tavrel set car.tvr B4 key a lshift
+  tavrel set car.tvr + consumer Volume Increment
+  tavrel set car.tvr C2 out capslock invert
+  tavrel set car.tvr ibus2cdc on
+</source>
+        <translation>Usage: tavrel set FILE ROW VALUE...
+       tavrel set FILE SWITCH on|off
+
+Changes one row or switch of FILE and saves it. Every byte the change does
+not concern stays as it was, those after the 155th included, and the file
+keeps its owner, group and mode.
+
+ROW is a pin B4 B5 B6 B7 C2 C4 C5 C6 C7 D0 D1 D4 D5 D6 D7 or a bus button
++ - &gt; &lt; (also spelled plus minus next prev). SWITCH is ibus2cdc or cdc2ibus.
+Case does not matter.
+
+VALUE:
+  none                       no action (a pin becomes an input)
+  key KEY [MOD...]           a keyboard key with modifiers (a pin becomes an input)
+  consumer USAGE             a consumer (media) usage (a pin becomes an input)
+  out FUNC [invert]          a pin becomes an output with this function
+  out | in                   only switch a pin&apos;s direction; the slot keeps its bytes
+
+KEY is a keyboard usage 0..255 (decimal or 0x hex) or its name from the
+list: &quot;Keyboard F1&quot; or F1, &quot;Keyboard a and A&quot; or a. USAGE is 0..65535 or a
+consumer name such as &quot;Volume Increment&quot;. Names may be given unquoted.
+MOD is a modifier name (&quot;Left Shift&quot;, LeftShift, lshift, ralt, rgui, ctrl,
+shift, alt, gui), several may be joined with +, or a bit mask 0..255.
+FUNC is 0..255 or a function: always0, always1, numlock, capslock,
+scrolllock, ibusactivity, ibuspacket, blink (or the window&apos;s names).
+D7&apos;s direction cannot be changed, as in the window: it stays what FILE
+holds, and D7 takes only values of that direction.
+
+Examples:
+  tavrel set car.tvr B4 key a lshift
+  tavrel set car.tvr + consumer Volume Increment
+  tavrel set car.tvr C2 out capslock invert
+  tavrel set car.tvr ibus2cdc on
+</translation>
+    </message>
+    <message>
+        <source>Использование: tavrel diff A B
+
+Сравнивает две конфигурации, каждая — FILE или port:PORT (прочитанная из
+устройства на PORT, как делает `read`). Печатает по строке на каждую
+отличающуюся строку и переключатель: имя, табуляция, что в A, табуляция,
+что в B; строку — текстом, который показывает окно (`none` для пустой),
+переключатель — `on` или `off`. Если тексты совпадают, а байты за ними
+нет, каждая сторона добавляет в скобках вид и байты ячейки. Байты, которых
+не показывает ни одна строка или переключатель, не сравниваются.
+
+  tavrel diff car.tvr port:ttyACM0
+  B4	Keyboard a and A	none
+
+Код выхода, как у diff(1): 0 конфигурации одинаковы, 1 различаются, 2 одну
+не удалось прочитать или командная строка неверна.
+</source>
+        <translation>Usage: tavrel diff A B
+
+Compares two configurations, each a FILE or port:PORT (read from the
+device on PORT, as `read` does). Prints one line for every row and switch
+that differs: its name, a tab, what A holds, a tab, what B holds; a row by
+the text the window shows (`none` for an empty one), a switch by `on` or
+`off`. Where two texts are the same but the bytes behind them differ, each
+side adds its kind and slot bytes in brackets. Bytes that no row or switch
+shows are not compared.
+
+  tavrel diff car.tvr port:ttyACM0
+  B4	Keyboard a and A	none
+
+Exit status, as diff(1): 0 the two are the same, 1 they differ, 2 one
+could not be read or the command line is wrong.
+</translation>
+    </message>
+    <message>
+        <source>Использование: tavrel import JSON FILE
+
+Собирает файл конфигурации FILE из JSON — объекта, каким его печатает
+`tavrel show --json` (JSON `-` читает стандартный ввод). Байты берутся из
+&quot;image&quot;, если он есть, иначе из начального образа с &quot;bytes&quot; и &quot;kind&quot;
+каждой строки. Затем каждая строка и переключатель, чьи значения отличаются
+от этих байтов, записываются из значений: &quot;kind&quot; (in, out или bus),
+&quot;page&quot;, &quot;key&quot; и &quot;modifiers&quot; для действия, &quot;function&quot; и &quot;invert&quot; для
+выхода, и &quot;ibus2cdc&quot;, &quot;cdc2ibus&quot; (true или false). Поэтому неизменённый
+объект возвращает файл байт в байт, а изменённое значение вступает в силу.
+&quot;slot&quot; должен быть собственной ячейкой строки; &quot;text&quot; не читается.
+Направление D7 — то, что дают его байты, как в окне: &quot;kind&quot;, который
+изменил бы его, не принимается.
+
+&quot;tail&quot; (в шестнадцатеричном виде) — то, что FILE содержит после 155-го
+байта. Без него существующий FILE сохраняет свои байты после 155-го, как
+при `set`.
+
+JSON, который не является таким объектом, неизвестные поля, строки или
+виды, значения неверного типа или вне диапазона, &quot;modifiers&quot; кроме 0 при
+коде consumer (page 2) и больше 1 МиБ JSON сообщаются с кодом выхода 2;
+FILE тогда остаётся как был.
+
+  tavrel show car.tvr --json &gt; car.json
+  tavrel import car.json copy.tvr
+</source>
+        <translation>Usage: tavrel import JSON FILE
+
+Builds the configuration file FILE from JSON, an object as `tavrel show
+--json` prints it (JSON `-` reads standard input). The bytes come from
+&quot;image&quot; when it is present, otherwise from the start image with each
+row&apos;s &quot;bytes&quot; and &quot;kind&quot;. Then every row and switch whose values differ
+from those bytes is written from its values: &quot;kind&quot; (in, out or bus),
+&quot;page&quot;, &quot;key&quot; and &quot;modifiers&quot; for an action, &quot;function&quot; and &quot;invert&quot;
+for an output, and &quot;ibus2cdc&quot;, &quot;cdc2ibus&quot; (true or false). So an
+unchanged object gives back the file byte for byte, and an edited value
+takes effect. &quot;slot&quot; must be the row&apos;s own; &quot;text&quot; is not read.
+D7&apos;s direction is the one its bytes give, as in the window: a &quot;kind&quot; that
+would change it is refused.
+
+&quot;tail&quot; (hexadecimal) is what FILE holds after its 155th byte. Without it,
+an existing FILE keeps its own bytes after the 155th, as `set` does.
+
+JSON that is not such an object, unknown fields, rows or kinds, values of
+the wrong type or out of range, &quot;modifiers&quot; other than 0 with a consumer
+usage (page 2), and more than 1 MiB of JSON are reported with exit status
+2; FILE then stays as it was.
+
+  tavrel show car.tvr --json &gt; car.json
+  tavrel import car.json copy.tvr
+</translation>
+    </message>
+    <message>
+        <source>Использование: tavrel monitor PORT [--count N] [--seconds S] [--save FILE] [--json]
                            [--only MODULE]... [--send PACKET]...
-       tavrel monitor --from CAPTURE [same options]
+       tavrel monitor --from CAPTURE [те же параметры]
 
-Opens PORT with the fixed line settings (the device is asked nothing and
-its configuration never changes) and prints every packet of the vehicle
-bus that the device passes on, a line each: the seconds since the start,
-the sender and the receiver by their short names (or in hex), the data in
-hex and its meaning where it is known:
+Открывает PORT с постоянными настройками линии (устройство ни о чём не
+спрашивается, и его конфигурация не меняется) и печатает каждый пакет шины
+автомобиля, который передаёт устройство, по строке: секунды с начала,
+отправитель и получатель по кратким именам (или в hex), данные в hex и их
+значение, где оно известно:
 
-  12.345  MFL -&gt; RAD  32 11  volume +
+  12.345  MFL -&gt; RAD  32 11  громкость +
 
-Bytes that frame as no packet are shown as `noise`. The device passes the
-bus only while the switch ibus2cdc is on in its configuration (&quot;Передавать
-данные шины IBUS в виртуальный последовательный порт&quot;); after 3 seconds
-without a byte the monitor says so. It runs until Ctrl+C (exit status 0),
-or until the device is gone (exit status 1).
+Байты, не складывающиеся в пакет, показываются как `шум`. Устройство
+передаёт шину только при включённом в его конфигурации переключателе
+ibus2cdc («Передавать данные шины IBUS в виртуальный последовательный
+порт»); после 3 секунд без единого байта монитор говорит об этом. Он
+работает до Ctrl+C (код выхода 0) или до пропажи устройства (код выхода 1).
 
-  --count N       stop after N packets
-  --seconds S     stop after S seconds
-  --save FILE     also keep the raw bytes as they came (a capture, as
-                  tavrel-devsim --bus-replay plays it), written as they
-                  come to a temporary file that takes the name FILE when
-                  the monitor ends, also after Ctrl+C or a vanished device,
-                  by the rules of configuration files; a disk that takes
-                  no more stops the monitor (exit status 1) and what was
-                  written is kept; - writes them to standard output, and
-                  the lines to standard error
-  --from CAPTURE  decode a capture (a file, or - for standard input) as
-                  fast as it reads, of any size; times are those of the bus
-                  at 9600 baud
-  --json          one JSON object a line: time, src, dst (numbers), data
-                  (hex), src_name, dst_name, meaning; noise as
+  --count N       остановиться после N пакетов
+  --seconds S     остановиться через S секунд
+  --save FILE     ещё и хранить сырые байты, как они пришли (запись шины,
+                  какую проигрывает tavrel-devsim --bus-replay), по мере
+                  прихода во временный файл, который получает имя FILE по
+                  окончании монитора, также после Ctrl+C или пропажи
+                  устройства, по правилам файлов конфигурации; диск, который
+                  больше не принимает, останавливает монитор (код выхода 1),
+                  и записанное сохраняется; - пишет их в стандартный вывод,
+                  а строки — в стандартный поток ошибок
+  --from CAPTURE  разобрать запись (файл или - для стандартного ввода) так
+                  быстро, как она читается, любого размера; время — время
+                  шины на 9600 бод
+  --json          по объекту JSON в строке: time, src, dst (числа), data
+                  (hex), src_name, dst_name, meaning; шум как
                   {&quot;time&quot;:..., &quot;noise&quot;: &quot;hex&quot;}
-  --only MODULE   only packets from or to MODULE (a short name such as MFL
-                  or RAD, or one hex byte); may be given more than once
-  --send PACKET   once the monitor watches the bus, put PACKET on it, in
-                  one word as send takes it (&quot;MFL RAD 32 11&quot;); may be
-                  given more than once. With both switches on, the device
-                  passes it back as the bus shows it, and it is seen among
-                  the rest. A port is one program&apos;s at a time: while the
-                  monitor runs, `tavrel send` cannot reach the device
+  --only MODULE   только пакеты от MODULE или к нему (краткое имя, например
+                  MFL или RAD, или один байт в hex); можно указать несколько раз
+  --send PACKET   когда монитор следит за шиной, отправить в неё PACKET одним
+                  словом, как его принимает send (&quot;MFL RAD 32 11&quot;); можно
+                  указать несколько раз. При обоих включённых переключателях
+                  устройство передаёт его обратно, как его показывает шина,
+                  и он виден среди остальных. Порт принадлежит одной
+                  программе за раз: пока работает монитор, `tavrel send` до
+                  устройства не достанет
 </source>
         <translation>Usage: tavrel monitor PORT [--count N] [--seconds S] [--save FILE] [--json]
                            [--only MODULE]... [--send PACKET]...
@@ -809,6 +1418,63 @@ or until the device is gone (exit status 1).
                   passes it back as the bus shows it, and it is seen among
                   the rest. A port is one program&apos;s at a time: while the
                   monitor runs, `tavrel send` cannot reach the device
+</translation>
+    </message>
+    <message>
+        <source>Использование: tavrel help [COMMAND]
+
+Печатает справку программы или команды COMMAND.
+</source>
+        <translation>Usage: tavrel help [COMMAND]
+
+Prints the help of the tool, or of COMMAND.
+</translation>
+    </message>
+    <message>
+        <source>Использование: tavrel send PORT SRC DST DATA... [--repeat N] [--interval MS]
+       tavrel send PORT --raw PACKET...
+
+Отправляет один пакет в шину автомобиля через устройство на PORT, когда
+линия свободна, и печатает его как отправленный. SRC и DST — модули по
+кратким именам (MFL, RAD, ...) или по одному байту в hex; DATA — hex, один
+байт или больше (`32 11` или `3211`). Длина и контрольная сумма добавляются.
+С --raw байты — весь пакет, как он идёт по шине, и его длина и контрольная
+сумма должны быть верны; неверный пакет не принимается, и ничего не
+отправляется. Устройство отправляет в шину полученное только при
+включённом в его конфигурации переключателе cdc2ibus («Передавать данные из
+виртуального последовательного порта в шину IBUS»). Каждый отправитель
+читает свой пакет обратно с шины; чтобы увидеть, как он возвращается
+(при включённом и ibus2cdc), отправьте его через
+`tavrel monitor PORT --send &quot;SRC DST DATA...&quot;`: порт принадлежит одной
+программе за раз.
+
+  --repeat N      отправить пакет N раз
+  --interval MS   с --repeat — MS миллисекунд между ними (по умолчанию 100)
+
+  tavrel send ttyACM0 MFL RAD 32 11          # громкость + как с руля
+  tavrel send ttyACM0 --raw 50 04 68 32 11 1F
+</source>
+        <translation>Usage: tavrel send PORT SRC DST DATA... [--repeat N] [--interval MS]
+       tavrel send PORT --raw PACKET...
+
+Puts one packet on the vehicle bus through the device on PORT, once the
+line is at rest, and prints it as sent. SRC and DST are modules by their
+short names (MFL, RAD, ...) or one hex byte each; DATA is hex, one byte or
+more (`32 11` or `3211`). The length and the checksum are added. With
+--raw the bytes are the whole packet as it goes on the bus, and its length
+and checksum must be right; a wrong one is refused and nothing is sent.
+The device puts on the bus what it receives only while the switch
+cdc2ibus is on in its configuration (&quot;Pass data from the virtual
+serial port to the IBUS&quot;). Every sender reads its own packet
+back from the bus; to watch it come back (ibus2cdc on as well), send it
+with `tavrel monitor PORT --send &quot;SRC DST DATA...&quot;`: a port is one
+program&apos;s at a time.
+
+  --repeat N      send the packet N times
+  --interval MS   with --repeat, MS milliseconds between them (default 100)
+
+  tavrel send ttyACM0 MFL RAD 32 11          # volume + as the steering wheel
+  tavrel send ttyACM0 --raw 50 04 68 32 11 1F
 </translation>
     </message>
 </context>

@@ -2,6 +2,7 @@
 
 #include "BusInput.h"
 #include "BusText.h"
+#include "BusTexts.h"
 #include "ConfigFile.h"
 #include "Dialogs.h"
 #include "Toolkit.h"
@@ -31,34 +32,6 @@ constexpr int kTickMs = 1000;
 
 const char* const kSettingsSize = "BusMonitor/size";
 const char* const kSettingsColumns = "BusMonitor/columns";
-
-// Why typed words are no packet, as the user is told.
-QString FaultText(const bus::InputFault& fault) {
-    const QString word = QString::fromStdString(fault.word);
-    switch (fault.kind) {
-    case bus::InputFault::NotHex:
-        return QCoreApplication::translate("TBusMonitorForm", "«%1» — не шестнадцатеричные байты")
-            .arg(word);
-    case bus::InputFault::OddDigits:
-        return QCoreApplication::translate("TBusMonitorForm",
-                                           "В «%1» нечётное число шестнадцатеричных цифр")
-            .arg(word);
-    case bus::InputFault::NoSuchModule:
-        return QCoreApplication::translate(
-                   "TBusMonitorForm", "Нет модуля «%1»: краткое имя (MFL, RAD) или один байт в hex")
-            .arg(word);
-    case bus::InputFault::NoData:
-    case bus::InputFault::TooFewWords:
-        return QCoreApplication::translate(
-            "TBusMonitorForm",
-            "Нужны отправитель, получатель и хотя бы один байт данных: MFL RAD 32 11");
-    case bus::InputFault::TooMuchData:
-        return QCoreApplication::translate("TBusMonitorForm", "В пакете не больше %1 байт данных")
-            .arg(bus::kMaxDataBytes);
-    default:
-        return QCoreApplication::translate("TBusMonitorForm", "Это не пакет шины");
-    }
-}
 
 } // namespace
 
@@ -360,10 +333,9 @@ void TBusMonitorForm::SendTyped() {
          edSend->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts))
         words.push_back(word.toStdString());
     std::vector<uint8_t> packet;
-    std::string error;
     bus::InputFault fault;
-    if (!bus::PacketFromWords(words, false, packet, error, &fault)) {
-        ShowSent(tr("Не отправлено: %1").arg(FaultText(fault)));
+    if (!bus::PacketFromWords(words, false, packet, &fault)) {
+        ShowSent(tr("Не отправлено: %1").arg(InputFaultText(fault)));
         return;
     }
     if (!Watching()) {
@@ -397,7 +369,7 @@ bool TBusMonitorForm::SaveTo(const QString& name, bool text, QString& error) con
         for (int r = 0; r < filter_->rowCount(); ++r) {
             const int row = filter_->mapToSource(filter_->index(r, 0)).row();
             const TimedItem& t = table_->Item(row);
-            content += QByteArray::fromStdString(bus::ItemLine(t.seconds, t.item));
+            content += QByteArray::fromStdString(ItemLineText(t.seconds, t.item));
             content += '\n';
         }
     } else {

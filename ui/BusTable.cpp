@@ -2,6 +2,7 @@
 
 #include "BusNames.h"
 #include "BusText.h"
+#include "BusTexts.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ QVariant BusTable::data(const QModelIndex& index, int role) const {
     case Time:
         return QString::number(t.seconds, 'f', 3);
     case From:
-        return noise ? QCoreApplication::translate("BusTable", "шум") : Module(b[0]);
+        return noise ? NoiseText() : Module(b[0]);
     case To:
         return noise ? QString() : Module(b[2]);
     case Data:
@@ -47,7 +48,7 @@ QVariant BusTable::data(const QModelIndex& index, int role) const {
         return QString::fromStdString(noise ? bus::Hex(b.data(), b.size())
                                             : bus::Hex(b.data() + 3, b.size() - 4));
     case Meaning:
-        return noise ? QString() : QString::fromStdString(bus::PacketMeaning(b));
+        return noise ? QString() : MeaningText(b);
     default:
         return {};
     }
@@ -120,7 +121,7 @@ void BusTableFilter::SetFilter(const QString& text) {
     if (filter == text_)
         return;
     text_ = filter;
-    filter_ = bus::ItemFilter(filter);
+    filter_ = ShownFilter(QString::fromStdString(filter));
     // Sifted anew as one change of the layout: told row range by row range,
     // as a filter that only narrows would be, the view spends time on every
     // range, seconds for a full table.

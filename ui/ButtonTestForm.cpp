@@ -2,6 +2,7 @@
 
 #include "BusButtons.h"
 #include "BusText.h"
+#include "BusTexts.h"
 #include "ConfigImage.h"
 #include "ConfigRows.h"
 #include "SlotTexts.h"
@@ -179,7 +180,7 @@ void TButtonTestForm::BusItems(const std::vector<TimedItem>& items) {
         ButtonTestRow row;
         row.time = Now();
         row.source = tr("шина");
-        row.arrived = QString::fromStdString(bus::ItemText(t.item));
+        row.arrived = QString::fromStdString(ShownItemText(t.item));
         row.rows = QStringLiteral("%1 (%2)").arg(RowName(r),
                                                  action.isEmpty() ? tr("нет действия") : action);
         row.matched = true;

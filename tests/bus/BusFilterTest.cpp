@@ -17,8 +17,8 @@ BusItem Packet(const Bytes& bytes) {
 } // namespace
 
 TEST(BusFilter, ModulesHexAndMeaning) {
-    const BusItem volumeUp = Packet(kVolumeUp);    // MFL -> RAD 32 11, "volume +"
-    const BusItem forward = Packet(kForwardPress); // MFL -> RAD 3B 01, "forward press"
+    const BusItem volumeUp = Packet(kVolumeUp);    // MFL -> RAD 32 11, "громкость +"
+    const BusItem forward = Packet(kForwardPress); // MFL -> RAD 3B 01, "вперёд нажата"
     const BusItem phoneAsk = Packet(kPhoneAsk);    // MFL -> TEL 01
     const BusItem noise{BusItem::Noise, {0x80, 0x04, 0xBF, 0x11}};
     struct Case {
@@ -37,10 +37,10 @@ TEST(BusFilter, ModulesHexAndMeaning) {
         {"11 32", false, false, false, false}, // not in that order
         {"3B", false, true, false, false},     // one byte anywhere
         {"BF 11", false, false, false, true},  // noise holds bytes too
-        {"volume", true, false, false, false}, // words of the meaning
-        {"FORWARD press", false, true, false, false},
-        {"forward release", false, false, false, false},
-        {"telephone", false, false, true, false},
+        {"громкость", true, false, false, false}, // words of the meaning
+        {"ВПЕРЁД Нажата", false, true, false, false}, // any case, Cyrillic too
+        {"вперёд отпущена", false, false, false, false},
+        {"телефон", false, false, true, false},
         {"nothing-like-it", false, false, false, false},
     };
     for (const Case& c : cases) {

@@ -14,8 +14,8 @@ TEST(BusInput, PacketsFromWords) {
         const char* what;
         Words words;
         bool raw;
-        Bytes packet;      // empty: refused
-        const char* error; // part of the reason when refused
+        Bytes packet;           // empty: refused
+        InputFault::Kind fault; // why it is refused
     };
     const Words tooLong = [] {
         Words w = {"GT", "LOC"};
@@ -32,70 +32,74 @@ TEST(BusInput, PacketsFromWords) {
          {"MFL", "RAD", "32", "11"},
          false,
          {0x50, 0x04, 0x68, 0x32, 0x11, 0x1F},
-         ""},
+         InputFault::None},
         {"names in any case, bytes run together",
          {"mfl", "Rad", "3211"},
          false,
          {0x50, 0x04, 0x68, 0x32, 0x11, 0x1F},
-         ""},
+         InputFault::None},
         {"modules as hex, bytes with colons",
          {"50", "c8", "3b:40"},
          false,
          MakePacket(0x50, 0xC8, {0x3B, 0x40}),
-         ""},
-        {"one data byte", {"MFL", "TEL", "01"}, false, {0x50, 0x03, 0xC8, 0x01, 0x9A}, ""},
+         InputFault::None},
+        {"one data byte",
+         {"MFL", "TEL", "01"},
+         false,
+         {0x50, 0x03, 0xC8, 0x01, 0x9A},
+         InputFault::None},
         {"the longest packet", longest, false, MakePacket(0x3B, 0xFF, Bytes(kMaxLength - 2, 0xAA)),
-         ""},
+         InputFault::None},
         {"a whole packet",
          {"50", "04", "68", "32", "11", "1F"},
          true,
          {0x50, 0x04, 0x68, 0x32, 0x11, 0x1F},
-         ""},
+         InputFault::None},
         {"a whole packet in one word",
          {"5004683211 1F"},
          true,
          {0x50, 0x04, 0x68, 0x32, 0x11, 0x1F},
-         ""},
+         InputFault::None},
 
-        {"odd hex", {"MFL", "RAD", "321"}, false, {}, "an odd number of hex digits: \"321\""},
-        {"odd hex, whole packet", {"50", "04", "68", "32", "11", "1"}, true, {}, "odd number"},
-        {"not hex", {"MFL", "RAD", "3G"}, false, {}, "not hex: \"3G\""},
-        {"no such module", {"MFX", "RAD", "32"}, false, {}, "no such module: \"MFX\""},
-        {"no such receiver", {"MFL", "RADIO", "32"}, false, {}, "no such module: \"RADIO\""},
-        {"a module of three digits", {"500", "RAD", "32"}, false, {}, "no such module: \"500\""},
-        {"no data", {"MFL", "RAD"}, false, {}, "needs SRC DST and at least one data byte"},
-        {"no data but blanks", {"MFL", "RAD", " "}, false, {}, "needs at least one data byte"},
-        {"too long", tooLong, false, {}, "at most 62 data bytes"},
+        {"odd hex", {"MFL", "RAD", "321"}, false, {}, InputFault::OddDigits},
+        {"odd hex, whole packet",
+         {"50", "04", "68", "32", "11", "1"},
+         true,
+         {},
+         InputFault::OddDigits},
+        {"not hex", {"MFL", "RAD", "3G"}, false, {}, InputFault::NotHex},
+        {"no such module", {"MFX", "RAD", "32"}, false, {}, InputFault::NoSuchModule},
+        {"no such receiver", {"MFL", "RADIO", "32"}, false, {}, InputFault::NoSuchModule},
+        {"a module of three digits", {"500", "RAD", "32"}, false, {}, InputFault::NoSuchModule},
+        {"no data", {"MFL", "RAD"}, false, {}, InputFault::TooFewWords},
+        {"no data but blanks", {"MFL", "RAD", " "}, false, {}, InputFault::NoData},
+        {"too long", tooLong, false, {}, InputFault::TooMuchData},
         {"wrong checksum",
          {"50", "04", "68", "32", "11", "1E"},
          true,
          {},
-         "wrong checksum 1E: the XOR of the bytes before it is 1F"},
-        {"absurd length",
-         {"50", "FF", "68", "32", "11", "1F"},
-         true,
-         {},
-         "the length byte FF does not fit"},
+         InputFault::ChecksumWrong},
+        {"absurd length", {"50", "FF", "68", "32", "11", "1F"}, true, {}, InputFault::LengthWrong},
         {"length and bytes disagree",
          {"50", "05", "68", "32", "11", "1F"},
          true,
          {},
-         "the length byte 05 does not fit the 6 bytes"},
-        {"too short a whole packet", {"50", "02", "68", "3A"}, true, {}, "at least 5 bytes"},
-        {"nothing", {}, true, {}, "at least 5 bytes"},
+         InputFault::LengthWrong},
+        {"too short a whole packet", {"50", "02", "68", "3A"}, true, {}, InputFault::TooShort},
+        {"nothing", {}, true, {}, InputFault::TooShort},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Bytes packet = {0x99};
-        std::string error;
-        const bool ok = PacketFromWords(c.words, c.raw, packet, error);
-        EXPECT_EQ(ok, !c.packet.empty()) << error;
+        InputFault fault;
+        const bool ok = PacketFromWords(c.words, c.raw, packet, &fault);
+        EXPECT_EQ(ok, !c.packet.empty());
         if (ok) {
             EXPECT_EQ(packet, c.packet);
             size_t length = 0;
             EXPECT_EQ(FrameAt(packet.data(), packet.size(), &length), Frame::Whole);
         } else {
-            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_EQ(fault.kind, c.fault);
         }
     }
 }
@@ -120,17 +124,15 @@ TEST(BusInput, RefusalsNameTheirKindAndWord) {
          false,
          InputFault::TooMuchData,
          ""},
-        {{"50", "04", "68", "32", "11", "1E"}, true, InputFault::ChecksumWrong, "1F"},
+        {{"50", "04", "68", "32", "11", "1E"}, true, InputFault::ChecksumWrong, "1E"},
         {{"50", "05", "68", "32", "11", "1F"}, true, InputFault::LengthWrong, "05"},
         {{"50", "02", "68"}, true, InputFault::TooShort, ""},
     };
     for (const Case& c : cases) {
         Bytes packet;
-        std::string error;
-        InputFault fault{InputFault::NotHex, "stale"};
-        EXPECT_EQ(PacketFromWords(c.words, c.raw, packet, error, &fault),
-                  c.kind == InputFault::None);
-        EXPECT_EQ(fault.kind, c.kind) << error;
-        EXPECT_EQ(fault.word, c.word) << error;
+        InputFault fault{InputFault::NotHex, "stale", "stale", 9};
+        EXPECT_EQ(PacketFromWords(c.words, c.raw, packet, &fault), c.kind == InputFault::None);
+        EXPECT_EQ(fault.kind, c.kind);
+        EXPECT_EQ(fault.word, c.word);
     }
 }

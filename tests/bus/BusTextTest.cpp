@@ -1,4 +1,5 @@
-// The bus's names, and the lines the monitor prints for packets and noise.
+// The bus's names, and the lines the monitor prints for packets and noise,
+// with the meanings as the code writes them (translated where shown).
 #include "BusText.h"
 #include "BusFrame.h"
 #include "BusNames.h"
@@ -22,7 +23,7 @@ TEST(BusNames, EveryNamedAddressIsFoundByItsName) {
     EXPECT_EQ(AddressByName("RADIO"), -1);
     EXPECT_EQ(AddressByName(""), -1);
     EXPECT_EQ(AddressName(0x01), "");
-    EXPECT_EQ(MessageTypeName(0x18), "speed and engine speed");
+    EXPECT_EQ(MessageTypeName(0x18), "скорость и обороты двигателя");
     EXPECT_EQ(MessageTypeName(0xFE), "");
 }
 
@@ -36,35 +37,35 @@ TEST(BusText, LinesForPeopleAndForScripts) {
     const Case cases[] = {
         {"volume +",
          {BusItem::Packet, MakePacket(0x50, 0x68, {0x32, 0x11})},
-         "12.345  MFL -> RAD  32 11  volume +",
+         "12.345  MFL -> RAD  32 11  громкость +",
          R"({"time":12.345,"src":80,"dst":104,"data":"3211","src_name":"MFL","dst_name":"RAD","meaning":"volume +"})"},
         {"volume -",
          {BusItem::Packet, MakePacket(0x50, 0x68, {0x32, 0x10})},
-         "12.345  MFL -> RAD  32 10  volume -",
+         "12.345  MFL -> RAD  32 10  громкость -",
          nullptr},
         {"forward hold",
          {BusItem::Packet, MakePacket(0x50, 0x68, {0x3B, 0x11})},
-         "12.345  MFL -> RAD  3B 11  forward hold",
+         "12.345  MFL -> RAD  3B 11  вперёд удерживается",
          nullptr},
         {"back release",
          {BusItem::Packet, MakePacket(0x50, 0x68, {0x3B, 0x28})},
-         "12.345  MFL -> RAD  3B 28  back release",
+         "12.345  MFL -> RAD  3B 28  назад отпущена",
          nullptr},
         {"R/T",
          {BusItem::Packet, MakePacket(0x50, 0xC8, {0x3B, 0x40})},
-         "12.345  MFL -> TEL  3B 40  R/T: telephone mode",
+         "12.345  MFL -> TEL  3B 40  R/T: режим телефона",
          nullptr},
         {"the telephone question",
          {BusItem::Packet, MakePacket(0x50, 0xC8, {0x01})},
-         "12.345  MFL -> TEL  01  telephone present?",
+         "12.345  MFL -> TEL  01  телефон есть?",
          nullptr},
         {"a button the wheel has not",
          {BusItem::Packet, MakePacket(0x50, 0x68, {0x3B, 0x02})},
-         "12.345  MFL -> RAD  3B 02  MFL media buttons",
+         "12.345  MFL -> RAD  3B 02  медиакнопки MFL",
          nullptr},
         {"a message type from another module",
          {BusItem::Packet, MakePacket(0x80, 0xBF, {0x18, 0x2A, 0x1F})},
-         "12.345  IKE -> GLO  18 2A 1F  speed and engine speed",
+         "12.345  IKE -> GLO  18 2A 1F  скорость и обороты двигателя",
          nullptr},
         {"unknown modules and type",
          {BusItem::Packet, MakePacket(0x01, 0x02, {0xEE, 0x00})},
@@ -72,14 +73,19 @@ TEST(BusText, LinesForPeopleAndForScripts) {
          R"({"time":12.345,"src":1,"dst":2,"data":"EE00","src_name":"","dst_name":"","meaning":""})"},
         {"noise",
          {BusItem::Noise, {0x00, 0xFF, 0x1A}},
-         "12.345  noise  00 FF 1A",
+         "12.345  шум  00 FF 1A",
          R"({"time":12.345,"noise":"00FF1A"})"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ItemLine(12.345, c.item), c.line) << c.what;
+        const std::string meaning =
+            c.item.kind == BusItem::Packet ? PacketMeaning(c.item.bytes) : std::string();
+        EXPECT_EQ(ItemLine(12.345, c.item, meaning, "шум"), c.line) << c.what;
         if (c.json) {
-            EXPECT_EQ(ItemJson(12.345, c.item), c.json) << c.what;
+            // As the tool gives it: the meaning in English.
+            EXPECT_EQ(ItemJson(12.345, c.item, meaning.empty() ? "" : "volume +"), c.json)
+                << c.what;
         }
     }
-    EXPECT_EQ(ItemLine(0.0004, {BusItem::Noise, {0x00}}), "0.000  noise  00") << "milliseconds";
+    EXPECT_EQ(ItemLine(0.0004, {BusItem::Noise, {0x00}}, "", "noise"), "0.000  noise  00")
+        << "milliseconds";
 }

@@ -5,6 +5,7 @@
 #include "BusFramer.h"
 #include "BusPlayer.h"
 #include "BusText.h"
+#include "BusTexts.h"
 #include "CliRun.h"
 #include "DeviceSim.h"
 
@@ -60,7 +61,7 @@ QStringList Lines(const QString& text) {
 }
 
 QString LineOf(const bus::BusItem& item) {
-    return Untimed(QString::fromStdString(bus::ItemLine(0, item)));
+    return Untimed(QString::fromStdString(ItemLineText(0, item)));
 }
 
 // The tool running on its own while the test goes on: its lines are read as
@@ -161,7 +162,8 @@ TEST_F(CliBus, MonitorSeesItsPacketComeBackAndTheReplayPacketForPacket) {
                          QString::number(packets)});
     // Nothing but this packet is on the bus until it has come back.
     ASSERT_TRUE(monitor.WaitForLines(1)) << monitor.Err().toStdString();
-    EXPECT_EQ(Untimed(monitor.OutLines().at(0)), "GT -> LOC  01  device status request");
+    EXPECT_EQ(Untimed(monitor.OutLines().at(0)),
+              QStringLiteral("GT -> LOC  01  запрос состояния устройства"));
     EXPECT_EQ(sim.BusSent(), std::vector<Bytes>{mine}) << "the device took it for the bus";
 
     sim.Update([&](SimBehaviour& b) { b.busCapture = capture; });
@@ -174,7 +176,7 @@ TEST_F(CliBus, MonitorSeesItsPacketComeBackAndTheReplayPacketForPacket) {
     }
     const QStringList live = monitor.OutLines();
     EXPECT_EQ(Untimed(live), expected);
-    EXPECT_TRUE(monitor.Err().contains("tavrel: sent 3B 03 FF 01 C6"))
+    EXPECT_TRUE(monitor.Err().contains(QStringLiteral("tavrel: отправлено: 3B 03 FF 01 C6")))
         << monitor.Err().toStdString();
 
     const QByteArray saved = ReadFile(save);
@@ -207,11 +209,12 @@ TEST(CliBusEnd, CtrlCAndAVanishedDeviceLeaveACompleteCapture) {
             monitor.Interrupt();
         const int code = monitor.Finish();
         EXPECT_EQ(code, vanish ? 1 : 0) << monitor.Err().toStdString();
-        EXPECT_EQ(monitor.Err().contains("the device is gone"), vanish)
+        EXPECT_EQ(monitor.Err().contains(QStringLiteral("устройство пропало")), vanish)
             << monitor.Err().toStdString();
         const QByteArray saved = ReadFile(save);
-        EXPECT_TRUE(monitor.Err().contains("saved " + save + " (" + QString::number(saved.size()) +
-                                           " bytes)"))
+        EXPECT_TRUE(monitor.Err().contains(QStringLiteral("сохранено: ") + save + " (" +
+                                           QString::number(saved.size()) +
+                                           QStringLiteral(" байт)")))
             << monitor.Err().toStdString();
         EXPECT_TRUE(BusPlayer::PieceOfTheLoop(BytesOf(saved), capture))
             << "nothing lost or changed";
@@ -235,8 +238,9 @@ TEST_F(CliBus, AReaderThatGoesAwayEndsTheMonitorWithItsCaptureKept) {
         p.setArguments({"-c", script, QStringLiteral(TAVREL_EXE), port, save});
     });
     EXPECT_EQ(Lines(r.out).size(), 3);
-    EXPECT_EQ(r.err, "tavrel: saved " + save + " (" + QString::number(ReadFile(save).size()) +
-                         " bytes)\nstatus 0\n");
+    EXPECT_EQ(r.err, QStringLiteral("tavrel: сохранено: ") + save + " (" +
+                         QString::number(ReadFile(save).size()) +
+                         QStringLiteral(" байт)\nstatus 0\n"));
     EXPECT_TRUE(BusPlayer::PieceOfTheLoop(BytesOf(ReadFile(save)), SteeringWheel()));
 }
 
@@ -265,15 +269,15 @@ TEST_F(CliBus, BadInputIsRefusedAndNothingIsSent) {
         QStringList args;
         const char* reason;
     } const cases[] = {
-        {{"send", port, "MFL", "RAD", "321"}, "an odd number of hex digits"},
-        {{"send", port, "MFL", "RAD", "3G"}, "not hex"},
-        {{"send", port, "--raw", "50", "04", "68", "32", "11", "1E"}, "wrong checksum 1E"},
-        {{"send", port, "--raw", "50", "FF", "68", "32", "11", "1F"}, "the length byte FF"},
+        {{"send", port, "MFL", "RAD", "321"}, "\"321\" has an odd number of hex digits"},
+        {{"send", port, "MFL", "RAD", "3G"}, "\"3G\" is not hex bytes"},
+        {{"send", port, "--raw", "50", "04", "68", "32", "11", "1E"}, "Wrong checksum 1E"},
+        {{"send", port, "--raw", "50", "FF", "68", "32", "11", "1F"}, "The length byte FF"},
         {{"send", port, "MFL", "RAD", sixtyThree}, "at most 62 data bytes"},
-        {{"send", port, "MFX", "RAD", "32"}, "no such module: \"MFX\""},
+        {{"send", port, "MFX", "RAD", "32"}, "No module \"MFX\""},
         {{"send", port, "MFL", "RAD"}, "at least one data byte"},
         {{"send", "MFL", "RAD", "32", "11"}, "send needs PORT first"},
-        {{"send"}, ": PORT PACKET...\n"},
+        {{"send"}, "missing PORT PACKET...\n"},
         {{"send", port, "MFL", "RAD", "32", "--repeat", "0"}, "--repeat needs a count"},
         {{"monitor", port, "--count", "0"}, "--count needs a number of packets, 1 or more"},
         {{"monitor", port, "--seconds", "-1"}, "--seconds needs"},
@@ -281,15 +285,17 @@ TEST_F(CliBus, BadInputIsRefusedAndNothingIsSent) {
         {{"monitor", port, "--send", "MFL RAD 321"}, "an odd number of hex digits"},
         {{"monitor", port, "--send"}, " --send "},
         {{"monitor", "--from", "x.cap", "--send", "MFL RAD 32"}, "--send needs PORT"},
-        {{"monitor"}, "monitor needs PORT"},
+        {{"monitor"}, "missing PORT or --from CAPTURE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const CliResult r = RunCli(c.args);
+        // The reasons in English, the window's monitor's wording of them.
+        const CliResult r = RunCli(QStringList{"--lang", "en"} + c.args);
         EXPECT_EQ(r.code, 2);
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.reason))) << r.err.toStdString();
         EXPECT_EQ(r.err.count('\n'), 2) << r.err.toStdString();
-        EXPECT_TRUE(r.err.endsWith("tavrel help " + c.args[0] + "\n")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith("Try 'tavrel help " + c.args[0] + "'.\n"))
+            << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
     // A packet sent now is the first thing the device receives: bytes sent
@@ -304,7 +310,7 @@ TEST_F(CliBus, BadInputIsRefusedAndNothingIsSent) {
 TEST_F(CliBus, SaysWhyWhenNothingArrives) {
     SetFlags(0);
     RunningTool monitor({"monitor", port});
-    EXPECT_TRUE(monitor.WaitForError("nothing has arrived for 3 seconds"))
+    EXPECT_TRUE(monitor.WaitForError(QStringLiteral("за 3 секунды ничего не пришло")))
         << monitor.Err().toStdString();
     EXPECT_TRUE(monitor.Err().contains("tavrel set FILE ibus2cdc on"));
     monitor.Interrupt();
@@ -366,7 +372,7 @@ TEST(CliBusFrom, DecodesACaptureWithTheBussTimes) {
         end += items[i].bytes.size();
         const double seconds = bus::BusSeconds(static_cast<long long>(end));
         withinOneSecond += seconds <= 1.0;
-        ASSERT_EQ(lines[qsizetype(i)].toStdString(), bus::ItemLine(seconds, items[i])) << i;
+        ASSERT_EQ(lines[qsizetype(i)].toStdString(), ItemLineText(seconds, items[i])) << i;
     }
 
     const CliResult second = RunCli({"monitor", "--from", file, "--seconds", "1"});
@@ -426,8 +432,9 @@ TEST(CliBusEnd, CtrlCAndTerminationKeepTheCaptureOfEveryMonitor) {
             ::kill(pid_t(monitor.Process().processId()), signal);
             ASSERT_EQ(monitor.Finish(), 0) << monitor.Err().toStdString();
             const QByteArray saved = ReadFile(save);
-            EXPECT_TRUE(monitor.Err().contains("saved " + save + " (" +
-                                               QString::number(saved.size()) + " bytes)"))
+            EXPECT_TRUE(monitor.Err().contains(QStringLiteral("сохранено: ") + save + " (" +
+                                               QString::number(saved.size()) +
+                                               QStringLiteral(" байт)")))
                 << monitor.Err().toStdString();
             if (fromInput)
                 EXPECT_EQ(saved, Raw(capture));
@@ -475,9 +482,12 @@ TEST(CliBusEnd, AFullDiskStopsTheMonitorAtOnceAndKeepsWhatWasWritten) {
                             QString::fromStdString(sim.PortPath())});
         });
         EXPECT_EQ(r.code, 1) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains("tavrel: " + save + ": File too large; the monitor stops"))
+        EXPECT_TRUE(r.err.contains("tavrel: " + save +
+                                   QStringLiteral(": File too large; монитор останавливается")))
             << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains("saved " + save + " (1024 bytes)")) << r.err.toStdString();
+        EXPECT_TRUE(
+            r.err.contains(QStringLiteral("сохранено: ") + save + QStringLiteral(" (1024 байт)")))
+            << r.err.toStdString();
         const QByteArray saved = ReadFile(save);
         ASSERT_EQ(saved.size(), 1024);
         if (fromInput) {

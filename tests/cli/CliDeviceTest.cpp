@@ -128,7 +128,8 @@ TEST_F(CliDevice, WriteTheDeviceDoesNotKeepFails) {
     sim.Update([](SimBehaviour& b) { b.forgetWrites = true; });
     CliResult r = RunCli({"write", port, file, "--verify"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains("verify failed: slot 13 (B5): wrote 01 04 02, device has 01 05 02"))
+    EXPECT_TRUE(r.err.contains(QStringLiteral(
+        "проверка не прошла: ячейка 13 (B5): записано 01 04 02, в устройстве 01 05 02")))
         << r.err.toStdString();
     r = RunCli({"write", port, file});
     EXPECT_EQ(r.code, 1);

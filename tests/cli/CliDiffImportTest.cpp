@@ -87,13 +87,15 @@ class CliJson : public ::testing::Test {
 
     // import of json into out, the JSON given as a file or on standard input;
     // Endless gives a standard input that never ends instead.
+    // In English, the language of the reasons the cases name.
     CliResult Import(const QByteArray& json, const QString& out, Feed feed = FromFile) {
         const QString in = Path("in.json");
         WriteFile(in, json);
         if (feed == FromFile)
-            return RunCli({"import", in, out});
+            return RunCli({"--lang", "en", "import", in, out});
         const QString input = feed == Endless ? QStringLiteral("/dev/zero") : in;
-        return RunCli({"import", "-", out}, [&](QProcess& p) { p.setStandardInputFile(input); });
+        return RunCli({"--lang", "en", "import", "-", out},
+                      [&](QProcess& p) { p.setStandardInputFile(input); });
     }
 };
 
@@ -517,7 +519,7 @@ TEST_F(CliJson, SetAndImportKeepD7sDirectionAlike) {
         const QByteArray before = ImageData(*c.image);
         WriteFile(bySet, before);
         WriteFile(byImport, before);
-        const CliResult set = RunCli(QStringList{"set", bySet, "D7"} + c.set);
+        const CliResult set = RunCli(QStringList{"--lang", "en", "set", bySet, "D7"} + c.set);
         const CliResult imported = Import(
             Edited(ShowJson(*c.image), [&](QJsonObject& o) { SetRow(o, "D7", c.row); }), byImport);
         if (c.refusal) {

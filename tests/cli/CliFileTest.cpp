@@ -219,11 +219,11 @@ TEST_F(CliFile, UsageErrorsAndHelp) {
     EXPECT_EQ(RunCli({"frobnicate"}).code, 2);
     EXPECT_EQ(RunCli({"show"}).code, 2);
     EXPECT_EQ(RunCli({"read", "x"}).code, 2);
-    const CliResult help = RunCli({"--help"});
+    const CliResult help = RunCli({"--lang", "en", "--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.contains("Usage: tavrel COMMAND"));
     for (const char* cmd : {"ports", "identify", "read", "write", "show", "set"}) {
-        const CliResult r = RunCli({cmd, "--help"});
+        const CliResult r = RunCli({"--lang", "en", cmd, "--help"});
         EXPECT_EQ(r.code, 0) << cmd;
         EXPECT_TRUE(r.out.contains(QStringLiteral("Usage: tavrel ") + cmd)) << cmd;
     }

@@ -177,7 +177,7 @@ TEST_F(CliLanguage, MessagesInEnglish) {
         EXPECT_FALSE(HasCyrillic(help.out)) << command << help.out.toStdString();
     }
     EXPECT_TRUE(RunCli({"--lang", "en", "help", "identify"}).out.contains("\"Connect\""));
-    EXPECT_TRUE(RunCli({"--lang", "ru", "help", "identify"}).out.contains("\"Подключиться\""));
+    EXPECT_TRUE(RunCli({"--lang", "ru", "help", "identify"}).out.contains("«Подключиться»"));
 
     const CliResult wrong = RunCli({"--lang", "de", "show", file_});
     EXPECT_EQ(wrong.code, 2);

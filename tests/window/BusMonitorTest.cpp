@@ -6,10 +6,12 @@
 #include "BusFrame.h"
 #include "BusMonitorForm.h"
 #include "BusText.h"
+#include "BusTexts.h"
 #include "DeviceSim.h"
 #include "WindowFixture.h"
 
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -168,7 +170,7 @@ TEST_F(MonitorWindow, NamedPacketsAndNoiseThenSavedBothWays) {
     ASSERT_GE(volume, 0);
     EXPECT_EQ(Cell(volume, BusTable::From), "MFL");
     EXPECT_EQ(Cell(volume, BusTable::To), "RAD");
-    EXPECT_EQ(Cell(volume, BusTable::Meaning), "volume +");
+    EXPECT_EQ(Cell(volume, BusTable::Meaning), QStringLiteral("громкость +"));
     ASSERT_GE(noise, 0);
     EXPECT_EQ(Cell(noise, BusTable::Data), "80 04 BF 11");
     EXPECT_TRUE(Table()->index(noise, BusTable::Data).data(Qt::ForegroundRole).isValid())
@@ -198,10 +200,10 @@ TEST_F(MonitorWindow, NamedPacketsAndNoiseThenSavedBothWays) {
     QByteArray lines;
     for (int r = 0; r < Table()->rowCount(); ++r)
         lines += QByteArray::fromStdString(
-                     bus::ItemLine(Table()->Item(r).seconds, Table()->Item(r).item)) +
+                     ItemLineText(Table()->Item(r).seconds, Table()->Item(r).item)) +
                  '\n';
     EXPECT_EQ(ReadFile(text), lines);
-    EXPECT_TRUE(lines.contains("MFL -> RAD  32 11  volume +"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("MFL -> RAD  32 11  громкость +").toUtf8()));
 }
 
 TEST_F(MonitorWindow, PauseKeepsCountingClearEmptiesFilterSelects) {
@@ -227,14 +229,17 @@ TEST_F(MonitorWindow, PauseKeepsCountingClearEmptiesFilterSelects) {
         const char* every; // what every row shown holds in column
     } filters[] = {
         {"MFL", BusTable::From, "MFL"},
-        {"volume", BusTable::Meaning, "volume +"},
+        {"громкость", BusTable::Meaning, "громкость +"}, // the meanings as shown
         {"3B 21", BusTable::Data, "3B 21"},
         {"IKE 18", BusTable::Data, "18 1E 0B"},
     };
     for (const auto& f : filters) {
         SCOPED_TRACE(f.filter);
         monitor->edFilter->clear();
-        QTest::keyClicks(monitor->edFilter, f.filter);
+        // Typed as an input method gives Cyrillic (QTest types ASCII only).
+        QInputMethodEvent typed;
+        typed.setCommitString(QString::fromUtf8(f.filter));
+        QCoreApplication::sendEvent(monitor->edFilter, &typed);
         const QStringList shown = ShownColumn(f.column);
         EXPECT_FALSE(shown.isEmpty());
         EXPECT_LT(shown.size(), Table()->rowCount());
@@ -324,7 +329,7 @@ TEST_F(MonitorWindow, SendsAGoodPacketAndRefusesBadOnes) {
     EXPECT_TRUE(RunLoopUntil([&] {
         for (int r = Table()->rowCount() - 1; r >= 0; --r)
             if (Table()->Item(r).item.bytes == sent)
-                return Cell(r, BusTable::Meaning) == "back hold";
+                return Cell(r, BusTable::Meaning) == QStringLiteral("назад удерживается");
         return false;
     }));
 

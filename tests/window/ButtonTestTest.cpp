@@ -299,8 +299,8 @@ TEST_F(ButtonTestOnTheBus, WheelPacketsShowWithTheBusRowTheyFire) {
     SetTheTestConfiguration();
     EXPECT_TRUE(test->lbBus->isHidden()) << "connected with the bus passed: nothing to say";
 
-    const QString volume = QStringLiteral("MFL -> RAD  32 11  volume +");
-    const QString back = QStringLiteral("MFL -> RAD  3B 08  back press");
+    const QString volume = QStringLiteral("MFL -> RAD  32 11  громкость +");
+    const QString back = QStringLiteral("MFL -> RAD  3B 08  назад нажата");
     ASSERT_TRUE(RunLoopUntil([&] { return Find(QStringLiteral("шина"), volume) >= 0; }));
     EXPECT_TRUE(Form1->Edit16->property("flashing").toBool()) << "the + row flashes";
     EXPECT_EQ(Table()->Row(Find(QStringLiteral("шина"), volume)).rows,
