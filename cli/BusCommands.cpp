@@ -175,13 +175,20 @@ class CaptureSave {
 // what came is shown and the capture kept. A reader that goes away (`|
 // head`) ends it through a failed write, which keeps the capture too, rather
 // than through a signal; so does a file that grows past the size the system
-// allows its user (a failed write rather than a signal).
+// allows its user (a failed write rather than a signal), and a terminal
+// that closes. Afterwards the handlers found are back: they remove a save's
+// temporary file when an interrupt ends the program.
 class StopSignals {
   public:
     StopSignals() {
         gStop = 0;
-        std::signal(SIGINT, OnStop);
-        std::signal(SIGTERM, OnStop);
+        onInterrupt_ = std::signal(SIGINT, OnStop);
+        onTerminate_ = std::signal(SIGTERM, OnStop);
+#ifdef SIGHUP
+        onHangup_ = std::signal(SIGHUP, OnStop);
+        if (onHangup_ == SIG_IGN) // nohup: the monitor outlives its terminal
+            std::signal(SIGHUP, SIG_IGN);
+#endif
 #ifdef SIGPIPE
         std::signal(SIGPIPE, SIG_IGN);
 #endif
@@ -190,9 +197,21 @@ class StopSignals {
 #endif
     }
     ~StopSignals() {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, onInterrupt_);
+        std::signal(SIGTERM, onTerminate_);
+#ifdef SIGHUP
+        std::signal(SIGHUP, onHangup_);
+#endif
     }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+  private:
+    void (*onInterrupt_)(int) = SIG_DFL;
+    void (*onTerminate_)(int) = SIG_DFL;
+#ifdef SIGHUP
+    void (*onHangup_)(int) = SIG_DFL;
+#endif
 };
 
 // Decodes a capture as it reads: a piece at a time, so that the memory

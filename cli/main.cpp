@@ -85,6 +85,7 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     fileplatform::EnsureStandardDescriptors();
+    fileplatform::RemoveUnfinishedFilesOnInterrupt();
 #ifdef SIGPIPE
     // A reader that goes away ends the program as it ends every writer to a
     // closed pipe, also where the parent left the signal ignored; the

@@ -43,7 +43,9 @@ void CommandLineArguments(int argc, char** argv, QStringList& texts, QList<QByte
 bool ReadRegularFile(const QByteArray& name, qint64 maxBytes, QByteArray& data, QString& error);
 
 // Why name cannot be replaced, or an empty text when it can: it is missing,
-// a regular file, or a link to a regular file (on Windows: not read-only).
+// or a regular file (or a link to one) that is not read-only. Read-only is
+// the attribute on Windows; on POSIX systems a file whose mode lets nobody
+// write it (refused to the superuser too) or that this user may not write.
 QString ReplaceRefusal(const QByteArray& name);
 
 // Replaces the content of the regular file name (or of the file a link
@@ -51,8 +53,7 @@ QString ReplaceRefusal(const QByteArray& name);
 // held after its first head.size() bytes. The content goes to a temporary
 // file beside it that takes the name only once it is complete; a replaced
 // file keeps its owner, group and mode (on Windows its hidden and system
-// attributes; a read-only file is refused there, as the system's own programs
-// refuse it). A name that is not a regular file is refused and nothing is
+// attributes). A name that ReplaceRefusal refuses is refused and nothing is
 // replaced.
 bool ReplaceRegularFile(const QByteArray& name, const QByteArray& head, bool keepTail,
                         QString& error);
@@ -107,6 +108,22 @@ class FileReplacement {
     qint64 written_ = 0;
 };
 
+// Files that a save has begun and not finished: the temporary file beside
+// the file it replaces. Each one that ReplaceRegularFile or FileReplacement
+// makes is noted from its making until it took its name, was kept as what
+// was written, or was removed; whatever else writes such a file notes and
+// forgets it so too. Up to 16 at a time are noted.
+void NoteUnfinished(const QByteArray& path);
+void ForgetUnfinished(const QByteArray& path);
+
+// Makes an interrupt that would end the program (Ctrl+C, SIGTERM, SIGHUP,
+// SIGQUIT) first remove the unfinished files, so that an interrupted save
+// leaves nothing behind; the program then ends as the signal ends it. A
+// signal that is ignored (nohup) or already handled stays so; a program that
+// handles one itself for a while (to stop in order) gives back the handler
+// it found. Called first thing in main. (On Windows nothing is noted yet.)
+void RemoveUnfinishedFilesOnInterrupt();
+
 // Makes sure that the descriptors of standard input, output and error are
 // open (to the null device where they were closed), so that nothing the
 // program opens later takes their numbers. Called first thing in main.
@@ -115,6 +132,7 @@ void EnsureStandardDescriptors();
 // Texts of the refusals, shared by every platform.
 QString NotRegularText(const QString& kind);
 QString DanglingLinkText();
+QString ReadOnlyText();
 QString UnrepresentableNameText();
 QString OwnerNotKeptText(const QString& systemText);
 

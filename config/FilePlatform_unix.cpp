@@ -5,10 +5,15 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +122,21 @@ struct Target {
     struct stat st {};
 };
 
+// Why the existing regular file target may not be replaced, or an empty
+// text. A file that nobody may write (its mode grants no writing) is
+// read-only for everybody, its owner and the superuser included, as the
+// read-only attribute is on Windows: replacing it would undo what its owner
+// set. A file that this user may not write is read-only for this user.
+QString WriteRefusal(const Target& target) {
+    if ((target.st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return ReadOnlyText();
+    if (::faccessat(AT_FDCWD, target.path.constData(), W_OK, AT_EACCESS) == 0)
+        return QString();
+    if (errno == EACCES || errno == EPERM)
+        return ReadOnlyText();
+    return ErrnoText(errno); // a read-only file system, say
+}
+
 bool Resolve(const QByteArray& name, Target& target, QString& error) {
     if (name.isEmpty()) {
         error = ErrnoText(ENOENT);
@@ -149,21 +169,69 @@ bool Resolve(const QByteArray& name, Target& target, QString& error) {
         }
         target.path = QByteArray(real);
         std::free(real);
-        target.exists = true;
-        return true;
-    }
-    if (!S_ISREG(own.st_mode)) {
+    } else if (!S_ISREG(own.st_mode)) {
         error = NotRegularText(FileKindText(own.st_mode));
         return false;
+    } else {
+        target.path = name;
+        target.st = own;
     }
-    target.path = name;
-    target.st = own;
     target.exists = true;
-    return true;
+    error = WriteRefusal(target);
+    return error.isEmpty();
 }
 
-// Creates a temporary file beside path, named after it and hidden.
+// The temporary files of the saves under way, in fixed places that the
+// interrupt handler reads without allocating or locking. A place is free,
+// being filled, noted, or taken by the handler.
+enum : int { kFree, kFilling, kNoted, kRemoving };
+struct UnfinishedPlace {
+    std::atomic<int> state{kFree};
+    char path[PATH_MAX];
+};
+UnfinishedPlace gUnfinished[16];
+
+// The signals that end a program unasked: Ctrl+C, kill, a closed terminal.
+constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void RemoveUnfinishedAndEnd(int signal) {
+    for (UnfinishedPlace& place : gUnfinished) {
+        int noted = kNoted;
+        if (place.state.compare_exchange_strong(noted, kRemoving))
+            ::unlink(place.path);
+    }
+    // Raised again with the default action, the signal ends the program as it
+    // would have without this handler, once the handler returns.
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    ::sigaction(signal, &byDefault, nullptr);
+    ::raise(signal);
+}
+
+// Keeps the interrupts away from this thread while a temporary file is made
+// and noted, so that none can be made without being noted.
+class InterruptsHeld {
+  public:
+    InterruptsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : kInterrupts)
+            sigaddset(&held, signal);
+        pthread_sigmask(SIG_BLOCK, &held, &old_);
+    }
+    ~InterruptsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+  private:
+    sigset_t old_;
+};
+
+// Creates a temporary file beside path, named after it and hidden, and notes
+// it as unfinished (ForgetUnfinished once it took its name or was removed).
 int CreateBeside(const QByteArray& path, mode_t mode, QByteArray& tempPath, QString& error) {
+    const InterruptsHeld held;
     const int slash = path.lastIndexOf('/');
     const QByteArray dir = path.left(slash + 1);
     // Room for the suffix within the usual limit of 255 bytes a name.
@@ -176,8 +244,10 @@ int CreateBeside(const QByteArray& path, mode_t mode, QByteArray& tempPath, QStr
         tempPath = dir + '.' + base + '.' + suffix;
         const int fd = ::open(tempPath.constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0)
+        if (fd >= 0) {
+            NoteUnfinished(tempPath);
             return fd;
+        }
         if (errno != EEXIST) {
             error = ErrnoText(errno);
             return -1;
@@ -313,10 +383,11 @@ bool ReplaceRegularFile(const QByteArray& name, const QByteArray& head, bool kee
     }
     if (ok)
         ok = Commit(tempPath, target, error);
-    if (!ok) {
+    if (!ok)
         ::unlink(tempPath.constData());
+    ForgetUnfinished(tempPath);
+    if (!ok)
         return false;
-    }
     SyncFolderOf(target.path);
     return true;
 }
@@ -411,6 +482,8 @@ bool FileReplacement::Commit(QString& error) {
         error = ErrnoText(EBADF);
         return false;
     }
+    // Finished either way: it takes the name, or it stays as what was written.
+    ForgetUnfinished(open_->tempPath);
     if (open_->fd.get() >= 0) {
         if (::fsync(open_->fd.get()) != 0) {
             error = ErrnoText(errno);
@@ -432,11 +505,49 @@ void FileReplacement::Abandon() {
     if (!open_)
         return;
     ::unlink(open_->tempPath.constData());
+    ForgetUnfinished(open_->tempPath);
     open_.reset();
 }
 
 QByteArray FileReplacement::TemporaryName() const {
     return open_ ? open_->tempPath : QByteArray();
+}
+
+void NoteUnfinished(const QByteArray& path) {
+    if (path.size() >= PATH_MAX)
+        return; // no path the system takes
+    for (UnfinishedPlace& place : gUnfinished) {
+        int free = kFree;
+        if (!place.state.compare_exchange_strong(free, kFilling))
+            continue;
+        std::memcpy(place.path, path.constData(), size_t(path.size()) + 1);
+        place.state.store(kNoted);
+        return;
+    }
+}
+
+void ForgetUnfinished(const QByteArray& path) {
+    for (UnfinishedPlace& place : gUnfinished) {
+        if (place.state.load() != kNoted || std::strcmp(place.path, path.constData()) != 0)
+            continue;
+        // Left as it is when the handler has taken it: the program is ending.
+        int noted = kNoted;
+        place.state.compare_exchange_strong(noted, kFree);
+        return;
+    }
+}
+
+void RemoveUnfinishedFilesOnInterrupt() {
+    for (int signal : kInterrupts) {
+        struct sigaction old;
+        if (::sigaction(signal, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) ||
+            old.sa_handler != SIG_DFL)
+            continue; // ignored (nohup) or handled by the program itself
+        struct sigaction action {};
+        action.sa_handler = RemoveUnfinishedAndEnd;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+    }
 }
 
 void EnsureStandardDescriptors() {

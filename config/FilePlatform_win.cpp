@@ -255,7 +255,7 @@ QString ReplaceRefusalOf(const std::wstring& path, DWORD& attributes) {
         return refusal;
     // A read-only file is not replaced, as by the system's own programs.
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        return SystemText(ERROR_ACCESS_DENIED);
+        return ReadOnlyText();
     return QString();
 }
 
@@ -491,6 +491,12 @@ void FileReplacement::Abandon() {
 QByteArray FileReplacement::TemporaryName() const {
     return open_ ? QString::fromStdWString(open_->temp).toUtf8() : QByteArray();
 }
+
+// A save's temporary file is not noted on Windows: an interrupt there ends
+// the program from a thread of its own while the file is open.
+void NoteUnfinished(const QByteArray&) {}
+void ForgetUnfinished(const QByteArray&) {}
+void RemoveUnfinishedFilesOnInterrupt() {}
 
 // A Windows program's ports and files are handles, not the C runtime's
 // descriptor numbers: nothing can end up where standard output goes.

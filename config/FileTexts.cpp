@@ -13,6 +13,10 @@ QString DanglingLinkText() {
     return QCoreApplication::translate("FileTexts", "Ссылка ведёт к несуществующему файлу");
 }
 
+QString ReadOnlyText() {
+    return QCoreApplication::translate("FileTexts", "Файл только для чтения");
+}
+
 QString UnrepresentableNameText() {
     return QCoreApplication::translate("FileTexts",
                                        "Имя файла нельзя передать системе без искажений");

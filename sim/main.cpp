@@ -346,6 +346,7 @@ int ReadCommandLine(const QStringList& words, Settings& settings) {
 
 int main(int argc, char** argv) {
     fileplatform::EnsureStandardDescriptors();
+    fileplatform::RemoveUnfinishedFilesOnInterrupt();
     QCoreApplication app(argc, argv);
     // The system's language until --lang says otherwise.
     InstallLanguage(LanguageForSystem(QLocale::system().uiLanguages()));

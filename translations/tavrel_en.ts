@@ -572,6 +572,10 @@
         <source>Не удаётся сохранить владельца и группу файла: %1</source>
         <translation>Cannot keep the file&apos;s owner and group: %1</translation>
     </message>
+    <message>
+        <source>Файл только для чтения</source>
+        <translation>The file is read-only</translation>
+    </message>
 </context>
 <context>
     <name>OutputFunctions</name>

@@ -107,6 +107,7 @@ void StartProgram(const QCoreApplication& app) {
 
 int main(int argc, char** argv) {
     fileplatform::EnsureStandardDescriptors();
+    fileplatform::RemoveUnfinishedFilesOnInterrupt();
 #ifndef Q_OS_WIN
     if (AsksForTextOnly(argc, argv)) {
         QCoreApplication app(argc, argv);

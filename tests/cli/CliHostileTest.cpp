@@ -254,3 +254,57 @@ TEST_F(CliHostile, OutputThatCannotBeWrittenIsAFailure) {
     // Nothing to tell on standard error: nothing fails.
     EXPECT_EQ(RunCli({"show", file}, stderrFull).code, 0);
 }
+
+// A file that may not be written is refused by every command that would
+// replace it, before the device is asked, and stays as it was.
+TEST_F(CliHostile, ReadOnlyFilesAreRefusedByEveryCommand) {
+    const QString capture = dir.filePath("bus.bin");
+    WriteFile(capture, QByteArray::fromHex("50046832111f"));
+    const QString json = dir.filePath("in.json");
+    WriteFile(json, R"({"rows": [{"row": "B4", "page": 0}]})");
+    const QByteArray content = ImageData(Image()) + "tail";
+    const QByteArray native = QFile::encodeName(file);
+    const QString refusal = fileplatform::ReadOnlyText();
+    for (const QStringList& args :
+         {QStringList{"set", file, "B4", "key", "x"}, QStringList{"import", json, file},
+          QStringList{"read", port, file},
+          QStringList{"monitor", "--from", capture, "--save", file}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        ::unlink(native.constData());
+        WriteFile(file, content);
+        ASSERT_EQ(::chmod(native.constData(), 0444), 0);
+        sim.ClearRecords();
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(refusal)) << r.err.toStdString();
+        EXPECT_TRUE(sim.Received().empty()) << "the device was asked regardless";
+        EXPECT_EQ(ReadFile(file), content);
+        struct stat st;
+        ASSERT_EQ(::stat(native.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        EXPECT_EQ(Entries(dir.path()).size(), 3) << "nothing left beside it";
+    }
+}
+
+// An interrupted save removes its temporary file (the file code's tests
+// interrupt one in the middle): the tool catches the signals that end it,
+// seen here while it waits for a slow device.
+TEST_F(CliHostile, TheToolCatchesTheSignalsThatWouldEndItMidSave) {
+    sim.Update([](SimBehaviour& b) { b.replyDelayMs = 5000; });
+    QProcess tool;
+    tool.start(QStringLiteral(TAVREL_EXE), {"read", port, file});
+    ASSERT_TRUE(tool.waitForStarted());
+    ASSERT_TRUE(sim.WaitForRequests(1, 10000));
+    QFile status(QStringLiteral("/proc/%1/status").arg(tool.processId()));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    quint64 caught = 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            caught = line.mid(7).trimmed().toULongLong(nullptr, 16);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        EXPECT_TRUE(caught & (quint64(1) << (signal - 1))) << "signal " << signal;
+    ::kill(pid_t(tool.processId()), SIGINT);
+    ASSERT_TRUE(tool.waitForFinished(10000));
+    EXPECT_EQ(tool.exitStatus(), QProcess::CrashExit) << "ended by the signal, as before";
+    EXPECT_TRUE(Entries(dir.path()).isEmpty());
+}

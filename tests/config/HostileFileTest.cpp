@@ -349,3 +349,58 @@ TEST_F(HostileFiles, NewFileGetsTheUsualModeLessTheUmask) {
     ASSERT_EQ(::stat(Path("new.tvr").constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
+
+// A file that may not be written is refused by every save alike, before
+// anything is written, and keeps its content and mode. A mode that lets
+// nobody write holds for the superuser too.
+TEST_F(HostileFiles, ReadOnlyFilesAreRefusedAndKept) {
+    const struct {
+        const char* what;
+        mode_t mode;
+        bool viaLink;
+    } cases[] = {
+        {"read by all", 0444, false},
+        {"read by its owner only", 0400, false},
+        {"read and run", 0555, false},
+        {"a link to a read-only file", 0444, true},
+    };
+    const QByteArray content = GoodFile(kImageSize) + "tail";
+    const QByteArray target = Path("ro.tvr");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink(target.constData());
+        ASSERT_TRUE(WriteBytes(target, content));
+        ASSERT_EQ(::chmod(target.constData(), c.mode), 0);
+        const QByteArray name = c.viaLink ? Path("link.tvr") : target;
+        ::unlink(Path("link.tvr").constData());
+        if (c.viaLink) {
+            ASSERT_EQ(::symlink("ro.tvr", name.constData()), 0);
+        }
+        const QList<QByteArray> entries = Entries(QFile::encodeName(dir.path()));
+        const QString refusal = fileplatform::ReadOnlyText();
+
+        EXPECT_EQ(SaveRefusal(name), refusal);
+        QString error;
+        EXPECT_FALSE(SaveConfigFile(name, Busy(), error));
+        EXPECT_EQ(error, refusal);
+        error.clear();
+        EXPECT_FALSE(UpdateConfigFile(name, Busy(), error));
+        EXPECT_EQ(error, refusal);
+        error.clear();
+        EXPECT_FALSE(SaveFileContent(QFile::decodeName(name), "a capture", error));
+        EXPECT_EQ(error, refusal);
+
+        EXPECT_EQ(ReadBytes(target), content);
+        struct stat st;
+        ASSERT_EQ(::stat(target.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(Entries(QFile::encodeName(dir.path())), entries) << "nothing left beside it";
+        // It is read as any other file.
+        ConfigImage img;
+        EXPECT_EQ(LoadConfigFile(name, img, error), LoadStatus::Loaded);
+    }
+    // Writable again, it is replaced as usual.
+    ASSERT_EQ(::chmod(target.constData(), 0644), 0);
+    QString error;
+    EXPECT_TRUE(SaveConfigFile(target, Busy(), error)) << error.toStdString();
+}

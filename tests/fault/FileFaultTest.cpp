@@ -200,6 +200,23 @@ TEST_F(FileWindow, SaveIntoAFolderWithoutWritePermission) {
     EXPECT_FALSE(QFile::exists(dir.filePath("new.tvr")));
 }
 
+// Refused before the overwrite question, as the tool refuses it, and kept.
+TEST_F(FileWindow, SaveOverAReadOnlyFileIsRefusedAndKeepsIt) {
+    const QString path = dir.filePath("ro.tvr");
+    const QByteArray native = QFile::encodeName(path);
+    const QByteArray old("an older configuration");
+    ASSERT_TRUE(WriteFile(path, old));
+    ASSERT_EQ(::chmod(native.constData(), 0444), 0);
+    const SeenBox seen = Save(path, false);
+    EXPECT_EQ(seen.caption, kSaveCaption);
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.text, fileplatform::ReadOnlyText());
+    ExpectUntouched();
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"ro.tvr"});
+}
+
 TEST_F(FileWindow, PipesAndDevicesAreRefusedAtOnceAndKept) {
     struct Node {
         const char* name;
