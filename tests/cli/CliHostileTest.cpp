@@ -286,25 +286,47 @@ TEST_F(CliHostile, ReadOnlyFilesAreRefusedByEveryCommand) {
     }
 }
 
-// An interrupted save removes its temporary file (the file code's tests
-// interrupt one in the middle): the tool catches the signals that end it,
-// seen here while it waits for a slow device.
-TEST_F(CliHostile, TheToolCatchesTheSignalsThatWouldEndItMidSave) {
-    sim.Update([](SimBehaviour& b) { b.replyDelayMs = 5000; });
-    QProcess tool;
-    tool.start(QStringLiteral(TAVREL_EXE), {"read", port, file});
-    ASSERT_TRUE(tool.waitForStarted());
-    ASSERT_TRUE(sim.WaitForRequests(1, 10000));
-    QFile status(QStringLiteral("/proc/%1/status").arg(tool.processId()));
-    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
-    quint64 caught = 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("SigCgt:"))
-            caught = line.mid(7).trimmed().toULongLong(nullptr, 16);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-        EXPECT_TRUE(caught & (quint64(1) << (signal - 1))) << "signal " << signal;
-    ::kill(pid_t(tool.processId()), SIGINT);
-    ASSERT_TRUE(tool.waitForFinished(10000));
-    EXPECT_EQ(tool.exitStatus(), QProcess::CrashExit) << "ended by the signal, as before";
-    EXPECT_TRUE(Entries(dir.path()).isEmpty());
+// The monitor saves as the capture comes: held in the middle of its save by
+// a standard input that stays open, it is interrupted on purpose. Ctrl+C,
+// SIGTERM and a closed terminal stop it with the capture kept; a signal that
+// ends it removes the temporary file instead, leaving nothing behind.
+TEST_F(CliHostile, AMonitorInterruptedMidSaveKeepsItsCaptureOrLeavesNothing) {
+    const QByteArray packet = QByteArray::fromHex("50046832111f");
+    const struct {
+        const char* what;
+        int signal;
+        bool kept;
+    } cases[] = {
+        {"Ctrl+C", SIGINT, true},
+        {"terminated", SIGTERM, true},
+        {"its terminal closed", SIGHUP, true},
+        {"quit", SIGQUIT, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(file);
+        QProcess monitor;
+        monitor.start(QStringLiteral(TAVREL_EXE), {"monitor", "--from", "-", "--save", file});
+        ASSERT_TRUE(monitor.waitForStarted());
+        monitor.write(packet);
+        // Until the packet is in the temporary file.
+        const auto saved = [&] {
+            const QList<QByteArray> names = Entries(dir.path());
+            return names.size() == 1 &&
+                   QFileInfo(dir.filePath(QFile::decodeName(names[0]))).size() == packet.size();
+        };
+        for (int i = 0; i < 1000 && !saved(); ++i)
+            monitor.waitForReadyRead(10);
+        ASSERT_TRUE(saved()) << "the packet never reached its temporary file";
+        ::kill(pid_t(monitor.processId()), c.signal);
+        ASSERT_TRUE(monitor.waitForFinished(10000));
+        if (c.kept) {
+            EXPECT_EQ(monitor.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(ReadFile(file), packet);
+            EXPECT_EQ(Entries(dir.path()), QList<QByteArray>{"car.tvr"});
+        } else {
+            EXPECT_EQ(monitor.exitStatus(), QProcess::CrashExit);
+            EXPECT_TRUE(Entries(dir.path()).isEmpty()) << "the temporary file is left";
+        }
+    }
 }
