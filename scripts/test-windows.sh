@@ -210,7 +210,7 @@ result=$(tavrel identify COM9 2>&1 || true)
 check "no such port: the system's text, trimmed ($result)" has "$result" 'Не подключено: .*[^. ]$'
 # On an English Windows the tool speaks English.
 result=$(LANG=en_US.UTF-8 tavrel identify COM9 2>&1 || true)
-check "English Windows: English texts ($result)" has "$result" '^tavrel: Not connected: '
+check "English Windows: English texts ($result)" has "$result" '^tavrel: COM9: Not connected: '
 
 # A device that never answers: the identify read gives up after its time-out.
 # From a fresh state: the one written above passes bus data to the port, and
