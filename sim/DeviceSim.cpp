@@ -5,15 +5,21 @@
 #include "DeviceSim.h"
 
 #include "ConfigImage.h"
+#include "FilePlatform.h"
+#include "SystemText.h"
+
+#include <QByteArray>
+#include <QRandomGenerator>
+#include <QString>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -26,6 +32,36 @@ void SetCloseOnExec(int fd) {
 
 std::string ErrnoText(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
+}
+
+// A path as the file code takes it: the same bytes.
+QByteArray Native(const std::string& path) {
+    return QByteArray(path.data(), qsizetype(path.size()));
+}
+
+std::string Reason(const QString& text) {
+    return TrimSystemText(text).toStdString();
+}
+
+// Where a symbolic link leads, or an empty text for anything else.
+std::string LinkTarget(const std::string& path) {
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+    return n > 0 && size_t(n) < sizeof target ? std::string(target, size_t(n)) : std::string();
+}
+
+// Whether a link leads to a pseudo-terminal of the kind this program plays
+// on, and that terminal is gone: a link that a device left when it ended
+// without removing it (killed, say).
+bool IsLeftLink(const std::string& target) {
+    static const std::string terminals = "/dev/pts/";
+    if (target.size() <= terminals.size() || target.compare(0, terminals.size(), terminals) != 0)
+        return false;
+    for (size_t i = terminals.size(); i < target.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(target[i])))
+            return false;
+    struct stat st;
+    return ::lstat(target.c_str(), &st) != 0 && errno == ENOENT;
 }
 
 } // namespace
@@ -51,26 +87,57 @@ void DeviceSim::SetLinkPath(const std::string& path) {
     linkPath_ = path;
 }
 
+bool DeviceSim::ReadStateFile(const std::string& path, SimConfig* config, std::string* error) {
+    config->fill(0);
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT)
+        return true; // no file yet: the first write makes it
+    const QByteArray name = Native(path);
+    QByteArray bytes;
+    QString reason;
+    // One byte more than the longest it may hold tells a longer file.
+    if (!fileplatform::ReadRegularFile(name, kImageSize + 1, bytes, reason)) {
+        *error = path + ": " + Reason(reason);
+        return false;
+    }
+    const QString refusal = fileplatform::ReplaceRefusal(name);
+    if (!refusal.isEmpty()) {
+        *error = path + ": " + Reason(refusal) + "; the device keeps its configuration in it";
+        return false;
+    }
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+    if (bytes.size() == kSimConfigSize) {
+        std::copy(data, data + kSimConfigSize, config->begin());
+        return true;
+    }
+    if (bytes.size() == kImageSize && data[0] == 0xFF && data[1] == 0xFF && data[2] == 0x01) {
+        std::copy(data + 4, data + kImageSize, config->begin());
+        return true;
+    }
+    *error = path + ": holds " +
+             (bytes.size() > kImageSize ? "more than 155" : std::to_string(bytes.size())) +
+             " bytes, not a configuration (151 or 155 bytes)";
+    return false;
+}
+
+std::string DeviceSim::LinkRefusal(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? std::string() : ErrnoText(path.c_str());
+    if (S_ISLNK(st.st_mode) && IsLeftLink(LinkTarget(path)))
+        return std::string();
+    return path + ": already exists and is no link left by a simulated device; it is left as it is "
+                  "(remove it, or name another path)";
+}
+
 bool DeviceSim::LoadState(std::string* error) {
     if (statePath_.empty())
         return true;
-    std::ifstream in(statePath_, std::ios::binary);
-    if (!in)
-        return true; // no file yet: start from zeros
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (bytes.size() == static_cast<size_t>(kSimConfigSize)) {
-        std::copy(bytes.begin(), bytes.end(), config_.begin());
+    std::string problem;
+    if (ReadStateFile(statePath_, &config_, &problem))
         return true;
-    }
-    if (bytes.size() == static_cast<size_t>(kImageSize) && bytes[0] == 0xFF && bytes[1] == 0xFF &&
-        bytes[2] == 0x01) {
-        std::copy(bytes.begin() + 4, bytes.end(), config_.begin());
-        return true;
-    }
     if (error)
-        *error = statePath_ + ": holds " + std::to_string(bytes.size()) +
-                 " bytes, not a configuration (151 or 155 bytes)";
+        *error = problem;
     return false;
 }
 
@@ -82,15 +149,62 @@ void DeviceSim::SaveState(const SimConfig& config) {
     }
     if (path.empty())
         return;
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(config.data()), config.size());
-        if (!out)
-            return;
+    // As the configurator saves: through a temporary file of a new name
+    // beside it, which takes the name once complete.
+    const QByteArray content(reinterpret_cast<const char*>(config.data()),
+                             qsizetype(config.size()));
+    QString reason;
+    if (!fileplatform::ReplaceRegularFile(Native(path), content, false, reason))
+        Log("cannot keep the configuration in " + path + ": " + Reason(reason));
+}
+
+bool DeviceSim::PlaceLink(const std::string& terminal, std::string* error) {
+    const auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    struct stat st;
+    if (::lstat(linkPath_.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            return fail(ErrnoText(linkPath_.c_str()));
+        // A new link takes no place of anything: symlink never replaces.
+        if (::symlink(terminal.c_str(), linkPath_.c_str()) != 0)
+            return fail(ErrnoText(linkPath_.c_str()));
+        return true;
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0)
-        std::remove(temp.c_str());
+    // The link this device made before it vanished moves with it; anything
+    // else there must be a link left by a device.
+    const bool own =
+        S_ISLNK(st.st_mode) && !linkedTo_.empty() && LinkTarget(linkPath_) == linkedTo_;
+    if (!own) {
+        const std::string refusal = LinkRefusal(linkPath_);
+        if (!refusal.empty())
+            return fail(refusal);
+    }
+    // Replaced in one step, so the link never dangles while it moves: a new
+    // link of a name nobody has (symlink never replaces) beside it takes
+    // its name.
+    const size_t slash = linkPath_.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : linkPath_.substr(0, slash + 1);
+    const std::string base =
+        linkPath_.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 200);
+    std::string temp;
+    for (int attempt = 0;; ++attempt) {
+        temp = folder + "." + base + "." +
+               QString::number(QRandomGenerator::global()->generate(), 36).toStdString();
+        if (::symlink(terminal.c_str(), temp.c_str()) == 0)
+            break;
+        if (errno != EEXIST || attempt >= 100)
+            return fail(ErrnoText(linkPath_.c_str()));
+    }
+    if (::rename(temp.c_str(), linkPath_.c_str()) != 0) {
+        const std::string why = ErrnoText(linkPath_.c_str());
+        ::unlink(temp.c_str());
+        return fail(why);
+    }
+    return true;
 }
 
 bool DeviceSim::OpenTerminal(std::string* error) {
@@ -134,16 +248,11 @@ bool DeviceSim::OpenTerminal(std::string* error) {
     portPath_ = name;
     gone_ = false;
     if (!linkPath_.empty()) {
-        // Replaced in one step, so the link never dangles while it moves.
-        const std::string temp = linkPath_ + ".new";
-        ::unlink(temp.c_str());
-        if (::symlink(name, temp.c_str()) != 0 || ::rename(temp.c_str(), linkPath_.c_str()) != 0) {
-            if (error)
-                *error = ErrnoText(linkPath_.c_str());
-            ::unlink(temp.c_str());
+        if (!PlaceLink(name, error)) {
             CloseTerminal();
             return false;
         }
+        linkedTo_ = name;
     }
     return true;
 }
@@ -200,12 +309,9 @@ void DeviceSim::Stop() {
         thread_.join();
     std::lock_guard<std::mutex> lock(mutex_);
     CloseTerminal();
-    if (!linkPath_.empty()) {
-        char target[256];
-        const ssize_t n = ::readlink(linkPath_.c_str(), target, sizeof target - 1);
-        if (n >= 0 && std::string(target, static_cast<size_t>(n)) == portPath_)
-            ::unlink(linkPath_.c_str());
-    }
+    if (!linkPath_.empty() && !linkedTo_.empty() && LinkTarget(linkPath_) == linkedTo_)
+        ::unlink(linkPath_.c_str());
+    linkedTo_.clear();
     ::close(wake_[0]);
     ::close(wake_[1]);
     wake_[0] = wake_[1] = -1;

@@ -101,6 +101,19 @@ class DeviceSim {
     void SetStateFile(const std::string& path);
     void SetLinkPath(const std::string& path);
 
+    // The configuration a state file holds: zeros when there is no file yet.
+    // The file is read by the rules of the configurator's files (a regular
+    // file, or a link to one; nothing else is opened, nothing waited for),
+    // and it must be one that a save may replace (not read-only). False
+    // with the reason otherwise, or when it holds no configuration.
+    static bool ReadStateFile(const std::string& path, SimConfig* config, std::string* error);
+
+    // Why path cannot be the device's link, or an empty text: the link may
+    // only take the place of nothing, or of a link that this program made
+    // and left (one that leads to a pseudo-terminal which is gone). Anything
+    // else there is somebody's and is never replaced.
+    static std::string LinkRefusal(const std::string& path);
+
     // Opens the pseudo-terminal and starts answering.
     bool Start(std::string* error = nullptr);
     // Stops answering, closes the pseudo-terminal and removes the link.
@@ -228,6 +241,7 @@ class DeviceSim {
     void Log(const std::string& line);
     bool LoadState(std::string* error);
     void SaveState(const SimConfig& config);
+    bool PlaceLink(const std::string& terminal, std::string* error);
 
     mutable std::mutex mutex_;
     mutable std::condition_variable recorded_;
@@ -239,6 +253,7 @@ class DeviceSim {
     std::vector<std::vector<uint8_t>> busSent_;
     std::string statePath_;
     std::string linkPath_;
+    std::string linkedTo_; // the terminal the link was made to lead to
     std::string portPath_;
     int master_ = -1;
     int slave_ = -1;

@@ -4,6 +4,7 @@
 #include "DeviceSim.h"
 #include "FilePlatform.h"
 #include "Language.h"
+#include "SystemText.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -87,30 +87,28 @@ bool ParseSwitchBytes(const std::string& text, std::vector<uint8_t>* bytes) {
 // A capture larger than this is no recording of a bus one would replay.
 constexpr size_t kMaxCaptureBytes = 1024 * 1024;
 
-// Reads a bus capture whole; on failure *problem says why.
+// Reads a bus capture whole, by the rules of the configurator's files: a
+// regular file or a link to one, nothing else opened or waited for; on
+// failure *problem says why.
 bool ReadCapture(const std::string& path, std::vector<uint8_t>* bytes, std::string* problem) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *problem = "cannot read the bus capture " + path + ": " + std::strerror(errno);
+    QByteArray data;
+    QString reason;
+    // One byte more than the limit tells a larger file, which is refused whole.
+    if (!fileplatform::ReadRegularFile(QByteArray(path.data(), qsizetype(path.size())),
+                                       kMaxCaptureBytes + 1, data, reason)) {
+        *problem =
+            "cannot read the bus capture " + path + ": " + TrimSystemText(reason).toStdString();
         return false;
     }
-    bytes->clear();
-    char chunk[4096];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes->insert(bytes->end(), chunk, chunk + in.gcount());
-        if (bytes->size() > kMaxCaptureBytes) {
-            *problem = "the bus capture " + path + " is larger than 1 MiB";
-            return false;
-        }
-    }
-    if (in.bad()) {
-        *problem = "cannot read the bus capture " + path;
+    if (size_t(data.size()) > kMaxCaptureBytes) {
+        *problem = "the bus capture " + path + " is larger than 1 MiB";
         return false;
     }
-    if (bytes->empty()) {
+    if (data.isEmpty()) {
         *problem = "the bus capture " + path + " is empty";
         return false;
     }
+    bytes->assign(data.begin(), data.end());
     return true;
 }
 
@@ -161,11 +159,16 @@ SimOption NumberOption(const QStringList& names, const QString& help, const QStr
             needs};
 }
 
-// An option whose value is a path that the device takes through set.
+// An option whose value is a path that the device takes through set, once
+// check (which may say why not in settings.problem) accepts it.
 SimOption PathOption(const QString& name, const QString& help, const QString& value,
-                     void (DeviceSim::*set)(const std::string&), const std::string& needs) {
+                     void (DeviceSim::*set)(const std::string&),
+                     std::function<bool(const std::string&, std::string*)> check,
+                     const std::string& needs) {
     return {QCommandLineOption(name, help, value),
             [=](const std::string& path, Settings& settings) {
+                if (!check(path, &settings.problem))
+                    return false;
                 (settings.sim.*set)(path);
                 return true;
             },
@@ -184,14 +187,31 @@ SimOption FlagOption(const QString& name, const QString& help, bool SimBehaviour
 
 std::vector<SimOption> Options() {
     return {
-        PathOption("link",
-                   "Also make PATH a symbolic link to the terminal; it follows the device when it "
-                   "comes back.",
-                   "PATH", &DeviceSim::SetLinkPath, "--link needs a path"),
-        PathOption("state",
-                   "Keep the configuration in FILE (151 bytes; a 155-byte configuration file is "
-                   "accepted to start from).",
-                   "FILE", &DeviceSim::SetStateFile, "--state needs a file"),
+        PathOption(
+            "link",
+            "Also make PATH a symbolic link to the terminal; it follows the device when it "
+            "comes back. PATH must not exist, or be a link that a device left.",
+            "PATH", &DeviceSim::SetLinkPath,
+            [](const std::string& path, std::string* problem) {
+                *problem = DeviceSim::LinkRefusal(path);
+                if (!problem->empty())
+                    *problem = "--link " + *problem;
+                return problem->empty();
+            },
+            "--link needs a path"),
+        PathOption(
+            "state",
+            "Keep the configuration in FILE (151 bytes; a 155-byte configuration file is "
+            "accepted to start from), a regular file that may be written.",
+            "FILE", &DeviceSim::SetStateFile,
+            [](const std::string& path, std::string* problem) {
+                SimConfig config;
+                if (DeviceSim::ReadStateFile(path, &config, problem))
+                    return true;
+                *problem = "--state " + *problem;
+                return false;
+            },
+            "--state needs a file"),
         NumberOption({"version", "identify-byte"},
                      "Identify answer, 0..255 (default 1); 0 and 255 play a device that answers "
                      "wrongly.",
