@@ -55,10 +55,11 @@ NativeKeys NativeKeysOfPlatform(const char* platformName) {
     const auto is = [platformName](const char* name) {
         return std::strcmp(platformName, name) == 0;
     };
-    if (is("xcb") || is("wayland") || is("wayland-egl"))
+    // Qt's Linux keyboard input (xcb, Wayland, libinput and its own evdev
+    // reader) reports the key code that X would: the event code + 8.
+    if (is("xcb") || is("wayland") || is("wayland-egl") || is("eglfs") || is("linuxfb") ||
+        is("vkkhrdisplay"))
         return NativeKeys::XKeycode;
-    if (is("eglfs") || is("linuxfb") || is("vkkhrdisplay"))
-        return NativeKeys::Evdev;
     if (is("windows"))
         return NativeKeys::Windows;
     return NativeKeys::None;

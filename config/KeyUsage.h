@@ -18,8 +18,10 @@
 // What the system's codes of a key event are.
 enum class NativeKeys {
     None,     // none: only the toolkit's key code (the offscreen platform, say)
-    XKeycode, // the scan code is an X key code (the evdev code + 8): X11, Wayland
-    Evdev,    // the scan code is the Linux input event code (a screen without X)
+    XKeycode, // the scan code is an X key code, the Linux input event code + 8, as
+              // Qt gives it on every Linux platform: X11, Wayland, a screen without
+              // them (eglfs, linuxfb)
+    Evdev,    // the scan code is the Linux input event code itself
     Windows   // a scan code (0x100 set for the E0 prefix) and a virtual key
 };
 

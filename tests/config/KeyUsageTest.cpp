@@ -125,8 +125,8 @@ TEST(KeyUsage, KeyEventsToUsages) {
 TEST(KeyUsage, PlatformsByName) {
     EXPECT_EQ(NativeKeysOfPlatform("xcb"), NativeKeys::XKeycode);
     EXPECT_EQ(NativeKeysOfPlatform("wayland"), NativeKeys::XKeycode);
-    EXPECT_EQ(NativeKeysOfPlatform("eglfs"), NativeKeys::Evdev);
-    EXPECT_EQ(NativeKeysOfPlatform("linuxfb"), NativeKeys::Evdev);
+    EXPECT_EQ(NativeKeysOfPlatform("eglfs"), NativeKeys::XKeycode);
+    EXPECT_EQ(NativeKeysOfPlatform("linuxfb"), NativeKeys::XKeycode);
     EXPECT_EQ(NativeKeysOfPlatform("windows"), NativeKeys::Windows);
     EXPECT_EQ(NativeKeysOfPlatform("offscreen"), NativeKeys::None);
     EXPECT_EQ(NativeKeysOfPlatform("minimal"), NativeKeys::None);
