@@ -408,9 +408,6 @@ void TForm1::btFindDevClick(TObject*) {
 }
 
 void TForm1::btConnectClick(TObject*) {
-    // The button test watches the bus through the monitor.
-    if (ButtonTest && !Monitor)
-        MakeMonitor();
     WaitCursor wait;
     const ConnectOutcome outcome =
         ConnectDevice(cbComPorts->Text(), ProgramImage(), PortHandle, [this] {

@@ -138,8 +138,9 @@ class TForm1 : public TForm {
     // its outcome: "Успех" with the information icon (the image then agrees
     // with the device: no edits are left unkept), "Ошибка" with the error icon.
     void RunExchange(const std::function<ExchangeOutcome()>& exchange);
-    // Tells the bus monitor, when there is one, what the image's
-    // pass-through switches are.
+    // Tells the bus monitor and the button test, where they are, what the
+    // image's pass-through switches are (and the button test whether the
+    // window is connected).
     void ShowSwitchesInMonitor();
     // Makes the bus monitor's window, not shown. The button test watches
     // the bus through it, so it is made for the button test too.

@@ -289,14 +289,15 @@ class ButtonTestOnTheBus : public ButtonTestWindow {
 } // namespace
 
 TEST_F(ButtonTestOnTheBus, WheelPacketsShowWithTheBusRowTheyFire) {
-    Connect();
-    // The monitor is not open: the button test watches the bus all the same.
+    // Opened before connecting; the monitor not open: the button test
+    // watches the bus all the same.
     if (Form1->Monitor)
         Form1->Monitor->hide();
     TButtonTestForm* test = Open();
     ASSERT_NE(test, nullptr);
     Form1->cbIbus2cdc->SetChecked(true);
     SetTheTestConfiguration();
+    Connect();
     EXPECT_TRUE(test->lbBus->isHidden()) << "connected with the bus passed: nothing to say";
 
     const QString volume = QStringLiteral("MFL -> RAD  32 11  громкость +");
@@ -313,6 +314,16 @@ TEST_F(ButtonTestOnTheBus, WheelPacketsShowWithTheBusRowTheyFire) {
             << "only the packets the bus buttons react to: "
             << Table()->Row(r).arrived.toStdString();
     EXPECT_FALSE(Form1->Monitor->isVisible());
+
+    // Disconnected, it says what the bus needs; connected again, with the
+    // button test opened while connected, the rows come again.
+    Click(Form1->btDisconnect);
+    EXPECT_TRUE(test->lbBus->isVisibleTo(test));
+    test->close();
+    test->btClear->click();
+    Connect();
+    Open();
+    ASSERT_TRUE(RunLoopUntil([&] { return Find(QStringLiteral("шина"), volume) >= 0; }));
 
     // Both open at once, and an exchange goes on as usual: both go on.
     Click(Form1->btMonitor);
