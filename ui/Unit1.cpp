@@ -501,6 +501,10 @@ void TForm1::btSaveClick(TObject*) {
     }
 }
 
+QRect TForm1::DeviceButtonsShown() const {
+    return ShownRect(GroupBox1).united(ShownRect(btMonitor)).united(ShownRect(btButtonTest));
+}
+
 void TForm1::MakeMonitor() {
     Monitor = new TBusMonitorForm(this);
     if (ButtonTest)
@@ -513,10 +517,8 @@ void TForm1::btMonitorClick(TObject*) {
         MakeMonitor();
     if (PortHandle != INVALID_HANDLE_VALUE && Monitor->Port() != PortHandle)
         Monitor->Attach(PortHandle);
-    // It opens within the screen, beside the window where there is room,
-    // and where there is not, leaves the device's buttons in view.
     if (!Monitor->isVisible())
-        PlaceBeside(Monitor, this, ShownRect(GroupBox1).united(ShownRect(btMonitor)));
+        PlaceBeside(Monitor, this, DeviceButtonsShown());
     Monitor->show();
     Monitor->raise();
     Monitor->activateWindow();

@@ -142,6 +142,10 @@ class TForm1 : public TForm {
     // image's pass-through switches are (and the button test whether the
     // window is connected).
     void ShowSwitchesInMonitor();
+    // The monitor opens within the screen, beside this window where there
+    // is room, and where there is not, it leaves the device's buttons in
+    // view: the part of them shown, in global coordinates.
+    QRect DeviceButtonsShown() const;
     // Makes the bus monitor's window, not shown. The button test watches
     // the bus through it, so it is made for the button test too.
     void MakeMonitor();

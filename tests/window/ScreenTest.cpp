@@ -298,6 +298,13 @@ TEST_F(Screen, MouseConnectsReadsEditsTheBottomRowsAndUsesTheMonitor) {
         RunLoopUntil([&] { return script.Finished(); }, 3000);
     }
     EXPECT_TRUE(QFileInfo::exists(saved));
+
+    // The button test's window opens within the screen as well.
+    ShowMainWindow();
+    ClickShown(Form1->btButtonTest);
+    ASSERT_NE(Form1->ButtonTest, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1->ButtonTest));
+    EXPECT_TRUE(Available().contains(Form1->ButtonTest->frameGeometry()));
 }
 
 TEST_F(Screen, TheButtonTestOpensWithinTheScreenAndTakesTheKeys) {
