@@ -234,9 +234,9 @@ QString OpenFailureReason(const QString& openPath, const QSerialPort& port) {
             return HeldByProcessText(pid, program);
     }
     // A character device that is not a terminal (tcgetattr refuses it).
-    if (port.errorString() == ErrnoText(ENOTTY))
+    if (port.errorString() == SystemErrnoText(ENOTTY))
         return NotSerialText(openPath, QString());
-    return port.errorString();
+    return OwnSystemText(port.errorString());
 }
 
 bool DeviceGone(HANDLE handle) {

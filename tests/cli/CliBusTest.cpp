@@ -483,7 +483,7 @@ TEST(CliBusEnd, AFullDiskStopsTheMonitorAtOnceAndKeepsWhatWasWritten) {
         });
         EXPECT_EQ(r.code, 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("tavrel: " + save +
-                                   QStringLiteral(": File too large; монитор останавливается")))
+                                   QStringLiteral(": Файл слишком велик; монитор останавливается")))
             << r.err.toStdString();
         EXPECT_TRUE(
             r.err.contains(QStringLiteral("сохранено: ") + save + QStringLiteral(" (1024 байт)")))

@@ -1,6 +1,7 @@
 // The serial port unit on real pseudo-terminals.
 #include "LinkTestSupport.h"
 #include "PortDiscovery.h"
+#include "PosixText.h"
 #include "SystemText.h"
 #include "TestFiles.h"
 #include "TestProcess.h"
@@ -60,7 +61,8 @@ TEST(Settings, Defaults) {
 TEST(OpenPort, NoSuchDeviceGivesTheSystemsReason) {
     HANDLE h = OpenAt(QStringLiteral("/dev/tavrel-no-such-port"));
     EXPECT_EQ(h, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(LastPortError, TrimSystemText(QString::fromLocal8Bit(std::strerror(ENOENT))));
+    // In the program's language, whatever the system's locale.
+    EXPECT_EQ(LastPortError, TrimSystemText(ErrnoText(ENOENT)));
     EXPECT_TRUE(TrimmedAtEnd(LastPortError)) << LastPortError.toStdString();
 }
 
@@ -281,7 +283,7 @@ TEST(Exclusive, PermissionRefusalNamesTheDevicesGroup) {
     other->waitForFinished(5000);
     if (line == QStringLiteral("NOUSER"))
         GTEST_SKIP() << "cannot switch to another user here";
-    const QString systemText = TrimSystemText(QString::fromLocal8Bit(std::strerror(EACCES)));
+    const QString systemText = TrimSystemText(ErrnoText(EACCES));
     EXPECT_TRUE(line.startsWith("FAIL " + systemText)) << line.toStdString();
     QString group = QString::number(st.st_gid);
     if (const struct group* g = ::getgrgid(st.st_gid))
