@@ -1,5 +1,6 @@
 #include "ConfigJson.h"
 
+#include "CliCommon.h"
 #include "HexText.h"
 #include "RowEdit.h"
 #include "SlotTexts.h"
@@ -74,7 +75,7 @@ bool NumberField(const QJsonObject& o, const char* key, int max, int& value, con
     // The range first: a number beyond it need not fit any whole type.
     const double d = v.toDouble(-1);
     if (!v.isDouble() || !(d >= 0 && d <= max) || d != std::floor(d)) {
-        error = QStringLiteral("%1: \"%2\" must be a whole number from 0 to %3")
+        error = Cli::tr("%1: «%2» должно быть целым числом от 0 до %3")
                     .arg(where, QLatin1String(key))
                     .arg(max);
         return false;
@@ -89,7 +90,7 @@ bool BoolField(const QJsonObject& o, const QString& key, bool& value, const QStr
     if (v.isUndefined())
         return true;
     if (!v.isBool()) {
-        error = QStringLiteral("%1: \"%2\" must be true or false").arg(where, key);
+        error = Cli::tr("%1: «%2» должно быть true или false").arg(where, key);
         return false;
     }
     value = v.toBool();
@@ -100,7 +101,7 @@ bool OnlyKnownFields(const QJsonObject& o, const QStringList& known, const QStri
                      QString& error) {
     for (const QString& key : o.keys())
         if (!known.contains(key)) {
-            error = QStringLiteral("%1: unknown field \"%2\"").arg(where, key);
+            error = Cli::tr("%1: неизвестное поле «%2»").arg(where, key);
             return false;
         }
     return true;
@@ -111,20 +112,20 @@ bool OnlyKnownFields(const QJsonObject& o, const QStringList& known, const QStri
 bool ApplyRow(const QJsonValue& value, bool haveImage, ConfigImage& img, QSet<int>& seen,
               QString& error) {
     if (!value.isObject()) {
-        error = QStringLiteral("each element of \"rows\" must be an object");
+        error = Cli::tr("каждый элемент «rows» должен быть объектом");
         return false;
     }
     const QJsonObject o = value.toObject();
     const QJsonValue name = o.value(QLatin1String("row"));
     const int row = name.isString() ? FindRow(name.toString()) : -1;
     if (row < 0) {
-        error = name.isString() ? QStringLiteral("unknown row \"%1\"").arg(name.toString())
-                                : QStringLiteral("a row without its \"row\" name");
+        error = name.isString() ? Cli::tr("неизвестная строка «%1»").arg(name.toString())
+                                : Cli::tr("строка без имени «row»");
         return false;
     }
-    const QString where = QStringLiteral("row ") + RowName(row);
+    const QString where = Cli::tr("строка ") + RowName(row);
     if (seen.contains(row)) {
-        error = where + QStringLiteral(" is given twice");
+        error = where + Cli::tr(" указана дважды");
         return false;
     }
     seen.insert(row);
@@ -135,14 +136,14 @@ bool ApplyRow(const QJsonValue& value, bool haveImage, ConfigImage& img, QSet<in
         return false;
     const int s = kRows[row].slot;
     if (o.contains(QLatin1String("slot")) && o.value(QLatin1String("slot")).toInt(-1) != s) {
-        error = QStringLiteral("%1: \"slot\" is %2 for this row").arg(where).arg(s);
+        error = Cli::tr("%1: «slot» у этой строки — %2").arg(where).arg(s);
         return false;
     }
     Slot bytes{};
     if (o.contains(QLatin1String("bytes"))) {
         if (!HexBytes(o.value(QLatin1String("bytes")).toString(),
                       reinterpret_cast<uint8_t*>(&bytes), 3)) {
-            error = where + QStringLiteral(": \"bytes\" must be three hexadecimal bytes");
+            error = where + Cli::tr(": «bytes» должно быть тремя шестнадцатеричными байтами");
             return false;
         }
     }
@@ -159,8 +160,8 @@ bool ApplyRow(const QJsonValue& value, bool haveImage, ConfigImage& img, QSet<in
     const QStringList kinds = pin ? QStringList{KindName(RowKind::In), KindName(RowKind::Out)}
                                   : QStringList{KindName(RowKind::Bus)};
     if (!kinds.contains(kind)) {
-        error = QStringLiteral("%1: unknown kind %2 (%3)")
-                    .arg(where, JsonText(kindValue), kinds.join(QStringLiteral(" or ")));
+        error = Cli::tr("%1: неизвестный вид %2 (%3)")
+                    .arg(where, JsonText(kindValue), kinds.join(Cli::tr(" или ")));
         return false;
     }
 
@@ -169,7 +170,7 @@ bool ApplyRow(const QJsonValue& value, bool haveImage, ConfigImage& img, QSet<in
                                     : QStringList{"function", "invert"};
     for (const QString& key : foreign)
         if (o.contains(key)) {
-            error = QStringLiteral("%1: \"%2\" does not go with kind \"%3\"").arg(where, key, kind);
+            error = Cli::tr("%1: «%2» не подходит к виду «%3»").arg(where, key, kind);
             return false;
         }
 
@@ -183,12 +184,12 @@ bool ApplyRow(const QJsonValue& value, bool haveImage, ConfigImage& img, QSet<in
     // A row that changes its kind takes its values from the object alone.
     const bool wasOutput = KindOfRow(img, row) == RowKind::Out;
     if (kRows[row].fixedDirection && wasOutput != (kind == QLatin1String("out"))) {
-        error = QStringLiteral("row ") + FixedDirectionText(row, wasOutput);
+        error = Cli::tr("строка ") + FixedDirectionText(row, wasOutput);
         return false;
     }
     if (kind == QLatin1String("out")) {
         if (!wasOutput && !o.contains(QLatin1String("function"))) {
-            error = where + QStringLiteral(": an output needs its \"function\"");
+            error = where + Cli::tr(": выходу нужна «function»");
             return false;
         }
         int32_t oldCode = 0;
@@ -208,7 +209,7 @@ bool ApplyRow(const QJsonValue& value, bool haveImage, ConfigImage& img, QSet<in
     }
 
     if (wasOutput && !(o.contains(QLatin1String("page")) && o.contains(QLatin1String("key")))) {
-        error = where + QStringLiteral(": an input needs its \"page\" and \"key\"");
+        error = where + Cli::tr(": входу нужны «page» и «key»");
         return false;
     }
     int32_t page = 0, key = 0, mods = 0;
@@ -222,8 +223,7 @@ bool ApplyRow(const QJsonValue& value, bool haveImage, ConfigImage& img, QSet<in
     if (newPage == 2) {
         // A consumer usage fills all of b2: its modifiers are always 0.
         if (newMods != 0 && o.contains(QLatin1String("modifiers"))) {
-            error = where + QStringLiteral(": \"modifiers\" does not go with page 2 (a consumer "
-                                           "usage has none)");
+            error = where + Cli::tr(": «modifiers» не подходит к page 2 (у кода consumer их нет)");
             return false;
         }
         newMods = 0;
@@ -239,7 +239,7 @@ bool ApplyRow(const QJsonValue& value, bool haveImage, ConfigImage& img, QSet<in
 } // namespace
 
 QString TailTooLongText() {
-    return QStringLiteral("more than %1 bytes follow the first 155, too many to carry in JSON")
+    return Cli::tr("за первыми 155 байтами идёт больше %1 байт, слишком много для JSON")
         .arg(kMaxTailSize);
 }
 
@@ -264,40 +264,40 @@ bool ConfigFromJson(const QByteArray& json, ConfigImage& img, std::optional<QByt
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
     if (doc.isNull()) {
-        error = QStringLiteral("not valid JSON at offset %1: %2")
-                    .arg(parse.offset)
-                    .arg(parse.errorString());
+        error =
+            Cli::tr("неверный JSON в позиции %1: %2").arg(parse.offset).arg(parse.errorString());
         return false;
     }
     if (!doc.isObject()) {
-        error = QStringLiteral("the JSON must be one object, as `tavrel show --json` prints it");
+        error = Cli::tr("JSON должен быть одним объектом, как его печатает `tavrel show --json`");
         return false;
     }
     if (!StrictJsonChecked(json, error))
         return false;
     const QJsonObject o = doc.object();
     if (!OnlyKnownFields(o, {"rows", "image", SwitchName(0), SwitchName(1), "tail"},
-                         QStringLiteral("the object"), error))
+                         Cli::tr("объект"), error))
         return false;
     const bool haveImage = o.contains(QLatin1String("image"));
     if (!haveImage && !o.contains(QLatin1String("rows"))) {
-        error = QStringLiteral("the object has neither \"image\" nor \"rows\"");
+        error = Cli::tr("в объекте нет ни «image», ни «rows»");
         return false;
     }
     InitImage(img);
     if (haveImage) {
         if (!HexBytes(o.value(QLatin1String("image")).toString(), ImageBytes(img), kImageSize)) {
-            error = QStringLiteral("\"image\" must be %1 bytes in hexadecimal").arg(kImageSize);
+            error =
+                Cli::tr("«image» должно быть %1 байтами в шестнадцатеричном виде").arg(kImageSize);
             return false;
         }
         if (img.sync != 0xFFFF || img.format != 1) {
-            error = QStringLiteral("\"image\" must start with ff ff 01");
+            error = Cli::tr("«image» должно начинаться с ff ff 01");
             return false;
         }
     }
     const QJsonValue rows = o.value(QLatin1String("rows"));
     if (!rows.isUndefined() && !rows.isArray()) {
-        error = QStringLiteral("\"rows\" must be an array");
+        error = Cli::tr("«rows» должно быть массивом");
         return false;
     }
     QSet<int> seen;
@@ -306,7 +306,7 @@ bool ConfigFromJson(const QByteArray& json, ConfigImage& img, std::optional<QByt
             return false;
     for (int n = 0; n < kSwitchCount; ++n) {
         bool on = SwitchOn(img, n);
-        if (!BoolField(o, SwitchName(n), on, QStringLiteral("the object"), error))
+        if (!BoolField(o, SwitchName(n), on, Cli::tr("объект"), error))
             return false;
         SetSwitch(img, n, on);
     }
@@ -315,11 +315,11 @@ bool ConfigFromJson(const QByteArray& json, ConfigImage& img, std::optional<QByt
     if (!tailValue.isUndefined()) {
         QByteArray bytes;
         if (!tailValue.isString() || !HexRun(tailValue.toString(), bytes)) {
-            error = QStringLiteral("\"tail\" must be bytes in hexadecimal");
+            error = Cli::tr("«tail» должно быть байтами в шестнадцатеричном виде");
             return false;
         }
         if (bytes.size() > kMaxTailSize) {
-            error = QStringLiteral("\"tail\": ") + TailTooLongText();
+            error = Cli::tr("«tail»: ") + TailTooLongText();
             return false;
         }
         tail = bytes;

@@ -1,5 +1,7 @@
 #include "StrictJson.h"
 
+#include "CliCommon.h"
+
 #include <QList>
 #include <QSet>
 
@@ -18,9 +20,9 @@ struct Level {
 QString Place(const QList<Level>& levels, qsizetype depth) {
     QStringList words;
     for (qsizetype i = 0; i < depth; ++i)
-        words << (levels[i].object ? QStringLiteral("\"%1\"").arg(levels[i].name)
-                                   : QStringLiteral("element %1").arg(levels[i].index + 1));
-    return words.isEmpty() ? QStringLiteral("the object") : words.join(QLatin1Char(' '));
+        words << (levels[i].object ? Cli::tr("«%1»").arg(levels[i].name)
+                                   : Cli::tr("элемент %1").arg(levels[i].index + 1));
+    return words.isEmpty() ? Cli::tr("объект") : words.join(QLatin1Char(' '));
 }
 
 int HexDigit(char c) {
@@ -122,17 +124,16 @@ bool StrictJsonChecked(const QByteArray& json, QString& error) {
                 const qsizetype depth = atName ? levels.size() - 1 : levels.size();
                 const QString place = Place(levels, qMax<qsizetype>(0, depth));
                 if (!whole) {
-                    error = QStringLiteral("%1: a raw control character (0x%2) in %3; JSON "
-                                           "writes it escaped, as \\u%4")
+                    error = Cli::tr("%1: управляющий символ (0x%2) как есть в %3; JSON записывает "
+                                    "его экранированным, как \\u%4")
                                 .arg(place, QString::number(control, 16).rightJustified(2, u'0'),
-                                     atName ? QStringLiteral("a member's name")
-                                            : QStringLiteral("a string"),
+                                     atName ? Cli::tr("имени члена") : Cli::tr("строке"),
                                      QString::number(control, 16).rightJustified(4, u'0'));
                     return false;
                 }
                 Level& level = levels.last();
                 if (level.names.contains(text)) {
-                    error = QStringLiteral("%1: \"%2\" is given twice").arg(place, text);
+                    error = Cli::tr("%1: «%2» указано дважды").arg(place, text);
                     return false;
                 }
                 level.names.insert(text);

@@ -487,6 +487,134 @@
         <source>%1; монитор останавливается, записанное до того сохранено</source>
         <translation>%1; the monitor stops, keeping what was saved before</translation>
     </message>
+    <message>
+        <source>%1: «%2» должно быть целым числом от 0 до %3</source>
+        <translation>%1: &quot;%2&quot; must be a whole number from 0 to %3</translation>
+    </message>
+    <message>
+        <source>%1: «%2» должно быть true или false</source>
+        <translation>%1: &quot;%2&quot; must be true or false</translation>
+    </message>
+    <message>
+        <source>%1: неизвестное поле «%2»</source>
+        <translation>%1: unknown field &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>каждый элемент «rows» должен быть объектом</source>
+        <translation>each element of &quot;rows&quot; must be an object</translation>
+    </message>
+    <message>
+        <source>неизвестная строка «%1»</source>
+        <translation>unknown row &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>строка без имени «row»</source>
+        <translation>a row without its &quot;row&quot; name</translation>
+    </message>
+    <message>
+        <source>строка </source>
+        <translation>row </translation>
+    </message>
+    <message>
+        <source> указана дважды</source>
+        <translation> is given twice</translation>
+    </message>
+    <message>
+        <source>%1: «slot» у этой строки — %2</source>
+        <translation>%1: &quot;slot&quot; is %2 for this row</translation>
+    </message>
+    <message>
+        <source>: «bytes» должно быть тремя шестнадцатеричными байтами</source>
+        <translation>: &quot;bytes&quot; must be three hexadecimal bytes</translation>
+    </message>
+    <message>
+        <source>%1: неизвестный вид %2 (%3)</source>
+        <translation>%1: unknown kind %2 (%3)</translation>
+    </message>
+    <message>
+        <source> или </source>
+        <translation> or </translation>
+    </message>
+    <message>
+        <source>%1: «%2» не подходит к виду «%3»</source>
+        <translation>%1: &quot;%2&quot; does not go with kind &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>: выходу нужна «function»</source>
+        <translation>: an output needs its &quot;function&quot;</translation>
+    </message>
+    <message>
+        <source>: входу нужны «page» и «key»</source>
+        <translation>: an input needs its &quot;page&quot; and &quot;key&quot;</translation>
+    </message>
+    <message>
+        <source>: «modifiers» не подходит к page 2 (у кода consumer их нет)</source>
+        <translation>: &quot;modifiers&quot; does not go with page 2 (a consumer usage has none)</translation>
+    </message>
+    <message>
+        <source>за первыми 155 байтами идёт больше %1 байт, слишком много для JSON</source>
+        <translation>more than %1 bytes follow the first 155, too many to carry in JSON</translation>
+    </message>
+    <message>
+        <source>неверный JSON в позиции %1: %2</source>
+        <translation>not valid JSON at offset %1: %2</translation>
+    </message>
+    <message>
+        <source>JSON должен быть одним объектом, как его печатает `tavrel show --json`</source>
+        <translation>the JSON must be one object, as `tavrel show --json` prints it</translation>
+    </message>
+    <message>
+        <source>объект</source>
+        <translation>the object</translation>
+    </message>
+    <message>
+        <source>в объекте нет ни «image», ни «rows»</source>
+        <translation>the object has neither &quot;image&quot; nor &quot;rows&quot;</translation>
+    </message>
+    <message>
+        <source>«image» должно быть %1 байтами в шестнадцатеричном виде</source>
+        <translation>&quot;image&quot; must be %1 bytes in hexadecimal</translation>
+    </message>
+    <message>
+        <source>«image» должно начинаться с ff ff 01</source>
+        <translation>&quot;image&quot; must start with ff ff 01</translation>
+    </message>
+    <message>
+        <source>«rows» должно быть массивом</source>
+        <translation>&quot;rows&quot; must be an array</translation>
+    </message>
+    <message>
+        <source>«tail» должно быть байтами в шестнадцатеричном виде</source>
+        <translation>&quot;tail&quot; must be bytes in hexadecimal</translation>
+    </message>
+    <message>
+        <source>«tail»: </source>
+        <translation>&quot;tail&quot;: </translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>элемент %1</source>
+        <translation>element %1</translation>
+    </message>
+    <message>
+        <source>%1: управляющий символ (0x%2) как есть в %3; JSON записывает его экранированным, как \u%4</source>
+        <translation>%1: a raw control character (0x%2) in %3; JSON writes it escaped, as \u%4</translation>
+    </message>
+    <message>
+        <source>имени члена</source>
+        <translation>a member&apos;s name</translation>
+    </message>
+    <message>
+        <source>строке</source>
+        <translation>a string</translation>
+    </message>
+    <message>
+        <source>%1: «%2» указано дважды</source>
+        <translation>%1: &quot;%2&quot; is given twice</translation>
+    </message>
 </context>
 <context>
     <name>DeviceSession</name>

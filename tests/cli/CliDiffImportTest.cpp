@@ -208,7 +208,7 @@ TEST_F(CliJson, ShowJsonRefusesATailTooLongToCarry) {
     const QString file = Path("long.tvr");
     const QByteArray content = ImageData(Crafted()) + QByteArray(256 * 1024 + 1, 'x');
     WriteFile(file, content);
-    const CliResult r = RunCli({"show", file, "--json"});
+    const CliResult r = RunCli({"--lang", "en", "show", file, "--json"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(r.err.contains("more than 262144 bytes follow the first 155"))
