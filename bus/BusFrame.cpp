@@ -1,5 +1,7 @@
 #include "BusFrame.h"
 
+#include "Checksum.h"
+
 namespace bus {
 
 Frame FrameAt(const uint8_t* data, size_t size, size_t* length) {
@@ -11,10 +13,7 @@ Frame FrameAt(const uint8_t* data, size_t size, size_t* length) {
     const size_t total = static_cast<size_t>(len) + 2;
     if (size < total)
         return Frame::Incomplete;
-    uint8_t x = 0;
-    for (size_t i = 0; i + 1 < total; ++i)
-        x ^= data[i];
-    if (x != data[total - 1])
+    if (XorChecksum(data, static_cast<int32_t>(total - 1)) != data[total - 1])
         return Frame::Not;
     if (length)
         *length = total;
@@ -31,10 +30,7 @@ std::vector<uint8_t> MakePacket(uint8_t src, uint8_t dst, const std::vector<uint
     packet.push_back(static_cast<uint8_t>(data.size() + 2));
     packet.push_back(dst);
     packet.insert(packet.end(), data.begin(), data.end());
-    uint8_t x = 0;
-    for (uint8_t b : packet)
-        x ^= b;
-    packet.push_back(x);
+    packet.push_back(XorChecksum(packet.data(), static_cast<int32_t>(packet.size())));
     return packet;
 }
 

@@ -42,6 +42,18 @@ enum class Frame {
     Not         // cannot be a packet: an impossible length or a wrong checksum
 };
 
+// Bytes that lie inside a buffer which outlives them.
+struct ByteRun {
+    const uint8_t* bytes;
+    size_t size;
+};
+
+// The data of a whole packet: the bytes between DST and CK, the message type
+// first.
+inline ByteRun PacketData(const std::vector<uint8_t>& packet) {
+    return {packet.data() + 3, packet.size() - 4};
+}
+
 // Reads data[0..size) as the start of a packet; on Whole, *length holds the
 // packet's size in bytes (LEN + 2).
 Frame FrameAt(const uint8_t* data, size_t size, size_t* length = nullptr);

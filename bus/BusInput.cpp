@@ -2,20 +2,12 @@
 
 #include "BusFrame.h"
 #include "BusNames.h"
-#include "BusText.h"
-
-#include <cctype>
+#include "Checksum.h"
+#include "HexText.h"
 
 namespace bus {
 
 namespace {
-
-int Digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-}
 
 std::string HexByte(uint8_t b) {
     return Hex(&b, 1);
@@ -33,18 +25,14 @@ bool Fail(InputFault* fault, InputFault::Kind kind, const std::string& word = {}
 bool ParseHex(const std::vector<std::string>& words, std::vector<uint8_t>& bytes,
               InputFault* fault) {
     for (const std::string& word : words) {
-        std::string digits;
-        for (char c : word) {
-            if (c == ' ' || c == ':' || c == ',')
-                continue;
-            if (Digit(c) < 0)
-                return Fail(fault, InputFault::NotHex, word);
-            digits += c;
-        }
-        if (digits.size() % 2 != 0)
+        switch (ReadHex(word, bytes, " :,")) {
+        case HexRead::Read:
+            break;
+        case HexRead::NotHex:
+            return Fail(fault, InputFault::NotHex, word);
+        case HexRead::OddDigits:
             return Fail(fault, InputFault::OddDigits, word);
-        for (size_t i = 0; i < digits.size(); i += 2)
-            bytes.push_back(static_cast<uint8_t>(Digit(digits[i]) * 16 + Digit(digits[i + 1])));
+        }
     }
     return true;
 }
@@ -53,8 +41,10 @@ int ParseModule(const std::string& word) {
     const int named = AddressByName(word);
     if (named >= 0)
         return named;
-    if (word.size() == 2 && Digit(word[0]) >= 0 && Digit(word[1]) >= 0)
-        return Digit(word[0]) * 16 + Digit(word[1]);
+    // Exactly two digits, nothing between them.
+    std::vector<uint8_t> address;
+    if (word.size() == 2 && ReadHex(word, address, {}) == HexRead::Read)
+        return address[0];
     return -1;
 }
 
@@ -73,9 +63,7 @@ bool PacketFromWords(const std::vector<std::string>& words, bool raw, std::vecto
         if (packet[1] < kMinLength || packet[1] > kMaxLength || expected != packet.size())
             return Fail(fault, InputFault::LengthWrong, HexByte(packet[1]), packet.size());
         if (FrameAt(packet.data(), packet.size(), &length) != Frame::Whole) {
-            uint8_t x = 0;
-            for (size_t i = 0; i + 1 < packet.size(); ++i)
-                x ^= packet[i];
+            const uint8_t x = XorChecksum(packet.data(), static_cast<int32_t>(packet.size() - 1));
             return Fail(fault, InputFault::ChecksumWrong, HexByte(packet.back()), 0, HexByte(x));
         }
         return true;

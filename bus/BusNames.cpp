@@ -1,5 +1,7 @@
 #include "BusNames.h"
 
+#include "BusFrame.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -132,17 +134,15 @@ std::string MessageTypeName(uint8_t type) {
 }
 
 std::string PacketMeaning(const std::vector<uint8_t>& packet) {
-    // SRC LEN DST DATA... CK
-    if (packet.size() < 5)
+    if (packet.size() < kMinPacketSize)
         return {};
-    const uint8_t* data = packet.data() + 3;
-    const size_t size = packet.size() - 4;
+    const ByteRun data = PacketData(packet);
     if (packet[0] == kMfl) {
-        const std::string button = SteeringWheel(packet[2], data, size);
+        const std::string button = SteeringWheel(packet[2], data.bytes, data.size);
         if (!button.empty())
             return button;
     }
-    return MessageTypeName(data[0]);
+    return MessageTypeName(data.bytes[0]);
 }
 
 } // namespace bus

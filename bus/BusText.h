@@ -9,8 +9,8 @@
 
 namespace bus {
 
-// Upper-case hex, two digits a byte, separated by blanks.
-std::string Hex(const uint8_t* bytes, size_t size, bool blanks = true);
+// A module by its short name ("MFL"), or its address in hex ("4C").
+std::string Module(uint8_t address);
 
 // A packet or noise without its time: "MFL -> RAD  32 11  громкость +".
 // meaning is the packet's meaning as it is to be read (empty: none), noise

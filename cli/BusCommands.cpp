@@ -8,6 +8,7 @@
 #include "BusTexts.h"
 #include "Console.h"
 #include "FilePlatform.h"
+#include "HexText.h"
 #include "SystemText.h"
 
 #include <QCoreApplication>

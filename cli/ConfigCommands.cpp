@@ -147,7 +147,8 @@ QString FirstDifference(const ConfigImage& wrote, const ConfigImage& got) {
     };
     const auto line = [](const QString& where, const auto& a, const auto& b) {
         const auto hex = [](const auto& field) {
-            return HexText(reinterpret_cast<const uint8_t*>(&field), int(sizeof field));
+            return QString::fromStdString(
+                bus::Hex(reinterpret_cast<const uint8_t*>(&field), sizeof field));
         };
         return Cli::tr("%1: записано %2, в устройстве %3").arg(where, hex(a), hex(b));
     };

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -20,7 +21,7 @@ QJsonObject RowJson(const ConfigImage& img, int row) {
                   {"slot", s},
                   {"kind", KindName(KindOfRow(img, row))},
                   {"text", SlotText(img, s, Names::Own)},
-                  {"bytes", HexText(&img.slots[s].b0, sizeof(Slot))}};
+                  {"bytes", QString::fromStdString(bus::Hex(&img.slots[s].b0, sizeof(Slot)))}};
     if (IsActionSlot(img, s)) {
         int32_t page, keycode, modifers;
         ReadAction(img, s, page, keycode, modifers);
@@ -38,25 +39,22 @@ QJsonObject RowJson(const ConfigImage& img, int row) {
 }
 
 // Reads the hexadecimal bytes of text (blanks allowed between them).
-bool HexRun(const QString& text, QByteArray& bytes) {
-    QString digits = text;
-    digits.remove(QLatin1Char(' '));
-    if (digits.size() % 2 != 0)
-        return false;
-    for (QChar c : digits)
-        if (!isxdigit(c.toLatin1()))
-            return false;
-    bytes = QByteArray::fromHex(digits.toLatin1());
-    return true;
+bool HexRun(const QString& text, std::vector<uint8_t>& bytes) {
+    return bus::ReadHex(text.toStdString(), bytes, " ") == bus::HexRead::Read;
 }
 
 // The same into out, which must be filled exactly.
 bool HexBytes(const QString& text, uint8_t* out, int count) {
-    QByteArray bytes;
-    if (!HexRun(text, bytes) || bytes.size() != count)
+    std::vector<uint8_t> bytes;
+    if (!HexRun(text, bytes) || bytes.size() != size_t(count))
         return false;
-    std::memcpy(out, bytes.constData(), size_t(count));
+    std::memcpy(out, bytes.data(), size_t(count));
     return true;
+}
+
+// Bytes as the JSON holds them: lower-case hex without blanks.
+QString JsonHex(const uint8_t* bytes, size_t size) {
+    return QString::fromStdString(bus::Hex(bytes, size, false)).toLower();
 }
 
 // A value as the JSON spells it, for messages: "in", 5, null, [].
@@ -247,15 +245,12 @@ QJsonObject ConfigToJson(const ConfigImage& img, const QByteArray& tail) {
     QJsonArray rows;
     for (int r = 0; r < kRowCount; ++r)
         rows.append(RowJson(img, r));
-    QJsonObject o{
-        {"rows", rows},
-        {"image",
-         QString::fromLatin1(
-             QByteArray(reinterpret_cast<const char*>(ImageBytes(img)), kImageSize).toHex())}};
+    QJsonObject o{{"rows", rows}, {"image", JsonHex(ImageBytes(img), kImageSize)}};
     for (int n = 0; n < kSwitchCount; ++n)
         o[SwitchName(n)] = SwitchOn(img, n);
     if (!tail.isEmpty())
-        o["tail"] = QString::fromLatin1(tail.toHex());
+        o["tail"] =
+            JsonHex(reinterpret_cast<const uint8_t*>(tail.constData()), size_t(tail.size()));
     return o;
 }
 
@@ -313,7 +308,7 @@ bool ConfigFromJson(const QByteArray& json, ConfigImage& img, std::optional<QByt
     tail.reset();
     const QJsonValue tailValue = o.value(QLatin1String("tail"));
     if (!tailValue.isUndefined()) {
-        QByteArray bytes;
+        std::vector<uint8_t> bytes;
         if (!tailValue.isString() || !HexRun(tailValue.toString(), bytes)) {
             error = Cli::tr("«tail» должно быть байтами в шестнадцатеричном виде");
             return false;
@@ -322,7 +317,7 @@ bool ConfigFromJson(const QByteArray& json, ConfigImage& img, std::optional<QByt
             error = Cli::tr("«tail»: ") + TailTooLongText();
             return false;
         }
-        tail = bytes;
+        tail = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     }
     return true;
 }

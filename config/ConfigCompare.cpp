@@ -20,7 +20,8 @@ QString ShownText(const ConfigImage& img, int row) {
 QString WithBytes(const ConfigImage& img, int row, const QString& text) {
     const Slot& sl = img.slots[kRows[row].slot];
     return QStringLiteral("%1 [%2 %3]")
-        .arg(text, KindName(KindOfRow(img, row)), HexText(&sl.b0, sizeof sl));
+        .arg(text, KindName(KindOfRow(img, row)),
+             QString::fromStdString(bus::Hex(&sl.b0, sizeof sl)));
 }
 
 } // namespace

@@ -66,10 +66,3 @@ uint32_t DirectionWord(const ConfigImage& img) {
     return uint32_t(img.dirMask[0]) | uint32_t(img.dirMask[1]) << 8 |
            uint32_t(img.dirMask[2]) << 16 | uint32_t(img.dirMask[3]) << 24;
 }
-
-uint8_t XorChecksum(const uint8_t* start, int32_t length) {
-    uint8_t x = 0;
-    for (int32_t i = 0; i < length; ++i)
-        x ^= start[i];
-    return x;
-}

@@ -3,6 +3,8 @@
 // whole configuration. The same bytes are kept in memory, sent to and received
 // from the device, and stored in a configuration file.
 
+#include "Checksum.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -77,4 +79,5 @@ void SetMaskBit(uint8_t& byte, uint8_t bit, bool on);
 // direction bit of slot s.
 uint32_t DirectionWord(const ConfigImage& img);
 
-uint8_t XorChecksum(const uint8_t* start, int32_t length);
+// The image's checksum is the bus's XOR checksum.
+using bus::XorChecksum;

@@ -6,9 +6,9 @@
 
 #include "BusFrame.h"
 #include "ConfigImage.h"
+#include "HexText.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <poll.h>
 #include <unistd.h>
@@ -50,17 +50,9 @@ constexpr int32_t kConfigLength = kImageSize;
 
 // Bytes for the log: the first few in hexadecimal, "..." for the rest.
 std::string LogBytes(const std::vector<uint8_t>& bytes, size_t limit = 16) {
-    std::string text;
-    char item[4];
-    for (size_t i = 0; i < bytes.size() && i < limit; ++i) {
-        std::snprintf(item, sizeof item, "%02X ", bytes[i]);
-        text += item;
-    }
-    if (bytes.size() > limit)
-        text += "...";
-    else if (!text.empty())
-        text.pop_back();
-    return text;
+    if (bytes.size() <= limit)
+        return bus::Hex(bytes.data(), bytes.size());
+    return bus::Hex(bytes.data(), limit) + " ...";
 }
 
 } // namespace

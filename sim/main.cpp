@@ -3,6 +3,7 @@
 
 #include "DeviceSim.h"
 #include "FilePlatform.h"
+#include "HexText.h"
 #include "Language.h"
 #include "SystemText.h"
 
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QLocale>
 
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -65,22 +65,6 @@ bool ParseSwitchNumber(const char* text, long low, long high, long* value) {
     if (errno != 0 || end == text || *end != '\0' || v < low || v > high)
         return false;
     *value = v;
-    return true;
-}
-
-bool ParseSwitchBytes(const std::string& text, std::vector<uint8_t>* bytes) {
-    std::string digits;
-    for (char c : text) {
-        if (c == ' ' || c == ':' || c == ',')
-            continue;
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return false;
-        digits += c;
-    }
-    if (digits.size() % 2 != 0)
-        return false;
-    for (size_t i = 0; i < digits.size(); i += 2)
-        bytes->push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
     return true;
 }
 
@@ -223,7 +207,7 @@ std::vector<SimOption> Options() {
                             "Send these bytes after every reply (e.g. 55AA).", "HEX"),
          [](const std::string& text, Settings& settings) {
              settings.behaviour.extra.clear();
-             return ParseSwitchBytes(text, &settings.behaviour.extra);
+             return bus::ReadHex(text, settings.behaviour.extra, " :,") == bus::HexRead::Read;
          },
          "--extra needs hexadecimal bytes, e.g. 55AA"},
         NumberOption({"delay"}, "Wait MS milliseconds before every reply.", "MS", 0, 600000,

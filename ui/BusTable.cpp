@@ -1,20 +1,13 @@
 #include "BusTable.h"
 
+#include "BusFrame.h"
 #include "BusNames.h"
 #include "BusText.h"
 #include "BusTexts.h"
+#include "HexText.h"
 
 #include <QColor>
 #include <QCoreApplication>
-
-namespace {
-
-QString Module(uint8_t address) {
-    const std::string name = bus::AddressName(address);
-    return QString::fromStdString(name.empty() ? bus::Hex(&address, 1) : name);
-}
-
-} // namespace
 
 BusTable::BusTable(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -40,13 +33,13 @@ QVariant BusTable::data(const QModelIndex& index, int role) const {
     case Time:
         return QString::number(t.seconds, 'f', 3);
     case From:
-        return noise ? NoiseText() : Module(b[0]);
+        return noise ? NoiseText() : QString::fromStdString(bus::Module(b[0]));
     case To:
-        return noise ? QString() : Module(b[2]);
-    case Data:
-        // SRC LEN DST DATA... CK: the data lies between DST and CK.
-        return QString::fromStdString(noise ? bus::Hex(b.data(), b.size())
-                                            : bus::Hex(b.data() + 3, b.size() - 4));
+        return noise ? QString() : QString::fromStdString(bus::Module(b[2]));
+    case Data: {
+        const bus::ByteRun data = noise ? bus::ByteRun{b.data(), b.size()} : bus::PacketData(b);
+        return QString::fromStdString(bus::Hex(data.bytes, data.size));
+    }
     case Meaning:
         return noise ? QString() : MeaningText(b);
     default:

@@ -4,6 +4,7 @@
 #include "BusFramer.h"
 
 #include "BusTestPackets.h"
+#include "HexText.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,12 @@ namespace {
 // Items as text: "P 50 04 68 32 11 1F | N 00".
 std::string Text(const std::vector<BusItem>& items) {
     std::string text;
-    char hex[4];
     for (const BusItem& item : items) {
         if (!text.empty())
             text += " | ";
         text += item.kind == BusItem::Packet ? "P" : "N";
-        for (uint8_t b : item.bytes) {
-            std::snprintf(hex, sizeof hex, " %02X", b);
-            text += hex;
-        }
+        if (!item.bytes.empty())
+            text += " " + Hex(item.bytes.data(), item.bytes.size());
     }
     return text;
 }

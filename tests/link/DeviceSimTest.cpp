@@ -3,6 +3,7 @@
 #include "DeviceSim.h"
 #include "BusFramer.h"
 #include "ConfigImage.h"
+#include "HexText.h"
 #include "LinkTestSupport.h"
 #include "TestFiles.h"
 #include "TestImages.h"
@@ -215,10 +216,8 @@ bool operator==(const BusItem& a, const BusItem& b) {
 }
 void PrintTo(const BusItem& item, std::ostream* os) {
     *os << (item.kind == BusItem::Packet ? "packet" : "noise");
-    for (uint8_t byte : item.bytes) {
-        static const char digits[] = "0123456789ABCDEF";
-        *os << ' ' << digits[byte >> 4] << digits[byte & 15];
-    }
+    if (!item.bytes.empty())
+        *os << ' ' << Hex(item.bytes.data(), item.bytes.size());
 }
 } // namespace bus
 
