@@ -7,6 +7,7 @@
 #include "PortBoxDetails.h"
 #include "PortDiscovery.h"
 #include "ScreenFit.h"
+#include "SlotTexts.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "WaitCursor.h"
@@ -248,20 +249,11 @@ void TForm1::Refresh() {
     for (int s = 0; s < kPinSlotCount; ++s)
         if (SlotChecks[s])
             SlotChecks[s]->SetChecked((word >> s) & 1u);
-    for (int s = 0; s < kSlotCount; ++s) {
-        if (!SlotEdits[s])
-            continue;
-        if (IsActionSlot(img, s)) {
-            int32_t page, keycode, modifers;
-            ReadAction(img, s, page, keycode, modifers);
-            SetRowText(SlotEdits[s], ActionPicker()->MakeStr(page, keycode, modifers));
-        } else {
-            int32_t code;
-            bool invert;
-            ReadOutput(img, s, code, invert);
-            SetRowText(SlotEdits[s], OutputPicker()->MakeStr(code, invert));
-        }
-    }
+    // The pickers' MakeStr gives these same texts; taken from their one home,
+    // a redraw does not make the pickers before they are first opened.
+    for (int s = 0; s < kSlotCount; ++s)
+        if (SlotEdits[s])
+            SetRowText(SlotEdits[s], SlotText(img, s));
     cbIbus2cdc->SetChecked(SwitchOn(img, 0));
     cbCdc2ibus->SetChecked(SwitchOn(img, 1));
     ShowSwitchesInMonitor();

@@ -91,18 +91,44 @@ TEST_F(MainWindow, PickersAreMadeAtTheirFirstUse) {
     EXPECT_TRUE(RunLoopUntil([] { return Form2->Search->Field->isClearButtonEnabled(); }));
 }
 
-TEST_F(MainWindow, RowsShownBeforeThePickersAreMadeMakeThem) {
-    // The rows' texts come from the pickers: a load or a read makes them.
+TEST_F(MainWindow, AFileOpenedAtStartShowsItsRowsWithoutMakingThePickers) {
+    // The start loads a file named on the command line as LoadFromFile does;
+    // its rows are drawn without the pickers, which wait for their first use.
     delete Form3;
     delete Form2;
     Form3 = nullptr;
     Form2 = nullptr;
-    SetImage(PatternImage(0x21)); // outputs among the actions
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("start.tvr"));
+    ASSERT_TRUE(WriteFile(path, AsBytes(PatternImage(0x21)))); // outputs among the actions
     MarkRowsStale();
-    Form1->Refresh();
-    EXPECT_NE(Form2, nullptr);
-    EXPECT_NE(Form3, nullptr);
+    ModalScript script;
+    script.Then(AnswerBox(QMessageBox::Ok));
+    Form1->LoadFromFile(path);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(Form2, nullptr);
+    EXPECT_EQ(Form3, nullptr);
     EXPECT_EQ(RowTexts(), ExpectedRowTexts());
+
+    // The texts are the pickers' own, as their MakeStr gives them.
+    const ConfigImage& img = ProgramImage();
+    const QStringList rows = RowTexts();
+    for (int r = 0; r < kRowCount; ++r) {
+        const int s = kRows[r].slot;
+        QString made;
+        if (IsActionSlot(img, s)) {
+            int32_t page, keycode, modifers;
+            ReadAction(img, s, page, keycode, modifers);
+            made = ActionPicker()->MakeStr(page, keycode, modifers);
+        } else {
+            int32_t code;
+            bool invert;
+            ReadOutput(img, s, code, invert);
+            made = OutputPicker()->MakeStr(code, invert);
+        }
+        EXPECT_EQ(rows[r], made) << "row " << r;
+    }
 }
 
 TEST_F(MainWindow, CarriesTheProgramsIconAtTheSizesTitleBarsAndMenusUse) {
