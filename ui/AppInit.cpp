@@ -1,5 +1,6 @@
 #include "AppInit.h"
 
+#include "FormFont.h"
 #include "Language.h"
 #include "StylePictures.h"
 #include "Toolkit.h"

@@ -5,6 +5,7 @@
 #include "BusTexts.h"
 #include "ConfigFile.h"
 #include "Dialogs.h"
+#include "FormFont.h"
 #include "HexText.h"
 #include "Toolkit.h"
 #include "TouchScroll.h"

@@ -5,6 +5,7 @@
 #include "BusTexts.h"
 #include "ConfigImage.h"
 #include "ConfigRows.h"
+#include "FormFont.h"
 #include "SlotTexts.h"
 #include "Toolkit.h"
 #include "TouchScroll.h"

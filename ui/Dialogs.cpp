@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "ConfigFile.h"
+#include "FormFont.h"
 #include "Toolkit.h"
 
 #include <QApplication>

@@ -1,85 +1,25 @@
 #include "Toolkit.h"
 
+#include "FormFont.h"
 #include "ScreenFit.h"
+#include "StartSchedule.h"
 #include "TouchScroll.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <QWindow>
 #include <algorithm>
-#include <memory>
-#include <utility>
-#include <vector>
-
-// ---------------------------------------------------------------- font
-
-namespace {
-
-struct FontChoice {
-    QString family;
-    bool tahoma = false;
-};
-
-const FontChoice& ChosenFont() {
-    static const FontChoice choice = [] {
-        FontChoice c;
-        const QString dir = QStringLiteral("/usr/share/wine/fonts/");
-        const QString regular = dir + QStringLiteral("tahoma.ttf");
-        if (QFile::exists(regular)) {
-            const int id = QFontDatabase::addApplicationFont(regular);
-            const QString bold = dir + QStringLiteral("tahomabd.ttf");
-            if (QFile::exists(bold))
-                QFontDatabase::addApplicationFont(bold);
-            const QStringList families = QFontDatabase::applicationFontFamilies(id);
-            if (!families.isEmpty()) {
-                c.family = families.first();
-                c.tahoma = true;
-                return c;
-            }
-        }
-        if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) {
-            c.family = QStringLiteral("Tahoma");
-            c.tahoma = true;
-            return c;
-        }
-        // Arial-metric fallback: a little wider than Tahoma but no taller, so
-        // the forms' sizes still hold their texts.
-        c.family = QStringLiteral("Liberation Sans");
-        return c;
-    }();
-    return choice;
-}
-
-} // namespace
-
-QFont FormFont() {
-    QFont font(ChosenFont().family);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    return font;
-}
-
-bool FormFontIsTahoma() {
-    return ChosenFont().tahoma;
-}
 
 // ---------------------------------------------------------------- forms
 
 namespace {
 QPointer<TForm> g_mainForm;
 QPointer<TForm> g_lastActive;
-// Made with the main form, so that it sees the form's first paint and
-// activation however late the first work is queued.
-void WatchTheStart(TForm* main);
 } // namespace
 
 TForm::TForm(const QString& name, const QString& caption, int clientWidth, int clientHeight,
@@ -88,6 +28,8 @@ TForm::TForm(const QString& name, const QString& caption, int clientWidth, int c
       fit_(new ScreenFit(this, QSize(clientWidth, clientHeight), border == TBorderStyle::Single)) {
     if (!g_mainForm) {
         g_mainForm = this;
+        // From its making on, so that the first paint and activation are
+        // seen however late the first work is queued.
         WatchTheStart(this);
     }
     setObjectName(name);
@@ -189,100 +131,6 @@ void TForm::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
-}
-
-namespace {
-
-// Holds the work queued by AfterStart until its main form has been painted
-// and activated and the event loop is about to wait for input; a child of
-// that form.
-class StartWatch : public QObject {
-  public:
-    explicit StartWatch(TForm* main) : QObject(main) { main->installEventFilter(this); }
-
-    void Add(QObject* context, std::function<void()> work) {
-        if (started_)
-            Post(context, std::move(work));
-        else
-            queue_.push_back({context, std::move(work)});
-    }
-
-    bool Pending() const { return !started_ || posted_ > 0; }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            painted_ = true;
-        else if (e->type() == QEvent::WindowActivate)
-            active_ = true;
-        if (painted_ && active_) {
-            watched->removeEventFilter(this);
-            // The first wait after that: the window is up and takes input, the
-            // work follows at once.
-            connect(
-                QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-                [this] { Start(); }, Qt::SingleShotConnection);
-        }
-        return false;
-    }
-
-  private:
-    void Start() {
-        started_ = true;
-        for (auto& [context, work] : queue_)
-            if (context)
-                Post(context, std::move(work));
-        queue_.clear();
-    }
-
-    // A work whose context goes before it runs is dropped by Qt unrun; the
-    // guard counts it as done then too.
-    void Post(QObject* context, std::function<void()> work) {
-        ++posted_;
-        auto done = std::make_shared<Done>(this);
-        QTimer::singleShot(0, context, [work = std::move(work), done] {
-            done->Now();
-            work();
-        });
-    }
-
-    struct Done {
-        explicit Done(StartWatch* watch) : watch_(watch) {}
-        ~Done() { Now(); }
-        void Now() {
-            if (watch_)
-                --watch_->posted_;
-            watch_ = nullptr;
-        }
-        QPointer<StartWatch> watch_;
-    };
-
-    bool painted_ = false;
-    bool active_ = false;
-    bool started_ = false;
-    int posted_ = 0;
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> queue_;
-};
-
-QPointer<StartWatch> g_startWatch;
-
-void WatchTheStart(TForm* main) {
-    g_startWatch = new StartWatch(main);
-}
-
-} // namespace
-
-void AfterStart(QObject* context, std::function<void()> work) {
-    TForm* main = TForm::MainForm();
-    if (!main) {
-        QTimer::singleShot(0, context, std::move(work));
-        return;
-    }
-    g_startWatch->Add(context, std::move(work));
-}
-
-bool StartWorkPending() {
-    return g_startWatch && g_startWatch->Pending();
 }
 
 // ---------------------------------------------------------------- controls

@@ -39,11 +39,8 @@ template <class Form> TNotifyEvent Handler(Form* form, void (Form::*method)(TObj
     return [form, method](TObject* Sender) { (form->*method)(Sender); };
 }
 
-// The font of every form: Tahoma at a character height of 11 pixels, or a
-// close sans-serif of the same height where Tahoma is not available.
-QFont FormFont();
-// True when FormFont() found Tahoma.
-bool FormFontIsTahoma();
+// Every form has the font of FormFont.h; work put off until after the start
+// is queued by StartSchedule.h.
 
 // ---------------------------------------------------------------- forms
 
@@ -121,16 +118,6 @@ class TForm : public QDialog {
     bool activatedBefore_ = false;
     bool modalShowing_ = false;
 };
-
-// Runs work once the main form has been painted and activated for the first
-// time and the program then has nothing left to do, or soon after the call
-// once that has happened: for what the window's start does not need.
-// Nothing runs for a context destroyed meanwhile.
-void AfterStart(QObject* context, std::function<void()> work);
-
-// Whether work queued by AfterStart has yet to run: the start is not over
-// until it has.
-bool StartWorkPending();
 
 // ---------------------------------------------------------------- controls
 

@@ -1,5 +1,6 @@
 #include "UsageSearchBox.h"
 
+#include "StartSchedule.h"
 #include "StylePictures.h"
 #include "UsageLists.h"
 

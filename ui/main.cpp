@@ -12,6 +12,7 @@
 #include "FilePlatform.h"
 #include "IdleProbe.h"
 #include "Language.h"
+#include "StartSchedule.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"

@@ -2,6 +2,7 @@
 
 #include "ConfigRows.h"
 #include "SlotTexts.h"
+#include "StartSchedule.h"
 #include "UiTestSupport.h"
 #include "Unit1.h"
 #include "Unit2.h"

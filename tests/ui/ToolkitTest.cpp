@@ -4,6 +4,8 @@
 #include "Toolkit.h"
 #include "AppInit.h"
 #include "Dialogs.h"
+#include "FormFont.h"
+#include "StartSchedule.h"
 #include "UiTestSupport.h"
 
 #include <QAbstractItemView>
@@ -278,6 +280,44 @@ TEST_F(ToolkitForm, FirstFormIsTheMainForm) {
         EXPECT_EQ(QFontInfo(dialog->font()).family(), "Tahoma");
     }
 }
+
+#ifndef Q_OS_WIN
+// Sets an environment variable for the life of the object.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const QString& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~ScopedVariable() {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+TEST(ToolkitFont, TahomaIsLookedForInTheSystemsSharedDataFolders) {
+    // Where the platform keeps shared data (on Linux XDG_DATA_HOME and
+    // XDG_DATA_DIRS), not at one machine's path.
+    QTemporaryDir home, first, second;
+    ASSERT_TRUE(home.isValid() && first.isValid() && second.isValid());
+    const ScopedVariable dataHome("XDG_DATA_HOME", home.path());
+    const ScopedVariable dataDirs("XDG_DATA_DIRS", first.path() + ':' + second.path());
+    EXPECT_EQ(TahomaInDataFolders(), QString());
+    ASSERT_TRUE(QDir(second.path()).mkpath(QStringLiteral("wine/fonts")));
+    const QString file = second.filePath(QStringLiteral("wine/fonts/tahoma.ttf"));
+    QFile font(file);
+    ASSERT_TRUE(font.open(QIODevice::WriteOnly));
+    font.close();
+    EXPECT_EQ(TahomaInDataFolders(), file);
+}
+#endif
 
 TEST_F(ToolkitForm, ShowModalRunsUntilClosedAndOnlyHides) {
     main->show();
