@@ -47,6 +47,10 @@ unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$WINEPREFIX"
 wineserver -p >/dev/null 2>&1 # stays up between the many short programs below
 wineboot -i >/dev/null 2>&1
+# Tahoma, the forms' font, among the system's fonts, as on every Windows (a
+# fresh prefix's font folder is empty): from Debian's Wine fonts.
+tahoma=$(dpkg -L fonts-wine | grep '/tahoma\.ttf$')
+cp "$tahoma" "$(dirname "$tahoma")/tahomabd.ttf" "$WINEPREFIX/drive_c/windows/Fonts/"
 # A Russian Windows, as the texts checked below are (Wine takes the user's
 # language from LANG); English is tried once by itself at the end to end
 # stage.
