@@ -166,7 +166,7 @@ check "read into NUL: the device was not asked" bash -c "! grep -q 'request:' '$
 check "read into NUL: no file NUL" test ! -e "$app/NUL" -a ! -e "$app/nul"
 
 result=$(tavrel read COM7 'C:\read.tvr' 2>&1 || true)
-check "read: saved" has "$result" 'saved'
+check "read: saved ($result)" has "$result" '^сохранено: '
 check "read: 155 bytes" test "$(stat -c %s "$WINEPREFIX/drive_c/read.tvr" 2>/dev/null)" = 155
 
 result=$(tavrel show 'C:\read.tvr' 2>&1 || true)
@@ -199,7 +199,7 @@ last=$(od -An -tu1 -j150 -N1 "$state" | tr -d ' ')
 # idle: a read must still be proven and saved.
 start_device --version 9
 result=$(tavrel read COM7 'C:\bus.tvr' 2>&1 || true)
-check "read while bus packets come in: saved ($result)" has "$result" 'saved'
+check "read while bus packets come in: saved ($result)" has "$result" '^сохранено: '
 check "read while bus packets come in: the device's bytes" \
     test "$(file_bytes bus.tvr)" = "$(device_bytes)"
 
