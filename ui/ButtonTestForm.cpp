@@ -92,6 +92,9 @@ TButtonTestForm::TButtonTestForm(QWidget* owner, NativeKeys native)
 
     connect(btClear, &QPushButton::clicked, this, [this] { table_->Clear(); });
     ShowBus(false, false);
+    // Narrower, what arrived and its rows would no longer be read at a
+    // glance: beside the main window only where there is room for that.
+    setMinimumWidth(480);
     resize(640, 360);
 }
 

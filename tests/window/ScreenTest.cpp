@@ -319,7 +319,8 @@ TEST_F(Screen, TheButtonTestOpensWithinTheScreenAndTakesTheKeys) {
     const QRect rows =
         ShownRect(Form1->Edit1).united(ShownRect(Form1->Edit15)).united(ShownRect(Form1->Edit19));
     const QMargins frame = test->windowHandle()->frameMargins();
-    const int least = test->minimumSizeHint().width() + frame.left() + frame.right();
+    const int least = std::max(test->minimumSizeHint().width(), test->minimumWidth()) +
+                      frame.left() + frame.right();
     const int besideMain = std::max(Available().right() - Form1->frameGeometry().right(),
                                     Form1->frameGeometry().left() - Available().left());
     if (besideMain >= least) {
