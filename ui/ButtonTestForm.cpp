@@ -10,6 +10,7 @@
 #include "Toolkit.h"
 #include "TouchScroll.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,11 +19,20 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTableView>
 #include <QTime>
 #include <QVBoxLayout>
 
 namespace {
+
+const char* const kSettingsSize = "ButtonTest/size";
+const char* const kSettingsColumns = "ButtonTest/columns";
+
+QSettings ProgramSettings() {
+    return {QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tavrel"),
+            QStringLiteral("tavrel-configurator")};
+}
 
 QString Now() {
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"));
@@ -96,6 +106,37 @@ TButtonTestForm::TButtonTestForm(QWidget* owner, NativeKeys native)
     // glance: beside the main window only where there is room for that.
     setMinimumWidth(480);
     resize(640, 360);
+    RestoreSettings();
+}
+
+TButtonTestForm::~TButtonTestForm() {
+    KeepSettings();
+}
+
+void TButtonTestForm::closeEvent(QCloseEvent* e) {
+    KeepSettings();
+    e->accept();
+}
+
+void TButtonTestForm::KeepSettings() const {
+    QSettings settings = ProgramSettings();
+    settings.setValue(QLatin1String(kSettingsSize), size());
+    QVariantList widths;
+    for (int c = 0; c < ButtonTestTable::ColumnCount; ++c)
+        widths << tvPresses->columnWidth(c);
+    settings.setValue(QLatin1String(kSettingsColumns), widths);
+}
+
+void TButtonTestForm::RestoreSettings() {
+    QSettings settings = ProgramSettings();
+    const QSize kept = settings.value(QLatin1String(kSettingsSize)).toSize();
+    if (kept.isValid())
+        resize(kept);
+    const QVariantList widths = settings.value(QLatin1String(kSettingsColumns)).toList();
+    if (widths.size() == ButtonTestTable::ColumnCount)
+        for (int c = 0; c < ButtonTestTable::ColumnCount - 1; ++c)
+            if (const int w = widths[c].toInt(); w > 0)
+                tvPresses->setColumnWidth(c, w);
 }
 
 void TButtonTestForm::ShowBus(bool connected, bool ibus2cdc) {

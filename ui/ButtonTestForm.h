@@ -24,6 +24,7 @@ class TButtonTestForm : public QWidget {
     // what the platform the program runs on passes.
     explicit TButtonTestForm(QWidget* owner);
     TButtonTestForm(QWidget* owner, NativeKeys native);
+    ~TButtonTestForm() override;
 
     // Packets and noise as the bus monitor took them: the steering wheel's
     // packets for the bus buttons become rows.
@@ -47,8 +48,13 @@ class TButtonTestForm : public QWidget {
   protected:
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
   private:
+    // The window's size and column widths, in the user's settings of the
+    // program, as the bus monitor keeps its own.
+    void KeepSettings() const;
+    void RestoreSettings();
     void Key(const class QKeyEvent* e, bool down);
     void Add(ButtonTestRow row, const std::vector<int>& rows);
 

@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #ifdef TAVREL_WITH_DEVICE_SIM
 #include "BusFrame.h"
@@ -35,6 +37,9 @@ class ButtonTestWindow : public MainWindow {
   protected:
     void SetUp() override {
         MainWindow::SetUp();
+        // The window's size goes to settings of the test's own.
+        ASSERT_TRUE(settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
         if (Form1->ButtonTest)
             Form1->ButtonTest->btClear->click();
     }
@@ -75,6 +80,8 @@ class ButtonTestWindow : public MainWindow {
         const ButtonTestRow& row = Table()->Row(r);
         return {row.source, row.arrived, row.rows};
     }
+
+    QTemporaryDir settings;
 };
 
 } // namespace
@@ -231,6 +238,19 @@ TEST_F(ButtonTestWindow, TheRowsAPressCameFromFlashForAMoment) {
                              TForm1::kFlashMs * 10));
     EXPECT_EQ(Form1->Edit1->palette().color(QPalette::Base), normal) << "back as it was";
     EXPECT_FALSE(Form1->Edit8->property("flashing").toBool());
+}
+
+TEST_F(ButtonTestWindow, KeepsItsSizeAndColumnsForTheNextStart) {
+    {
+        TButtonTestForm first(nullptr, NativeKeys::None);
+        first.show();
+        first.resize(700, 300);
+        first.tvPresses->setColumnWidth(ButtonTestTable::Arrived, 250);
+        first.close();
+    }
+    TButtonTestForm next(nullptr, NativeKeys::None);
+    EXPECT_EQ(next.size(), QSize(700, 300));
+    EXPECT_EQ(next.tvPresses->columnWidth(ButtonTestTable::Arrived), 250);
 }
 
 TEST_F(ButtonTestWindow, KeepsTheNewestThousandRows) {
