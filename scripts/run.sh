@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, starts the simulated device and then the
-# configurator with the device's port ready in its port box. Without a display
-# it shows the typical use through the command-line tool instead.
+# configurator with the device's port ready in its port box. Without a display,
+# or where the window cannot open on it, it shows the typical use through the
+# command-line tool instead.
 #
 #   scripts/run.sh            simulated device (no hardware needed)
 #   scripts/run.sh --real     the configurator alone, for a real device
@@ -57,11 +58,15 @@ port=$(head -n1 "$work/devsim.out")
 echo "Simulated device on $port (also $work/ttySIM0)"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-    "$BIN/tavrel-configurator" --port "$port"
-    exit 0
+    # The window ends with 1 when it cannot open on the display (it says so
+    # in one line): a stale DISPLAY, say, after logging in over SSH.
+    status=0
+    "$BIN/tavrel-configurator" --port "$port" || status=$?
+    [ "$status" -eq 1 ] || exit "$status"
+    echo "The window could not open on the display (DISPLAY=${DISPLAY:-} WAYLAND_DISPLAY=${WAYLAND_DISPLAY:-}): showing the typical use through the command-line tool instead."
+else
+    echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): showing the typical use through the command-line tool instead."
 fi
-
-echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): showing the typical use through the command-line tool instead."
 echo "The simulated device is the pseudo-terminal $port, which \`tavrel ports\` does not list (README.md, \"Serial ports on Linux\")."
 # The configuration files outlive the run, for a look at them afterwards.
 files=$(mktemp -d /tmp/tavrel-demo-files.XXXXXX)

@@ -894,6 +894,13 @@
     </message>
 </context>
 <context>
+    <name>Start</name>
+    <message>
+        <source>не удаётся открыть дисплей, окну негде показаться; без дисплея настраивайте устройство программой командной строки tavrel (tavrel --help)</source>
+        <translation>no display could be opened, so the window has nowhere to show; without a display configure the device with the command-line tool tavrel (tavrel --help)</translation>
+    </message>
+</context>
+<context>
     <name>StartLine</name>
     <message>
         <source>A configuration file (.tvr) to load at start, as &quot;Загрузить из файла&quot; would.</source>

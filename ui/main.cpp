@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -96,6 +97,64 @@ class StartLine {
     return false;
 }
 
+// While the application is made, Qt meets the windowing system: where no
+// display can be opened it says so in a few lines of its own and aborts
+// ("Reinstalling the application may fix this problem"), which helps nobody
+// on a machine without a screen. Its messages are held back meanwhile; a
+// fatal one is told instead as one line that says what to use, and the
+// program ends with status 1. Once the application stands, what was held
+// back goes on as usual.
+class DisplayGuard {
+  public:
+    explicit DisplayGuard(int argc, char** argv) {
+        QStringList words;
+        for (int i = 0; i < argc; ++i)
+            words << QString::fromLocal8Bit(argv[i]);
+        gLanguage = ChooseLanguage(words, QLocale::system().uiLanguages()).language;
+        gHeld = new QList<Held>;
+        gPrevious = qInstallMessageHandler(Hold);
+    }
+    ~DisplayGuard() {
+        qInstallMessageHandler(gPrevious);
+        for (const Held& m : *gHeld) {
+            const QMessageLogContext context(m.file.constData(), m.line, m.function.constData(),
+                                             m.category.constData());
+            gPrevious(m.type, context, m.text);
+        }
+        delete gHeld;
+        gHeld = nullptr;
+    }
+    DisplayGuard(const DisplayGuard&) = delete;
+    DisplayGuard& operator=(const DisplayGuard&) = delete;
+
+  private:
+    struct Held {
+        QtMsgType type;
+        QByteArray file, function, category;
+        int line;
+        QString text;
+    };
+
+    static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtFatalMsg) {
+            static const char* const kNoDisplay = QT_TRANSLATE_NOOP(
+                "Start", "не удаётся открыть дисплей, окну негде показаться; без дисплея "
+                         "настраивайте устройство программой командной строки tavrel "
+                         "(tavrel --help)");
+            const QString line = gLanguage == Language::English ? EnglishText("Start", kNoDisplay)
+                                                                : QString::fromUtf8(kNoDisplay);
+            std::fprintf(stderr, "tavrel-configurator: %s\n", line.toLocal8Bit().constData());
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+        gHeld->append({type, context.file, context.function, context.category, context.line, text});
+    }
+
+    static inline Language gLanguage = Language::Russian;
+    static inline QList<Held>* gHeld = nullptr;
+    static inline QtMessageHandler gPrevious = nullptr;
+};
+
 // Names the program and chooses its language (--lang or the system's), before
 // any text of it is made.
 void StartProgram(const QCoreApplication& app) {
@@ -117,7 +176,9 @@ int main(int argc, char** argv) {
     }
 #endif
 
+    auto guard = std::make_unique<DisplayGuard>(argc, argv);
     QApplication app(argc, argv);
+    guard.reset();
     StartProgram(app);
     // Ties the windows to the desktop entry, whose icon a Wayland shell shows.
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVREL_APP_ID));

@@ -47,6 +47,34 @@ TEST(StartLine, HelpAndVersionWorkWithoutADisplay) {
     EXPECT_EQ(v.out.trimmed(), QStringLiteral("tavrel-configurator " TAVREL_VERSION));
 }
 
+// Where no display can be opened (none at all, or one that is gone), the
+// window says so in one line that tells what to use, and ends with 1 instead
+// of aborting with the toolkit's advice to reinstall.
+TEST(StartLine, WithoutADisplayItSaysWhatToUseAndEnds) {
+    QProcessEnvironment stale = Headless();
+    stale.insert(QStringLiteral("DISPLAY"), QStringLiteral(":7301"));
+    const struct {
+        const char* what;
+        QProcessEnvironment env;
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {"no display", Headless(), {}, "не удаётся открыть дисплей"},
+        {"a display that is gone", stale, {}, "не удаётся открыть дисплей"},
+        {"in English", stale, {"--lang", "en"}, "no display could be opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramResult r = RunConfigurator(c.args, c.env);
+        EXPECT_EQ(r.code, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith("tavrel-configurator: ")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("tavrel --help")) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << "one line: " << r.err.toStdString();
+        EXPECT_EQ(r.out, QString());
+    }
+}
+
 TEST(StartLine, AWrongCommandLineIsRefusedWithTheReason) {
     struct {
         QStringList args;
