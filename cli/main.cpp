@@ -6,6 +6,7 @@
 
 #include "CliCommon.h"
 #include "CommandLine.h"
+#include "Completion.h"
 #include "FilePlatform.h"
 #include "Language.h"
 #include "Usage.h"
@@ -20,6 +21,12 @@ namespace {
 int Run(int argc, char** argv) {
     Words words;
     fileplatform::CommandLineArguments(argc, argv, words.text, words.names);
+    // The shells' completion asks for what fits where (Completion.h).
+    if (words.text.value(0) == QLatin1String("__complete")) {
+        for (const QString& offer : Completions(words.text.mid(1)))
+            Out(offer + '\n');
+        return kOk;
+    }
     // The language first, wherever --lang stands, so that every text speaks it.
     const LanguageChoice language = ChooseLanguage(
         QStringList(QStringLiteral("tavrel")) + words.text, QLocale::system().uiLanguages());

@@ -22,6 +22,7 @@ PACKAGES=(
     xvfb xauth x11-utils imagemagick
     fonts-wine fonts-liberation2 fonts-dejavu-core
     librsvg2-bin help2man dpkg-dev
+    bash-completion zsh fish
 )
 case "${1:-}" in
     windows)

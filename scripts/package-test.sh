@@ -92,9 +92,28 @@ QT_QPA_PLATFORM=offscreen TAVREL_BENCH_IDLE=1 timeout 60 \
     tavrel-configurator --port "$port" >"$work/idle.out"
 grep -q '^idle ' "$work/idle.out" || fail "the configurator did not reach idle"
 
-step "bash completion"
-bash --norc -c 'source /usr/share/bash-completion/completions/tavrel && complete -p tavrel' |
-    grep -q -- '-F _tavrel' || fail "bash completion"
+step "completion in bash, zsh and fish"
+# Each shell finds it where it looks for a program's completion, and it
+# completes a command from the installed tool.
+for program in tavrel tavrel-devsim; do
+    bash --norc -c "source /usr/share/bash-completion/completions/$program && complete -p $program" |
+        grep -q -- '-F _tavrel' || fail "bash completion of $program"
+    [ -f "/usr/share/fish/vendor_completions.d/$program.fish" ] || fail "fish completion of $program"
+done
+got=$(cd "$work" && bash --norc -c 'source /usr/share/bash-completion/completions/tavrel
+    COMP_WORDS=(tavrel mon); COMP_CWORD=1; COMP_LINE="tavrel mon"; COMP_POINT=10
+    _tavrel; echo "${COMPREPLY[*]}"')
+[ "$got" = monitor ] || fail "bash completion of tavrel mon: $got"
+[ -f /usr/share/zsh/vendor-completions/_tavrel ] || fail "zsh completion"
+if command -v zsh >/dev/null; then
+    zsh -f -c 'fpath=(/usr/share/zsh/vendor-completions $fpath); autoload -U compinit
+        compinit -u -D; [[ $_comps[tavrel] == _tavrel && $_comps[tavrel-devsim] == _tavrel ]]' ||
+        fail "zsh does not find the completion of tavrel"
+fi
+if command -v fish >/dev/null; then
+    got=$(cd "$work" && fish --no-config -c 'complete -C "tavrel --lang ru mon"')
+    [ "$got" = monitor ] || fail "fish completion of tavrel --lang ru mon: $got"
+fi
 
 step "the .tvr file type and what opens it"
 type=$(sed -n 's/^MimeType=\([^;]*\);.*/\1/p' "$desktop")
