@@ -15,6 +15,17 @@ std::string Seconds(double seconds) {
     return text;
 }
 
+// A delta as the line shows it: "+0.105", or none.
+std::string Delta(double seconds, const char* none) {
+    return seconds < 0 ? none : "+" + Seconds(seconds);
+}
+
+std::string JsonSeconds(double seconds) {
+    return seconds < 0 ? "null" : Seconds(seconds);
+}
+
+} // namespace
+
 std::string JsonString(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
@@ -24,8 +35,6 @@ std::string JsonString(const std::string& text) {
     }
     return out + "\"";
 }
-
-} // namespace
 
 std::string Module(uint8_t address) {
     const std::string name = AddressName(address);
@@ -59,6 +68,20 @@ std::string ItemJson(double seconds, const BusItem& item, const std::string& mea
            "\",\"src_name\":" + JsonString(AddressName(b[0])) +
            ",\"dst_name\":" + JsonString(AddressName(b[2])) +
            ",\"meaning\":" + JsonString(meaning) + "}";
+}
+
+std::string ItemLine(double seconds, const BusItem& item, const std::string& meaning,
+                     const std::string& noise, const Deltas& deltas) {
+    return Seconds(seconds) + " " + Delta(deltas.sincePrevious, "-") + " " +
+           Delta(deltas.sinceSame, "new") + "  " + ItemText(item, meaning, noise);
+}
+
+std::string ItemJson(double seconds, const BusItem& item, const std::string& meaning,
+                     const Deltas& deltas) {
+    std::string json = ItemJson(seconds, item, meaning);
+    json.pop_back();
+    return json + ",\"since_previous\":" + JsonSeconds(deltas.sincePrevious) +
+           ",\"since_same\":" + JsonSeconds(deltas.sinceSame) + "}";
 }
 
 } // namespace bus

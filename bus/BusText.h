@@ -22,4 +22,24 @@ std::string ItemLine(double seconds, const BusItem& item, const std::string& mea
                      const std::string& noise);
 std::string ItemJson(double seconds, const BusItem& item, const std::string& meaning);
 
+// A text as a JSON string, quotes included.
+std::string JsonString(const std::string& text);
+
+// How long after the item before it an item came, and after the one before
+// it of the same message (MessageTable); in seconds, -1 when there was none.
+struct Deltas {
+    double sincePrevious = -1;
+    double sinceSame = -1;
+};
+
+// The same with the deltas: in the line after the time, before the first
+// double blank, so that what follows it reads as without them
+// ("12.345 +0.105 +1.002  MFL -> RAD  32 11  громкость +"; "-" for none, and
+// "new" where the message had not come before); in JSON as the fields
+// since_previous and since_same (null for none) after the others.
+std::string ItemLine(double seconds, const BusItem& item, const std::string& meaning,
+                     const std::string& noise, const Deltas& deltas);
+std::string ItemJson(double seconds, const BusItem& item, const std::string& meaning,
+                     const Deltas& deltas);
+
 } // namespace bus

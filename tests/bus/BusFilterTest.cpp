@@ -34,10 +34,10 @@ TEST(BusFilter, ModulesHexAndMeaning) {
         {"MFL TEL", false, false, true, false}, // every word must match
         {"32 11", true, false, false, false},   // bytes one after another
         {"3211", true, false, false, false},
-        {"11 32", false, false, false, false}, // not in that order
-        {"3B", false, true, false, false},     // one byte anywhere
-        {"BF 11", false, false, false, true},  // noise holds bytes too
-        {"громкость", true, false, false, false}, // words of the meaning
+        {"11 32", false, false, false, false},        // not in that order
+        {"3B", false, true, false, false},            // one byte anywhere
+        {"BF 11", false, false, false, true},         // noise holds bytes too
+        {"громкость", true, false, false, false},     // words of the meaning
         {"ВПЕРЁД Нажата", false, true, false, false}, // any case, Cyrillic too
         {"вперёд отпущена", false, false, false, false},
         {"телефон", false, false, true, false},

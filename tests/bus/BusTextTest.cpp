@@ -89,3 +89,22 @@ TEST(BusText, LinesForPeopleAndForScripts) {
     EXPECT_EQ(ItemLine(0.0004, {BusItem::Noise, {0x00}}, "", "noise"), "0.000  noise  00")
         << "milliseconds";
 }
+
+// The deltas stand in the time's place, before the first double blank, so
+// that a line read without its time reads as before; JSON adds them last.
+TEST(BusText, DeltasAfterTheTime) {
+    const BusItem volume{BusItem::Packet, MakePacket(0x50, 0x68, {0x32, 0x11})};
+    const BusItem noise{BusItem::Noise, {0x00}};
+    EXPECT_EQ(ItemLine(12.345, volume, "volume +", "noise", Deltas{0.1054, 1.002}),
+              "12.345 +0.105 +1.002  MFL -> RAD  32 11  volume +");
+    EXPECT_EQ(ItemLine(12.345, volume, "volume +", "noise", Deltas{0.1054, -1}),
+              "12.345 +0.105 new  MFL -> RAD  32 11  volume +")
+        << "the message's first";
+    EXPECT_EQ(ItemLine(0.007, noise, "", "noise", Deltas{}), "0.007 - new  noise  00")
+        << "the first of all";
+    EXPECT_EQ(ItemJson(12.345, volume, "volume +", Deltas{0.1054, -1}),
+              R"({"time":12.345,"src":80,"dst":104,"data":"3211","src_name":"MFL",)"
+              R"("dst_name":"RAD","meaning":"volume +","since_previous":0.105,"since_same":null})");
+    EXPECT_EQ(ItemJson(1, noise, "", Deltas{0, 0.5}),
+              R"({"time":1.000,"noise":"00","since_previous":0.000,"since_same":0.500})");
+}
