@@ -9,11 +9,14 @@
 #include "Console.h"
 #include "FilePlatform.h"
 #include "HexText.h"
+#include "MessageTable.h"
 #include "SystemText.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -63,37 +66,73 @@ bool ParseCount(const QByteArray& text, long long low, long long high, long long
 struct MonitorOptions {
     std::vector<std::vector<uint8_t>> send; // packets to put on the bus at the start
     bool json = false;
-    long long count = 0; // packets; 0: no limit
-    double seconds = 0;  // 0: no limit
-    std::set<int> only;  // modules; empty: all
+    bool byMessage = false; // the per-message table, refreshed, in place of the lines
+    bool summary = false;   // the per-message table once at the end
+    long long count = 0;    // packets; 0: no limit
+    double seconds = 0;     // 0: no limit
+    std::set<int> only;     // modules; empty: all
     bool save = false;
     QByteArray saveName;
     bool from = false;
     QByteArray fromName;
 };
 
-// Prints the lines of the items that --only lets through; counts packets.
-// True once --count has been reached.
+// How often --by-message shows the table anew.
+constexpr int kRefreshMs = 1000;
+// The terminal's bold, for the bytes that changed, and the end of it.
+const char* const kBold = "\x1b[1m";
+const char* const kPlain = "\x1b[0m";
+// To the top left of the screen, and clearing what follows: a screen
+// redrawn in place, as `top` does.
+const char* const kRedraw = "\x1b[H\x1b[J";
+
+// Shows what the monitor sees: the lines of the items that --only lets
+// through with their deltas, or the per-message table; counts packets. True
+// once --count has been reached.
 class Printer {
   public:
     Printer(const MonitorOptions& options, std::FILE* stream)
-        : options_(options), stream_(stream) {}
+        : options_(options), stream_(stream),
+          terminal_(options.byMessage && !options.json && TerminalControls(stream)) {
+        refresh_.start();
+    }
 
     bool Print(const std::vector<TimedItem>& items) {
+        const bool lines = !options_.byMessage && !options_.summary;
         for (const TimedItem& t : items) {
             if (Done())
                 break;
+            // The deltas count every item, shown or not: the time on the bus.
+            const bus::Deltas deltas = table_.Add(t.seconds, t.item);
+            at_ = t.seconds;
+            changed_ = true;
             const bool packet = t.item.kind == bus::BusItem::Packet;
-            if (!options_.only.empty() && (!packet || (!options_.only.count(t.item.bytes[0]) &&
-                                                       !options_.only.count(t.item.bytes[2]))))
+            if (!Shown(packet, t.item.bytes.data()))
                 continue;
-            const std::string line =
-                options_.json ? ItemJsonText(t.seconds, t.item) : ItemLineText(t.seconds, t.item);
-            Put(stream_, QByteArray::fromStdString(line + "\n"));
             packets_ += packet;
+            if (!lines)
+                continue;
+            const std::string line = options_.json ? ItemJsonText(t.seconds, t.item, deltas)
+                                                   : ItemLineText(t.seconds, t.item, deltas);
+            Put(stream_, QByteArray::fromStdString(line + "\n"));
         }
-        Flush(stream_);
+        if (lines)
+            Flush(stream_);
         return Done();
+    }
+    // With --by-message, shows the table once a second; at: the monitor's
+    // time now.
+    void Tick(double at) {
+        if (!options_.byMessage || refresh_.elapsed() < kRefreshMs)
+            return;
+        refresh_.restart();
+        ShowTable(std::max(at, at_));
+    }
+    // At the end: the table as it stands, with --by-message or --summary,
+    // unless it is shown already.
+    void Finish(double at) {
+        if ((options_.byMessage || options_.summary) && (!shown_ || changed_))
+            ShowTable(std::max(at, at_));
     }
     bool Done() const { return options_.count > 0 && packets_ >= options_.count; }
     // Nobody takes the lines any more (a pipe whose reader has ended): the
@@ -101,9 +140,76 @@ class Printer {
     bool Broken() const { return std::ferror(stream_) != 0; }
 
   private:
+    // Whether --only lets a packet (SRC LEN DST ...) or noise through.
+    bool Shown(bool packet, const uint8_t* bytes) const {
+        return options_.only.empty() ||
+               (packet && (options_.only.count(bytes[0]) || options_.only.count(bytes[2])));
+    }
+
+    void ShowTable(double at) {
+        std::vector<size_t> rows;
+        for (size_t i : table_.Sorted()) {
+            const bus::MessageRow& row = table_.Row(i);
+            const uint8_t bytes[3] = {row.src, 0, row.dst};
+            if (Shown(!row.noise, bytes))
+                rows.push_back(i);
+        }
+        QByteArray out;
+        if (options_.json) {
+            for (size_t i : rows)
+                out += QByteArray::fromStdString(MessageRowJsonText(at, table_.Row(i)) + "\n");
+        } else if (terminal_) {
+            out = QByteArray(kRedraw) + QByteArray::fromStdString(bus::MessageTableText(
+                                            table_, FitScreen(rows), words_, kBold, kPlain));
+            out += Status(at, rows.size());
+        } else {
+            // Tables one after another, a blank line between them.
+            out = QByteArray(shown_ ? "\n" : "") +
+                  QByteArray::fromStdString(bus::MessageTableText(table_, rows, words_));
+        }
+        shown_ = true;
+        changed_ = false;
+        Put(stream_, out);
+        Flush(stream_);
+    }
+
+    // As many rows as the terminal has room for, with its heading and the
+    // status line; the rest are said to be there.
+    std::vector<size_t> FitScreen(std::vector<size_t> rows) {
+        int height = 0;
+        TerminalControls(stream_, &height);
+        const size_t room = height > 3 ? size_t(height - 3) : rows.size();
+        hidden_ = rows.size() > room ? rows.size() - room : 0;
+        rows.resize(rows.size() - hidden_);
+        return rows;
+    }
+
+    QByteArray Status(double at, size_t messages) const {
+        QString status =
+            QCoreApplication::translate("MessageTable", "%1 с  пакетов: %2  сообщений: %3")
+                .arg(at, 0, 'f', 3)
+                .arg(packets_)
+                .arg(qulonglong(messages));
+        if (hidden_ > 0)
+            status += QCoreApplication::translate("MessageTable",
+                                                  "  (ещё %1 строк не поместились на экране)")
+                          .arg(qulonglong(hidden_));
+        if (!options_.from)
+            status += QCoreApplication::translate("MessageTable", "  Ctrl+C — конец");
+        return status.toUtf8() + "\n";
+    }
+
     const MonitorOptions& options_;
     std::FILE* stream_;
+    const bool terminal_;
+    bus::MessageTable table_;
+    const bus::MessageTableWords words_ = MessageTableShownWords();
+    QElapsedTimer refresh_;
+    double at_ = 0; // the time of the latest item
     long long packets_ = 0;
+    size_t hidden_ = 0;
+    bool shown_ = false;   // a table has been shown
+    bool changed_ = false; // items have come since
 };
 
 // Keeps the raw bytes for --save as they come: on standard output, or in the
@@ -245,7 +351,9 @@ int MonitorCapture(const MonitorOptions& options, Printer& printer, CaptureSave&
             items.push_back(TimedItem{seconds, std::move(item)});
         }
         const bool saved = save.Write(data, static_cast<size_t>(size));
-        return printer.Print(items) || past || printer.Broken() || !saved;
+        const bool enough = printer.Print(items) || past || printer.Broken() || !saved;
+        printer.Tick(bus::BusSeconds(ended));
+        return enough;
     };
     std::vector<char> buffer(kCaptureChunk);
     const bool standardInput = IsStandardStream(options.fromName);
@@ -262,8 +370,11 @@ int MonitorCapture(const MonitorOptions& options, Printer& printer, CaptureSave&
         }
         const long long got = standardInput ? ReadInput(buffer.data(), kCaptureChunk, kPollMs)
                                             : file.Read(buffer.data(), kCaptureChunk, error);
-        if (got == kNothingYet)
+        if (got == kNothingYet) {
+            // The input pauses: the table still comes once a second.
+            printer.Tick(bus::BusSeconds(ended));
             continue;
+        }
         if (got < 0) {
             status = FailAbout(options.fromName, standardInput
                                                      ? QString::fromLocal8Bit(std::strerror(errno))
@@ -273,6 +384,7 @@ int MonitorCapture(const MonitorOptions& options, Printer& printer, CaptureSave&
         if (feed(buffer.data(), got, got == 0) || got == 0)
             break;
     }
+    printer.Finish(bus::BusSeconds(ended));
     const bool saved = save.Finish();
     return status == kOk && saved ? kOk : kFailed;
 }
@@ -308,6 +420,7 @@ int MonitorPort(const QString& portName, const MonitorOptions& options, Printer&
             gone = true;
         save.Write(raw.data(), raw.size());
         printer.Print(items);
+        printer.Tick(monitor.Seconds());
         if (gone)
             break;
         if (!hinted && monitor.QuietSeconds() >= kHintSeconds) {
@@ -318,6 +431,7 @@ int MonitorPort(const QString& portName, const MonitorOptions& options, Printer&
     std::vector<TimedItem> rest;
     monitor.Finish(rest);
     printer.Print(rest);
+    printer.Finish(monitor.Seconds());
     ClosePort(port);
     const bool saved = save.Finish();
     if (gone)
@@ -331,6 +445,8 @@ int MonitorPort(const QString& portName, const MonitorOptions& options, Printer&
 int CmdMonitor(Words args) {
     MonitorOptions options;
     options.json = args.Take("--json");
+    options.byMessage = args.Take("--by-message");
+    options.summary = args.Take("--summary");
     QList<QByteArray> counts, seconds, saves, froms, onlys, sends;
     args.TakeValues("--count", counts);
     args.TakeValues("--seconds", seconds);

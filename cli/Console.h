@@ -17,3 +17,8 @@ bool WriteOutput(std::FILE* stream, const QByteArray& bytes);
 // kNothingYet when none came, -1 on a failure with errno set.
 inline constexpr long long kNothingYet = -2;
 long long ReadInput(char* data, long long maxBytes, int waitMs);
+
+// Whether stream is a terminal that takes the control sequences of a screen
+// redrawn in place (bold, clearing), switching them on where the system needs
+// that; with rows, its height in lines (0 when it is not known).
+bool TerminalControls(std::FILE* stream, int* rows = nullptr);

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 bool WriteOutput(std::FILE* stream, const QByteArray& bytes) {
@@ -20,4 +21,15 @@ long long ReadInput(char* data, long long maxBytes, int waitMs) {
     if (n < 0 && (errno == EINTR || errno == EAGAIN))
         return kNothingYet;
     return n;
+}
+
+bool TerminalControls(std::FILE* stream, int* rows) {
+    const int fd = ::fileno(stream);
+    if (fd < 0 || !::isatty(fd))
+        return false;
+    if (rows) {
+        winsize size{};
+        *rows = ::ioctl(fd, TIOCGWINSZ, &size) == 0 ? size.ws_row : 0;
+    }
+    return true;
 }

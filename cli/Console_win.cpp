@@ -97,3 +97,23 @@ long long ReadInput(char* data, long long maxBytes, int) {
         _read(_fileno(stdin), data, unsigned(maxBytes < (1 << 20) ? maxBytes : (1 << 20)));
     return n;
 }
+
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
+
+bool TerminalControls(std::FILE* stream, int* rows) {
+    const HANDLE console = ConsoleOf(stream);
+    DWORD mode = 0;
+    // Consoles take control sequences once asked to (Windows 10 and later).
+    if (!console || !GetConsoleMode(console, &mode) ||
+        !SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING))
+        return false;
+    if (rows) {
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        *rows = GetConsoleScreenBufferInfo(console, &info)
+                    ? info.srWindow.Bottom - info.srWindow.Top + 1
+                    : 0;
+    }
+    return true;
+}

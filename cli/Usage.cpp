@@ -182,6 +182,7 @@ const char* const kImport = QT_TRANSLATE_NOOP(
 
 const char* const kMonitor = QT_TRANSLATE_NOOP(
     "Usage", "Использование: tavrel monitor PORT [--count N] [--seconds S] [--save FILE] [--json]\n"
+             "                           [--by-message | --summary]\n"
              "                           [--only MODULE]... [--send PACKET]...\n"
              "       tavrel monitor --from CAPTURE [те же параметры]\n"
              "\n"
@@ -191,9 +192,12 @@ const char* const kMonitor = QT_TRANSLATE_NOOP(
              "отправитель и получатель по кратким именам (или в hex), данные в hex и их\n"
              "значение, где оно известно:\n"
              "\n"
-             "  12.345  MFL -> RAD  32 11  громкость +\n"
+             "  12.345 +0.105 +1.002  MFL -> RAD  32 11  громкость +\n"
              "\n"
-             "Байты, не складывающиеся в пакет, показываются как `шум`. Устройство\n"
+             "После времени идут секунды с предыдущего пакета и с предыдущего такого же\n"
+             "сообщения (`new` для первого): сообщение — это отправитель, получатель и\n"
+             "первый байт данных, тип сообщения. Байты, не складывающиеся в пакет,\n"
+             "показываются как `шум`. Устройство\n"
              "передаёт шину только при включённом в его конфигурации переключателе\n"
              "ibus2cdc («Передавать данные шины IBUS в виртуальный последовательный\n"
              "порт»); после 3 секунд без единого байта монитор говорит об этом. Он\n"
@@ -212,9 +216,25 @@ const char* const kMonitor = QT_TRANSLATE_NOOP(
              "  --from CAPTURE  разобрать запись (файл или - для стандартного ввода) так\n"
              "                  быстро, как она читается, любого размера; время — время\n"
              "                  шины на 9600 бод\n"
+             "  --by-message    вместо строк — таблица по строке на сообщение: сколько\n"
+             "                  раз пришло, средний и последний интервал между двумя\n"
+             "                  (мс), когда было в последний раз (с) и последние данные,\n"
+             "                  изменившиеся с предыдущего байты выделены; шум — в своей\n"
+             "                  строке. На терминале перерисовывается на месте раз в\n"
+             "                  секунду, изменившиеся байты жирным; иначе простая таблица\n"
+             "                  раз в секунду, между таблицами пустая строка; последняя —\n"
+             "                  по окончании монитора\n"
+             "  --summary       та же таблица один раз, по окончании монитора (после\n"
+             "                  --count, --seconds, Ctrl+C или конца записи)\n"
              "  --json          по объекту JSON в строке: time, src, dst (числа), data\n"
-             "                  (hex), src_name, dst_name, meaning; шум как\n"
-             "                  {\"time\":..., \"noise\": \"hex\"}\n"
+             "                  (hex), src_name, dst_name, meaning, since_previous,\n"
+             "                  since_same (секунды, null — нет); шум как\n"
+             "                  {\"time\":..., \"noise\": \"hex\", ...}. С --by-message или\n"
+             "                  --summary — строка таблицы на объект: time, src, dst,\n"
+             "                  type, src_name, dst_name, meaning, count, mean_ms, last_ms,\n"
+             "                  last_seen, data, previous, changed (номера изменившихся\n"
+             "                  байтов данных); шум с \"noise\": true, count (его серии)\n"
+             "                  и bytes\n"
              "  --only MODULE   только пакеты от MODULE или к нему (краткое имя, например\n"
              "                  MFL или RAD, или один байт в hex); можно указать несколько раз\n"
              "  --send PACKET   когда монитор следит за шиной, отправить в неё PACKET одним\n"
@@ -266,7 +286,8 @@ const Command kCommands[] = {
     {"set", "FILE ROW VALUE...", "", kSet, CmdSet},
     {"diff", "A B", "", kDiff, CmdDiff},
     {"import", "JSON FILE", "", kImport, CmdImport},
-    {"monitor", "[PORT]", "--count= --seconds= --save= --from= --json --only= --send=", kMonitor,
+    {"monitor", "[PORT]",
+     "--count= --seconds= --save= --from= --json --by-message --summary --only= --send=", kMonitor,
      CmdMonitor},
     {"send", "PORT PACKET...", "--raw --repeat= --interval=", kSend, CmdSend},
     {"help", "[COMMAND]", "", kHelp, CmdHelp},

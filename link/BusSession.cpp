@@ -62,17 +62,29 @@ void BusMonitor::Feed(const std::vector<uint8_t>& bytes, std::vector<TimedItem>&
         raw->insert(raw->end(), bytes.begin(), bytes.end());
     std::vector<bus::BusItem> done;
     framer_.Feed(bytes.data(), bytes.size(), &done);
+    taken_ += static_cast<long long>(bytes.size());
+    // The device passes each byte as it comes off the bus, so the bytes of a
+    // batch came a byte's time apart, the last one just now: an item's time
+    // is that of its last byte, counted back from the end of the batch, and
+    // the items of one batch do not all share its time. Never before the
+    // item before it.
     const double now = Seconds();
-    for (bus::BusItem& item : done)
-        items.push_back(TimedItem{now, std::move(item)});
+    for (bus::BusItem& item : done) {
+        given_ += static_cast<long long>(item.bytes.size());
+        lastItem_ = std::max(lastItem_, now - bus::BusSeconds(taken_ - given_));
+        items.push_back(TimedItem{lastItem_, std::move(item)});
+    }
 }
 
 void BusMonitor::Finish(std::vector<TimedItem>& items) {
     std::vector<bus::BusItem> done;
     framer_.Finish(&done);
     const double now = Seconds();
-    for (bus::BusItem& item : done)
-        items.push_back(TimedItem{now, std::move(item)});
+    for (bus::BusItem& item : done) {
+        given_ += static_cast<long long>(item.bytes.size());
+        lastItem_ = std::max(lastItem_, now);
+        items.push_back(TimedItem{lastItem_, std::move(item)});
+    }
 }
 
 bool BusMonitor::Put(const std::vector<uint8_t>& packet) {

@@ -19,8 +19,8 @@
 // system's text) when it cannot be opened.
 bool OpenBusPort(const QString& portName, HANDLE& handle, QString& error);
 
-// A packet or a run of noise, and when its last byte was taken in (seconds
-// since the monitor started).
+// A packet or a run of noise, and when its last byte came (seconds since the
+// monitor started).
 struct TimedItem {
     double seconds = 0;
     bus::BusItem item;
@@ -64,6 +64,9 @@ class BusMonitor {
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point lastByte_;
     std::chrono::steady_clock::time_point lastBatch_; // when bytes were last taken
+    long long taken_ = 0;                             // bytes framed so far
+    long long given_ = 0;                             // bytes of the items given out so far
+    double lastItem_ = 0;                             // the time of the latest item
 };
 
 // Puts one packet on the bus: brings the line to rest (quiet, or between two

@@ -38,6 +38,63 @@ std::string ItemJsonText(double seconds, const bus::BusItem& item) {
     return bus::ItemJson(seconds, item, meaning);
 }
 
+namespace {
+
+// The meaning of a packet in English, for scripts.
+std::string EnglishMeaning(const std::vector<uint8_t>& packet) {
+    const std::string source = bus::PacketMeaning(packet);
+    return source.empty() ? std::string() : EnglishText("BusMeaning", source.c_str()).toStdString();
+}
+
+} // namespace
+
+std::string ItemLineText(double seconds, const bus::BusItem& item, const bus::Deltas& deltas) {
+    const bool packet = item.kind == bus::BusItem::Packet;
+    return bus::ItemLine(seconds, item,
+                         packet ? MeaningText(item.bytes).toStdString() : std::string(),
+                         NoiseText().toStdString(), deltas);
+}
+
+std::string ItemJsonText(double seconds, const bus::BusItem& item, const bus::Deltas& deltas) {
+    return bus::ItemJson(
+        seconds, item,
+        item.kind == bus::BusItem::Packet ? EnglishMeaning(item.bytes) : std::string(), deltas);
+}
+
+bus::MessageTableWords MessageTableShownWords() {
+    bus::MessageTableWords words;
+    for (const char* head :
+         {QT_TRANSLATE_NOOP("MessageTable", "ОТ"), QT_TRANSLATE_NOOP("MessageTable", "КОМУ"),
+          QT_TRANSLATE_NOOP("MessageTable", "ТИП"), QT_TRANSLATE_NOOP("MessageTable", "СКОЛЬКО"),
+          QT_TRANSLATE_NOOP("MessageTable", "СРЕДН. мс"),
+          QT_TRANSLATE_NOOP("MessageTable", "ПОСЛ. мс"),
+          QT_TRANSLATE_NOOP("MessageTable", "БЫЛО, с"), QT_TRANSLATE_NOOP("MessageTable", "ДАННЫЕ"),
+          QT_TRANSLATE_NOOP("MessageTable", "ЗНАЧЕНИЕ")})
+        words.heads.push_back(QCoreApplication::translate("MessageTable", head).toStdString());
+    words.noise = NoiseText().toStdString();
+    words.meaning = [](const bus::MessageRow& row) {
+        if (row.noise)
+            return QCoreApplication::translate("MessageTable", "%1 байт, серий: %2")
+                .arg(row.bytes)
+                .arg(row.count)
+                .toStdString();
+        return MeaningText(row.latest).toStdString();
+    };
+    words.unlisted = [](long long packets, size_t limit) {
+        return QCoreApplication::translate(
+                   "MessageTable",
+                   "ещё %1 пакетов сообщений сверх %2 посчитаны, но в таблицу не вошли")
+            .arg(packets)
+            .arg(qulonglong(limit))
+            .toStdString();
+    };
+    return words;
+}
+
+std::string MessageRowJsonText(double at, const bus::MessageRow& row) {
+    return bus::MessageRowJson(at, row, row.noise ? std::string() : EnglishMeaning(row.latest));
+}
+
 bus::ItemFilter ShownFilter(const QString& text) {
     return bus::ItemFilter(text.toStdString(), [](const std::vector<uint8_t>& packet) {
         return MeaningText(packet).toStdString();

@@ -7,6 +7,8 @@
 #include "BusFilter.h"
 #include "BusFramer.h"
 #include "BusInput.h"
+#include "BusText.h"
+#include "MessageTable.h"
 
 #include <QString>
 
@@ -27,3 +29,13 @@ std::string ItemJsonText(double seconds, const bus::BusItem& item);
 bus::ItemFilter ShownFilter(const QString& text);
 // Why words are no packet, as a sentence.
 QString InputFaultText(const bus::InputFault& fault);
+
+// The same with the deltas (bus::ItemLine, bus::ItemJson).
+std::string ItemLineText(double seconds, const bus::BusItem& item, const bus::Deltas& deltas);
+std::string ItemJsonText(double seconds, const bus::BusItem& item, const bus::Deltas& deltas);
+// The words of the per-message table in the program's language: its heads,
+// the meanings, the noise row and the unlisted packets.
+bus::MessageTableWords MessageTableShownWords();
+// A row of the per-message table as JSON, the meaning in English whatever
+// the program's language.
+std::string MessageRowJsonText(double at, const bus::MessageRow& row);

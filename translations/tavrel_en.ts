@@ -825,6 +825,65 @@
     </message>
 </context>
 <context>
+    <name>MessageTable</name>
+    <message>
+        <source>ОТ</source>
+        <translation>FROM</translation>
+    </message>
+    <message>
+        <source>КОМУ</source>
+        <translation>TO</translation>
+    </message>
+    <message>
+        <source>ТИП</source>
+        <translation>TYPE</translation>
+    </message>
+    <message>
+        <source>СКОЛЬКО</source>
+        <translation>COUNT</translation>
+    </message>
+    <message>
+        <source>СРЕДН. мс</source>
+        <translation>MEAN ms</translation>
+    </message>
+    <message>
+        <source>ПОСЛ. мс</source>
+        <translation>LAST ms</translation>
+    </message>
+    <message>
+        <source>БЫЛО, с</source>
+        <translation>SEEN s</translation>
+    </message>
+    <message>
+        <source>ДАННЫЕ</source>
+        <translation>DATA</translation>
+    </message>
+    <message>
+        <source>ЗНАЧЕНИЕ</source>
+        <translation>MEANING</translation>
+    </message>
+    <message>
+        <source>%1 байт, серий: %2</source>
+        <translation>%1 bytes, runs: %2</translation>
+    </message>
+    <message>
+        <source>ещё %1 пакетов сообщений сверх %2 посчитаны, но в таблицу не вошли</source>
+        <translation>%1 packets of further messages, past %2, are counted but not listed</translation>
+    </message>
+    <message>
+        <source>%1 с  пакетов: %2  сообщений: %3</source>
+        <translation>%1 s  %2 packets  %3 messages</translation>
+    </message>
+    <message>
+        <source>  (ещё %1 строк не поместились на экране)</source>
+        <translation>  (%1 more rows than the terminal shows)</translation>
+    </message>
+    <message>
+        <source>  Ctrl+C — конец</source>
+        <translation>  Ctrl+C ends</translation>
+    </message>
+</context>
+<context>
     <name>OutputFunctions</name>
     <message>
         <source>Всегда 0</source>
@@ -1590,95 +1649,6 @@ usage (page 2), and more than 1 MiB of JSON are reported with exit status
 </translation>
     </message>
     <message>
-        <source>Использование: tavrel monitor PORT [--count N] [--seconds S] [--save FILE] [--json]
-                           [--only MODULE]... [--send PACKET]...
-       tavrel monitor --from CAPTURE [те же параметры]
-
-Открывает PORT с постоянными настройками линии (устройство ни о чём не
-спрашивается, и его конфигурация не меняется) и печатает каждый пакет шины
-автомобиля, который передаёт устройство, по строке: секунды с начала,
-отправитель и получатель по кратким именам (или в hex), данные в hex и их
-значение, где оно известно:
-
-  12.345  MFL -&gt; RAD  32 11  громкость +
-
-Байты, не складывающиеся в пакет, показываются как `шум`. Устройство
-передаёт шину только при включённом в его конфигурации переключателе
-ibus2cdc («Передавать данные шины IBUS в виртуальный последовательный
-порт»); после 3 секунд без единого байта монитор говорит об этом. Он
-работает до Ctrl+C (код выхода 0) или до пропажи устройства (код выхода 1).
-
-  --count N       остановиться после N пакетов
-  --seconds S     остановиться через S секунд
-  --save FILE     ещё и хранить сырые байты, как они пришли (запись шины,
-                  какую проигрывает tavrel-devsim --bus-replay), по мере
-                  прихода во временный файл, который получает имя FILE по
-                  окончании монитора, также после Ctrl+C или пропажи
-                  устройства, по правилам файлов конфигурации; диск, который
-                  больше не принимает, останавливает монитор (код выхода 1),
-                  и записанное сохраняется; - пишет их в стандартный вывод,
-                  а строки — в стандартный поток ошибок
-  --from CAPTURE  разобрать запись (файл или - для стандартного ввода) так
-                  быстро, как она читается, любого размера; время — время
-                  шины на 9600 бод
-  --json          по объекту JSON в строке: time, src, dst (числа), data
-                  (hex), src_name, dst_name, meaning; шум как
-                  {&quot;time&quot;:..., &quot;noise&quot;: &quot;hex&quot;}
-  --only MODULE   только пакеты от MODULE или к нему (краткое имя, например
-                  MFL или RAD, или один байт в hex); можно указать несколько раз
-  --send PACKET   когда монитор следит за шиной, отправить в неё PACKET одним
-                  словом, как его принимает send (&quot;MFL RAD 32 11&quot;); можно
-                  указать несколько раз. При обоих включённых переключателях
-                  устройство передаёт его обратно, как его показывает шина,
-                  и он виден среди остальных. Порт принадлежит одной
-                  программе за раз: пока работает монитор, `tavrel send` до
-                  устройства не достанет
-</source>
-        <translation>Usage: tavrel monitor PORT [--count N] [--seconds S] [--save FILE] [--json]
-                           [--only MODULE]... [--send PACKET]...
-       tavrel monitor --from CAPTURE [same options]
-
-Opens PORT with the fixed line settings (the device is asked nothing and
-its configuration never changes) and prints every packet of the vehicle
-bus that the device passes on, a line each: the seconds since the start,
-the sender and the receiver by their short names (or in hex), the data in
-hex and its meaning where it is known:
-
-  12.345  MFL -&gt; RAD  32 11  volume +
-
-Bytes that frame as no packet are shown as `noise`. The device passes the
-bus only while the switch ibus2cdc is on in its configuration (&quot;Pass data
-from the IBUS to the virtual serial port&quot;); after 3 seconds
-without a byte the monitor says so. It runs until Ctrl+C (exit status 0),
-or until the device is gone (exit status 1).
-
-  --count N       stop after N packets
-  --seconds S     stop after S seconds
-  --save FILE     also keep the raw bytes as they came (a capture, as
-                  tavrel-devsim --bus-replay plays it), written as they
-                  come to a temporary file that takes the name FILE when
-                  the monitor ends, also after Ctrl+C or a vanished device,
-                  by the rules of configuration files; a disk that takes
-                  no more stops the monitor (exit status 1) and what was
-                  written is kept; - writes them to standard output, and
-                  the lines to standard error
-  --from CAPTURE  decode a capture (a file, or - for standard input) as
-                  fast as it reads, of any size; times are those of the bus
-                  at 9600 baud
-  --json          one JSON object a line: time, src, dst (numbers), data
-                  (hex), src_name, dst_name, meaning; noise as
-                  {&quot;time&quot;:..., &quot;noise&quot;: &quot;hex&quot;}
-  --only MODULE   only packets from or to MODULE (a short name such as MFL
-                  or RAD, or one hex byte); may be given more than once
-  --send PACKET   once the monitor watches the bus, put PACKET on it, in
-                  one word as send takes it (&quot;MFL RAD 32 11&quot;); may be
-                  given more than once. With both switches on, the device
-                  passes it back as the bus shows it, and it is seen among
-                  the rest. A port is one program&apos;s at a time: while the
-                  monitor runs, `tavrel send` cannot reach the device
-</translation>
-    </message>
-    <message>
         <source>Использование: tavrel help [COMMAND]
 
 Печатает справку программы или команды COMMAND.
@@ -1733,6 +1703,136 @@ program&apos;s at a time.
 
   tavrel send ttyACM0 MFL RAD 32 11          # volume + as the steering wheel
   tavrel send ttyACM0 --raw 50 04 68 32 11 1F
+</translation>
+    </message>
+    <message>
+        <source>Использование: tavrel monitor PORT [--count N] [--seconds S] [--save FILE] [--json]
+                           [--by-message | --summary]
+                           [--only MODULE]... [--send PACKET]...
+       tavrel monitor --from CAPTURE [те же параметры]
+
+Открывает PORT с постоянными настройками линии (устройство ни о чём не
+спрашивается, и его конфигурация не меняется) и печатает каждый пакет шины
+автомобиля, который передаёт устройство, по строке: секунды с начала,
+отправитель и получатель по кратким именам (или в hex), данные в hex и их
+значение, где оно известно:
+
+  12.345 +0.105 +1.002  MFL -&gt; RAD  32 11  громкость +
+
+После времени идут секунды с предыдущего пакета и с предыдущего такого же
+сообщения (`new` для первого): сообщение — это отправитель, получатель и
+первый байт данных, тип сообщения. Байты, не складывающиеся в пакет,
+показываются как `шум`. Устройство
+передаёт шину только при включённом в его конфигурации переключателе
+ibus2cdc («Передавать данные шины IBUS в виртуальный последовательный
+порт»); после 3 секунд без единого байта монитор говорит об этом. Он
+работает до Ctrl+C (код выхода 0) или до пропажи устройства (код выхода 1).
+
+  --count N       остановиться после N пакетов
+  --seconds S     остановиться через S секунд
+  --save FILE     ещё и хранить сырые байты, как они пришли (запись шины,
+                  какую проигрывает tavrel-devsim --bus-replay), по мере
+                  прихода во временный файл, который получает имя FILE по
+                  окончании монитора, также после Ctrl+C или пропажи
+                  устройства, по правилам файлов конфигурации; диск, который
+                  больше не принимает, останавливает монитор (код выхода 1),
+                  и записанное сохраняется; - пишет их в стандартный вывод,
+                  а строки — в стандартный поток ошибок
+  --from CAPTURE  разобрать запись (файл или - для стандартного ввода) так
+                  быстро, как она читается, любого размера; время — время
+                  шины на 9600 бод
+  --by-message    вместо строк — таблица по строке на сообщение: сколько
+                  раз пришло, средний и последний интервал между двумя
+                  (мс), когда было в последний раз (с) и последние данные,
+                  изменившиеся с предыдущего байты выделены; шум — в своей
+                  строке. На терминале перерисовывается на месте раз в
+                  секунду, изменившиеся байты жирным; иначе простая таблица
+                  раз в секунду, между таблицами пустая строка; последняя —
+                  по окончании монитора
+  --summary       та же таблица один раз, по окончании монитора (после
+                  --count, --seconds, Ctrl+C или конца записи)
+  --json          по объекту JSON в строке: time, src, dst (числа), data
+                  (hex), src_name, dst_name, meaning, since_previous,
+                  since_same (секунды, null — нет); шум как
+                  {&quot;time&quot;:..., &quot;noise&quot;: &quot;hex&quot;, ...}. С --by-message или
+                  --summary — строка таблицы на объект: time, src, dst,
+                  type, src_name, dst_name, meaning, count, mean_ms, last_ms,
+                  last_seen, data, previous, changed (номера изменившихся
+                  байтов данных); шум с &quot;noise&quot;: true, count (его серии)
+                  и bytes
+  --only MODULE   только пакеты от MODULE или к нему (краткое имя, например
+                  MFL или RAD, или один байт в hex); можно указать несколько раз
+  --send PACKET   когда монитор следит за шиной, отправить в неё PACKET одним
+                  словом, как его принимает send (&quot;MFL RAD 32 11&quot;); можно
+                  указать несколько раз. При обоих включённых переключателях
+                  устройство передаёт его обратно, как его показывает шина,
+                  и он виден среди остальных. Порт принадлежит одной
+                  программе за раз: пока работает монитор, `tavrel send` до
+                  устройства не достанет
+</source>
+        <translation>Usage: tavrel monitor PORT [--count N] [--seconds S] [--save FILE] [--json]
+                           [--by-message | --summary]
+                           [--only MODULE]... [--send PACKET]...
+       tavrel monitor --from CAPTURE [same options]
+
+Opens PORT with the fixed line settings (the device is asked nothing and
+its configuration never changes) and prints every packet of the vehicle
+bus that the device passes on, a line each: the seconds since the start,
+the sender and the receiver by their short names (or in hex), the data in
+hex and its meaning where it is known:
+
+  12.345 +0.105 +1.002  MFL -&gt; RAD  32 11  volume +
+
+After the time come the seconds since the packet before it and since the
+one before it of the same message (`new` for its first): a message is the
+sender, the receiver and the first data byte, the message type. Bytes
+that frame as no packet are shown as `noise`. The device passes the
+bus only while the switch ibus2cdc is on in its configuration (&quot;Pass data
+from the IBUS to the virtual serial port&quot;); after 3 seconds
+without a byte the monitor says so. It runs until Ctrl+C (exit status 0),
+or until the device is gone (exit status 1).
+
+  --count N       stop after N packets
+  --seconds S     stop after S seconds
+  --save FILE     also keep the raw bytes as they came (a capture, as
+                  tavrel-devsim --bus-replay plays it), written as they
+                  come to a temporary file that takes the name FILE when
+                  the monitor ends, also after Ctrl+C or a vanished device,
+                  by the rules of configuration files; a disk that takes
+                  no more stops the monitor (exit status 1) and what was
+                  written is kept; - writes them to standard output, and
+                  the lines to standard error
+  --from CAPTURE  decode a capture (a file, or - for standard input) as
+                  fast as it reads, of any size; times are those of the bus
+                  at 9600 baud
+  --by-message    in place of the lines, a table with a row for each
+                  message: its count, the mean and the last interval
+                  between two of them (ms), when it was last seen (s) and
+                  its latest data, the bytes that changed since the one
+                  before marked; noise runs in a row of their own. On a
+                  terminal it is drawn anew in place once a second, the
+                  changed bytes in bold; otherwise a plain table comes
+                  once a second, a blank line between them; the last one
+                  when the monitor ends
+  --summary       the same table once, when the monitor ends (after
+                  --count, --seconds, Ctrl+C or the end of the capture)
+  --json          one JSON object a line: time, src, dst (numbers), data
+                  (hex), src_name, dst_name, meaning, since_previous,
+                  since_same (seconds, null for none); noise as
+                  {&quot;time&quot;:..., &quot;noise&quot;: &quot;hex&quot;, ...}. With --by-message or
+                  --summary a row of the table an object: time, src, dst,
+                  type, src_name, dst_name, meaning, count, mean_ms,
+                  last_ms, last_seen, data, previous, changed (the indices
+                  of the data bytes that changed); noise with
+                  &quot;noise&quot;: true, count (its runs) and bytes
+  --only MODULE   only packets from or to MODULE (a short name such as MFL
+                  or RAD, or one hex byte); may be given more than once
+  --send PACKET   once the monitor watches the bus, put PACKET on it, in
+                  one word as send takes it (&quot;MFL RAD 32 11&quot;); may be
+                  given more than once. With both switches on, the device
+                  passes it back as the bus shows it, and it is seen among
+                  the rest. A port is one program&apos;s at a time: while the
+                  monitor runs, `tavrel send` cannot reach the device
 </translation>
     </message>
 </context>

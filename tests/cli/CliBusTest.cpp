@@ -8,6 +8,8 @@
 #include "BusTexts.h"
 #include "CliRun.h"
 #include "DeviceSim.h"
+#include "MessageTable.h"
+#include "RunningTool.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -56,74 +58,9 @@ QStringList Untimed(const QStringList& lines) {
     return out;
 }
 
-QStringList Lines(const QString& text) {
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 QString LineOf(const bus::BusItem& item) {
     return Untimed(QString::fromStdString(ItemLineText(0, item)));
 }
-
-// The tool running on its own while the test goes on: its lines are read as
-// they come, and it is ended as a user ends it.
-class RunningTool {
-  public:
-    explicit RunningTool(const QStringList& args) {
-        p_.setProgram(QStringLiteral(TAVREL_EXE));
-        p_.setArguments(args);
-        p_.start();
-    }
-    ~RunningTool() {
-        if (p_.state() != QProcess::NotRunning) {
-            p_.kill();
-            p_.waitForFinished();
-        }
-    }
-    QProcess& Process() { return p_; }
-
-    // Waits until standard output holds at least n lines, or the tool ends.
-    bool WaitForLines(int n) {
-        QDeadlineTimer deadline(20000);
-        for (;;) {
-            out_ += p_.readAllStandardOutput();
-            if (out_.count('\n') >= n)
-                return true;
-            if (deadline.hasExpired() || !p_.waitForReadyRead(int(deadline.remainingTime())))
-                return out_.count('\n') >= n;
-        }
-    }
-    // Waits until standard error holds text, or the tool ends.
-    bool WaitForError(const QString& text) {
-        QDeadlineTimer deadline(20000);
-        p_.setReadChannel(QProcess::StandardError);
-        for (;;) {
-            err_ += p_.readAllStandardError();
-            if (QString::fromUtf8(err_).contains(text))
-                return true;
-            if (deadline.hasExpired() || !p_.waitForReadyRead(int(deadline.remainingTime())))
-                return QString::fromUtf8(err_).contains(text);
-        }
-    }
-    // Ctrl+C.
-    void Interrupt() { ::kill(pid_t(p_.processId()), SIGINT); }
-    // Waits for the end; the exit status, -1 when the tool crashed or hung.
-    int Finish() {
-        if (!p_.waitForFinished(20000)) {
-            p_.kill();
-            p_.waitForFinished();
-        }
-        out_ += p_.readAllStandardOutput();
-        err_ += p_.readAllStandardError();
-        return p_.exitStatus() == QProcess::NormalExit ? p_.exitCode() : -1;
-    }
-    QStringList OutLines() const { return Lines(QString::fromUtf8(out_)); }
-    QString Out() const { return QString::fromUtf8(out_); }
-    QString Err() const { return QString::fromUtf8(err_); }
-
-  private:
-    QProcess p_;
-    QByteArray out_, err_;
-};
 
 class CliBus : public ::testing::Test {
   protected:
@@ -368,11 +305,14 @@ TEST(CliBusFrom, DecodesACaptureWithTheBussTimes) {
     ASSERT_EQ(lines.size(), qsizetype(items.size()));
     size_t end = 0;
     int withinOneSecond = 0;
+    bus::MessageTable messages;
     for (size_t i = 0; i < items.size(); ++i) {
         end += items[i].bytes.size();
         const double seconds = bus::BusSeconds(static_cast<long long>(end));
         withinOneSecond += seconds <= 1.0;
-        ASSERT_EQ(lines[qsizetype(i)].toStdString(), ItemLineText(seconds, items[i])) << i;
+        ASSERT_EQ(lines[qsizetype(i)].toStdString(),
+                  ItemLineText(seconds, items[i], messages.Add(seconds, items[i])))
+            << i;
     }
 
     const CliResult second = RunCli({"monitor", "--from", file, "--seconds", "1"});

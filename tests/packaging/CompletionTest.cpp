@@ -247,8 +247,8 @@ TEST_F(Completion, EveryOptionOfTheBusCommands) {
             continue;
         SCOPED_TRACE(ShellName(shell));
         const QStringList monitor = Complete(shell, {"tavrel", "monitor", "p", "--"});
-        for (const char* option : {"--count", "--from", "--help", "--json", "--lang", "--only",
-                                   "--save", "--seconds", "--send"})
+        for (const char* option : {"--by-message", "--count", "--from", "--help", "--json",
+                                   "--lang", "--only", "--save", "--seconds", "--send", "--summary"})
             EXPECT_TRUE(monitor.contains(QLatin1String(option))) << option;
         EXPECT_EQ(Complete(shell, {"tavrel", "send", "p", "--"}),
                   Sorted({"--help", "--interval", "--lang", "--raw", "--repeat"}));
