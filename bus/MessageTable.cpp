@@ -90,7 +90,8 @@ std::vector<uint8_t> MessageRow::DataOf(const std::vector<uint8_t>& bytes) const
 }
 
 bool MessageRow::Changed(size_t i) const {
-    if (previous.empty())
+    // Runs of noise are not one message: their bytes are not compared.
+    if (noise || previous.empty())
         return false;
     const std::vector<uint8_t> now = Data(), before = Before();
     return i < now.size() && (i >= before.size() || now[i] != before[i]);

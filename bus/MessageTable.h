@@ -40,7 +40,8 @@ struct MessageRow {
     std::vector<uint8_t> Data() const { return DataOf(latest); }
     std::vector<uint8_t> Before() const { return DataOf(previous); }
     // Whether data byte i differs from the same byte of the previous one,
-    // or the previous one had no such byte. Never before the second.
+    // or the previous one had no such byte. Never before the second, and
+    // never for noise.
     bool Changed(size_t i) const;
     // The latest as an item, for the filter.
     BusItem Item() const { return BusItem{noise ? BusItem::Noise : BusItem::Packet, latest}; }

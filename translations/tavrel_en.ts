@@ -225,6 +225,26 @@
         <source>Значение</source>
         <translation>Meaning</translation>
     </message>
+    <message>
+        <source>новое</source>
+        <translation>new</translation>
+    </message>
+    <message>
+        <source>Секунд с предыдущего пакета</source>
+        <translation>Seconds since the packet before</translation>
+    </message>
+    <message>
+        <source>Δ, с</source>
+        <translation>Δ, s</translation>
+    </message>
+    <message>
+        <source>Секунд с предыдущего такого же сообщения (отправитель, получатель, тип); «новое» — первое такое</source>
+        <translation>Seconds since the one before of the same message (sender, receiver, type); &quot;new&quot; for its first</translation>
+    </message>
+    <message>
+        <source>Δ сообщения, с</source>
+        <translation>Δ message, s</translation>
+    </message>
 </context>
 <context>
     <name>ButtonTestTable</name>
@@ -825,6 +845,85 @@
     </message>
 </context>
 <context>
+    <name>MessageModel</name>
+    <message>
+        <source>Шум: байты, из которых не сложился пакет</source>
+        <translation>Noise: bytes that made no packet</translation>
+    </message>
+    <message>
+        <source>Сообщение пришло один раз</source>
+        <translation>The message came once</translation>
+    </message>
+    <message>
+        <source>Предыдущие данные: %1</source>
+        <translation>Previous data: %1</translation>
+    </message>
+    <message>
+        <source>%1 байт</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>От</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>Кому</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Тип сообщения: первый байт данных</source>
+        <translation>Message type: the first data byte</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Meaning</translation>
+    </message>
+    <message>
+        <source>Сколько раз пришло сообщение</source>
+        <translation>How many times the message came</translation>
+    </message>
+    <message>
+        <source>Количество</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>Средний интервал между двумя такими сообщениями, мс</source>
+        <translation>Mean interval between two of these messages, ms</translation>
+    </message>
+    <message>
+        <source>Ср. интервал, мс</source>
+        <translation>Mean interval, ms</translation>
+    </message>
+    <message>
+        <source>Интервал между двумя последними такими сообщениями, мс</source>
+        <translation>Interval between the latest two of these messages, ms</translation>
+    </message>
+    <message>
+        <source>Посл. интервал, мс</source>
+        <translation>Last interval, ms</translation>
+    </message>
+    <message>
+        <source>Когда сообщение пришло в последний раз, с</source>
+        <translation>When the message last came, s</translation>
+    </message>
+    <message>
+        <source>Последнее, с</source>
+        <translation>Last seen, s</translation>
+    </message>
+    <message>
+        <source>Данные последнего сообщения; изменившиеся с предыдущего байты выделены</source>
+        <translation>The data of the latest message; the bytes changed since the one before are marked</translation>
+    </message>
+    <message>
+        <source>Данные</source>
+        <translation>Data</translation>
+    </message>
+</context>
+<context>
     <name>MessageTable</name>
     <message>
         <source>ОТ</source>
@@ -1079,6 +1178,30 @@
     <message>
         <source>Запись шины сохранена: %1</source>
         <translation>Bus capture saved: %1</translation>
+    </message>
+    <message>
+        <source>Пакеты</source>
+        <translation>Packets</translation>
+    </message>
+    <message>
+        <source>По сообщениям</source>
+        <translation>By message</translation>
+    </message>
+    <message>
+        <source>Таблица сообщений|*.txt|Все файлы|*.*</source>
+        <translation>Message table|*.txt|All files|*.*</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу сообщений</source>
+        <translation>Save Message Table</translation>
+    </message>
+    <message>
+        <source>Ошибка при сохранении таблицы сообщений</source>
+        <translation>Error saving the message table</translation>
+    </message>
+    <message>
+        <source>Таблица сообщений сохранена: %1</source>
+        <translation>Message table saved: %1</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -34,6 +35,7 @@ constexpr int kTickMs = 1000;
 
 const char* const kSettingsSize = "BusMonitor/size";
 const char* const kSettingsColumns = "BusMonitor/columns";
+const char* const kSettingsMessageColumns = "BusMonitor/messageColumns";
 
 } // namespace
 
@@ -43,6 +45,8 @@ TBusMonitorForm::TBusMonitorForm(QWidget* owner) : QWidget(owner, Qt::Window) {
     setFont(FormFont());
     table_ = new BusTable(this);
     filter_ = new BusTableFilter(table_, this);
+    messages_ = new MessageModel(&messageTable_, this);
+    messagesShown_ = new MessageFilter(messages_, this);
 
     btPause = new QPushButton(tr("Пауза"), this);
     btPause->setObjectName(QStringLiteral("btPause"));
@@ -76,9 +80,35 @@ TBusMonitorForm::TBusMonitorForm(QWidget* owner) : QWidget(owner, Qt::Window) {
     tvPackets->setWordWrap(false);
     tvPackets->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     ScrollByTouch(tvPackets);
-    const int defaultWidths[BusTable::ColumnCount - 1] = {70, 60, 60, 220};
+    const int defaultWidths[BusTable::ColumnCount - 1] = {70, 60, 90, 60, 60, 220};
     for (int c = 0; c < BusTable::ColumnCount - 1; ++c)
         tvPackets->setColumnWidth(c, defaultWidths[c]);
+
+    tvMessages = new QTableView(this);
+    tvMessages->setObjectName(QStringLiteral("tvMessages"));
+    tvMessages->setModel(messagesShown_);
+    tvMessages->verticalHeader()->hide();
+    tvMessages->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tvMessages->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    tvMessages->horizontalHeader()->setStretchLastSection(true);
+    tvMessages->horizontalHeader()->setHighlightSections(false);
+    tvMessages->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tvMessages->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvMessages->setShowGrid(false);
+    tvMessages->setWordWrap(false);
+    tvMessages->setSortingEnabled(true);
+    ScrollByTouch(tvMessages);
+    tvMessages->sortByColumn(MessageModel::From, Qt::AscendingOrder);
+    tvMessages->setItemDelegateForColumn(MessageModel::Data, new ChangedBytesDelegate(tvMessages));
+    const int messageWidths[MessageModel::ColumnCount - 1] = {55, 55, 45, 170, 80, 105, 110, 90};
+    for (int c = 0; c < MessageModel::ColumnCount - 1; ++c)
+        tvMessages->setColumnWidth(c, messageWidths[c]);
+
+    tabViews = new QTabWidget(this);
+    tabViews->setObjectName(QStringLiteral("tabViews"));
+    tabViews->addTab(tvPackets, tr("Пакеты"));
+    tabViews->addTab(tvMessages, tr("По сообщениям"));
+    tabViews->setDocumentMode(true);
 
     auto* sendLabel = new QLabel(tr("Пакет:"), this);
     edSend = new QLineEdit(this);
@@ -116,7 +146,7 @@ TBusMonitorForm::TBusMonitorForm(QWidget* owner) : QWidget(owner, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(lbNote);
-    layout->addWidget(tvPackets, 1);
+    layout->addWidget(tabViews, 1);
     layout->addLayout(send);
     layout->addWidget(lbSend);
     layout->addWidget(lbState);
@@ -136,6 +166,7 @@ TBusMonitorForm::TBusMonitorForm(QWidget* owner) : QWidget(owner, Qt::Window) {
     connect(btClear, &QPushButton::clicked, this, [this] { ClearClick(); });
     connect(edFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
         filter_->SetFilter(text);
+        messagesShown_->SetFilter(text);
         tvPackets->scrollToBottom();
     });
     connect(btSend, &QPushButton::clicked, this, [this] { SendTyped(); });
@@ -151,6 +182,7 @@ TBusMonitorForm::TBusMonitorForm(QWidget* owner) : QWidget(owner, Qt::Window) {
         rate_ = seconds > 0 ? double(bytes_ - bytesAtTick_) / seconds : 0;
         bytesAtTick_ = bytes_;
         Pull();
+        messages_->SetNow(Now());
         ShowStatus();
     });
     epoch_.start();
@@ -258,6 +290,8 @@ void TBusMonitorForm::Pull() {
 void TBusMonitorForm::Add(std::vector<TimedItem>& items) {
     if (items.empty())
         return;
+    std::vector<bus::Deltas> deltas;
+    deltas.reserve(items.size());
     for (TimedItem& t : items) {
         t.seconds += monitorStart_;
         const bool packet = t.item.kind == bus::BusItem::Packet;
@@ -265,7 +299,10 @@ void TBusMonitorForm::Add(std::vector<TimedItem>& items) {
         if (!packet)
             noiseBytes_ += qsizetype(t.item.bytes.size());
         bytes_ += qsizetype(t.item.bytes.size());
+        // Counted while paused too: the message view shows them on resuming.
+        deltas.push_back(messageTable_.Add(t.seconds, t.item));
     }
+    messages_->Update();
     Q_EMIT Arrived(items);
     if (!paused_) {
         // The view follows new rows while it shows the last one; scrolled
@@ -274,7 +311,7 @@ void TBusMonitorForm::Add(std::vector<TimedItem>& items) {
         const bool follow = followBottom_;
         const int firstShown = bar->value();
         removedShown_ = 0;
-        dropped_ += table_->Append(std::move(items));
+        dropped_ += table_->Append(std::move(items), std::move(deltas));
         if (follow)
             tvPackets->scrollToBottom();
         else if (removedShown_ > 0)
@@ -311,14 +348,21 @@ void TBusMonitorForm::ShowStatus() {
     lbStatus->setText(text);
 }
 
+double TBusMonitorForm::Now() const {
+    return double(epoch_.nsecsElapsed()) / 1e9;
+}
+
 void TBusMonitorForm::PauseClick() {
     paused_ = !paused_;
+    messages_->Freeze(paused_);
     btPause->setText(paused_ ? tr("Продолжить") : tr("Пауза"));
     ShowStatus();
 }
 
 void TBusMonitorForm::ClearClick() {
     table_->Clear();
+    messageTable_.Clear();
+    messages_->Reset();
     packets_ = noiseBytes_ = bytes_ = dropped_ = bytesAtTick_ = 0;
     rate_ = 0;
     ShowStatus();
@@ -371,7 +415,8 @@ bool TBusMonitorForm::SaveTo(const QString& name, bool text, QString& error) con
         for (int r = 0; r < filter_->rowCount(); ++r) {
             const int row = filter_->mapToSource(filter_->index(r, 0)).row();
             const TimedItem& t = table_->Item(row);
-            content += QByteArray::fromStdString(ItemLineText(t.seconds, t.item));
+            content +=
+                QByteArray::fromStdString(ItemLineText(t.seconds, t.item, table_->DeltasOf(row)));
             content += '\n';
         }
     } else {
@@ -380,7 +425,46 @@ bool TBusMonitorForm::SaveTo(const QString& name, bool text, QString& error) con
     return SaveFileContent(name, content, error);
 }
 
+bool TBusMonitorForm::MessagesShownNow() const {
+    return tabViews->currentWidget() == tvMessages;
+}
+
+bool TBusMonitorForm::SaveMessagesTo(const QString& name, QString& error) const {
+    std::vector<size_t> rows;
+    for (int r = 0; r < messagesShown_->rowCount(); ++r)
+        rows.push_back(size_t(messagesShown_->mapToSource(messagesShown_->index(r, 0)).row()));
+    return SaveFileContent(name,
+                           QByteArray::fromStdString(bus::MessageTableText(
+                               messages_->Shown(), rows, MessageTableShownWords())),
+                           error);
+}
+
+void TBusMonitorForm::SaveMessagesClick() {
+    TSaveDialog dialog(this);
+    dialog.Filter = tr("Таблица сообщений|*.txt|Все файлы|*.*");
+    dialog.Title = tr("Сохранить таблицу сообщений");
+    if (!dialog.Execute())
+        return;
+    QString name = dialog.FileName;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".txt");
+    const QString caption = tr("Ошибка при сохранении таблицы сообщений");
+    if (!MaySaveTo(this, name, caption))
+        return;
+    QString error;
+    if (SaveMessagesTo(name, error))
+        MessageBoxW(this, tr("Таблица сообщений сохранена: %1").arg(name), tr("Монитор шины IBUS"),
+                    MB_ICONINFORMATION);
+    else
+        MessageBoxW(this, error, caption, MB_ICONERROR);
+}
+
 void TBusMonitorForm::SaveClick() {
+    // In the message view, "Сохранить" saves its table.
+    if (MessagesShownNow()) {
+        SaveMessagesClick();
+        return;
+    }
     TSaveDialog dialog(this);
     dialog.Filter = tr("Запись шины|*.cap;*.bin|Текст таблицы|*.txt|Все файлы|*.*");
     dialog.Title = tr("Сохранить запись шины");
@@ -421,6 +505,10 @@ void TBusMonitorForm::KeepSettings() const {
     for (int c = 0; c < BusTable::ColumnCount; ++c)
         widths << tvPackets->columnWidth(c);
     settings.setValue(QLatin1String(kSettingsColumns), widths);
+    QVariantList messageWidths;
+    for (int c = 0; c < MessageModel::ColumnCount; ++c)
+        messageWidths << tvMessages->columnWidth(c);
+    settings.setValue(QLatin1String(kSettingsMessageColumns), messageWidths);
 }
 
 void TBusMonitorForm::RestoreSettings() {
@@ -434,4 +522,10 @@ void TBusMonitorForm::RestoreSettings() {
         for (int c = 0; c < BusTable::ColumnCount - 1; ++c)
             if (const int w = widths[c].toInt(); w > 0)
                 tvPackets->setColumnWidth(c, w);
+    const QVariantList messageWidths =
+        settings.value(QLatin1String(kSettingsMessageColumns)).toList();
+    if (messageWidths.size() == MessageModel::ColumnCount)
+        for (int c = 0; c < MessageModel::ColumnCount - 1; ++c)
+            if (const int w = messageWidths[c].toInt(); w > 0)
+                tvMessages->setColumnWidth(c, w);
 }

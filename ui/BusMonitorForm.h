@@ -8,6 +8,8 @@
 
 #include "BusSession.h"
 #include "BusTable.h"
+#include "MessageTable.h"
+#include "MessageView.h"
 #include "UComPort.h"
 
 #include <QElapsedTimer>
@@ -19,6 +21,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QTableView;
 
 class TBusMonitorForm : public QWidget {
@@ -52,7 +55,11 @@ class TBusMonitorForm : public QWidget {
     QPushButton* btClear;
     QLineEdit* edFilter;
     QLabel* lbNote;
+    // The two views: the packets as they came ("Пакеты") and a row for each
+    // message ("По сообщениям"); the filter, Pause and "Очистить" act on both.
+    QTabWidget* tabViews;
     QTableView* tvPackets;
+    QTableView* tvMessages;
     QLineEdit* edSend;
     QPushButton* btSend;
     QPushButton* btSaveCapture;
@@ -62,12 +69,20 @@ class TBusMonitorForm : public QWidget {
 
     BusTable* Table() const { return table_; }
     BusTableFilter* Filter() const { return filter_; }
+    MessageModel* Messages() const { return messages_; }
+    MessageFilter* MessagesShown() const { return messagesShown_; }
+    // The seconds the rows' times count from the window's start with.
+    double Now() const;
 
     // Sends the packet typed in the send line, as "Отправить" does.
     void SendTyped();
     // Saves as "Сохранить" does once a file has been chosen: the capture
     // or, when text is set, the rows the table shows as lines.
     bool SaveTo(const QString& name, bool text, QString& error) const;
+    // Saves the message view's table as text, its rows as the view shows
+    // them (filtered and sorted), as "Сохранить" does in that view.
+    bool SaveMessagesTo(const QString& name, QString& error) const;
+    bool MessagesShownNow() const;
 
   Q_SIGNALS:
     // Every packet and run of noise taken, paused or not, as it is taken:
@@ -86,6 +101,7 @@ class TBusMonitorForm : public QWidget {
     // What became of the last packet sent, under the send line.
     void ShowSent(const QString& text);
     void SaveClick();
+    void SaveMessagesClick();
     void PauseClick();
     void ClearClick();
     // The window's size and column widths, in the user's settings of the
@@ -95,6 +111,9 @@ class TBusMonitorForm : public QWidget {
 
     BusTable* table_;
     BusTableFilter* filter_;
+    bus::MessageTable messageTable_; // counts on while paused
+    MessageModel* messages_;
+    MessageFilter* messagesShown_;
     HANDLE port_ = INVALID_HANDLE_VALUE;
     std::unique_ptr<BusMonitor> monitor_;
     double monitorStart_ = 0;  // seconds since epoch_ when monitor_ began

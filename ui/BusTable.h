@@ -1,10 +1,12 @@
 #pragma once
 // The bus monitor's table: every packet and run of noise as it came, a row
-// each, with the columns time, from, to, data and meaning. At most kMaxRows
-// are kept; the oldest go first.
+// each, with the columns time, the time since the item before and since the
+// one before of the same message, from, to, data and meaning. At most
+// kMaxRows are kept; the oldest go first.
 
 #include "BusFilter.h"
 #include "BusSession.h"
+#include "BusText.h"
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
@@ -15,7 +17,7 @@
 class BusTable : public QAbstractTableModel {
     Q_OBJECT
   public:
-    enum Column { Time, From, To, Data, Meaning, ColumnCount };
+    enum Column { Time, SincePrevious, SinceSame, From, To, Data, Meaning, ColumnCount };
     static constexpr int kMaxRows = 100000;
 
     explicit BusTable(QObject* parent = nullptr);
@@ -26,17 +28,20 @@ class BusTable : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    // Adds items at the bottom, dropping the oldest rows beyond kMaxRows
-    // first; returns how many were dropped.
-    int Append(std::vector<TimedItem>&& items);
+    // Adds items at the bottom, with their deltas where given (one for each
+    // item), dropping the oldest rows beyond kMaxRows first; returns how many
+    // were dropped.
+    int Append(std::vector<TimedItem>&& items, std::vector<bus::Deltas>&& deltas = {});
     void Clear();
     const TimedItem& Item(int row) const { return rows_[size_t(row)]; }
+    const bus::Deltas& DeltasOf(int row) const { return deltas_[size_t(row)]; }
     // The bytes of every row one after another: the bus as it came (a
     // capture, as `tavrel monitor --save` writes it).
     QByteArray Capture() const;
 
   private:
     std::deque<TimedItem> rows_;
+    std::deque<bus::Deltas> deltas_;
 };
 
 // The rows that the monitor's filter lets through (bus::ItemMatches).

@@ -8,6 +8,8 @@
 #include "BusText.h"
 #include "BusTexts.h"
 #include "DeviceSim.h"
+#include "HexText.h"
+#include "MessageTable.h"
 #include "WindowFixture.h"
 
 #include <QHeaderView>
@@ -17,6 +19,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -199,8 +203,8 @@ TEST_F(MonitorWindow, NamedPacketsAndNoiseThenSavedBothWays) {
     EXPECT_TRUE(PartOfTheReplay(raw)) << "the bus as it came, nothing lost or added";
     QByteArray lines;
     for (int r = 0; r < Table()->rowCount(); ++r)
-        lines += QByteArray::fromStdString(
-                     ItemLineText(Table()->Item(r).seconds, Table()->Item(r).item)) +
+        lines += QByteArray::fromStdString(ItemLineText(
+                     Table()->Item(r).seconds, Table()->Item(r).item, Table()->DeltasOf(r))) +
                  '\n';
     EXPECT_EQ(ReadFile(text), lines);
     EXPECT_TRUE(lines.contains(QStringLiteral("MFL -> RAD  32 11  громкость +").toUtf8()));
@@ -438,6 +442,95 @@ TEST_F(MonitorWindow, DisconnectAndAVanishedDeviceStopItWithALine) {
     EXPECT_EQ(ConnectionEnables(), DisconnectedEnables());
 }
 
+// The second view: the same bus a message at a time. Its rows, counts and
+// latest data are those of the packets the first one holds (both held still
+// by Pause); the changed bytes are marked, the previous data in the tool tip;
+// the filter, "Очистить" and "Сохранить" act on it; the packets give their
+// deltas.
+TEST_F(MonitorWindow, MessageViewShowsTheBusAMessageAtATime) {
+    Connect();
+    TBusMonitorForm* monitor = Open();
+    ASSERT_TRUE(Rows(40));
+    QTabBar* tabs = monitor->tabViews->tabBar();
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("По сообщениям"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ASSERT_TRUE(monitor->tvMessages->isVisible());
+    monitor->btPause->click();
+    long long packetsAtPause = 0;
+    bus::MessageTable expected;
+    for (int r = 0; r < Table()->rowCount(); ++r) {
+        packetsAtPause += Table()->Item(r).item.kind == bus::BusItem::Packet;
+        const bus::Deltas d = expected.Add(Table()->Item(r).seconds, Table()->Item(r).item);
+        EXPECT_EQ(Cell(r, BusTable::SinceSame),
+                  d.sinceSame < 0 ? QStringLiteral("новое") : QString::number(d.sinceSame, 'f', 3));
+    }
+    // Packets go on coming while paused; the view holds still.
+    const QString status = monitor->lbStatus->text();
+    ASSERT_TRUE(RunLoopUntil([&] { return monitor->lbStatus->text() != status; }));
+    EXPECT_FALSE(
+        monitor->lbStatus->text().startsWith(QStringLiteral("Пакетов: %1 ").arg(packetsAtPause)));
+    QAbstractItemModel* shown = monitor->tvMessages->model();
+    ASSERT_EQ(shown->rowCount(), 6) << "five messages and the noise";
+    for (int r = 0; r < shown->rowCount(); ++r) {
+        const QString data = shown->index(r, MessageModel::Data).data().toString();
+        bool found = false;
+        for (size_t i = 0; i < expected.Size(); ++i) {
+            const bus::MessageRow& row = expected.Row(i);
+            const std::vector<uint8_t> bytes = row.Data();
+            if (QString::fromStdString(bus::Hex(bytes.data(), bytes.size())) != data)
+                continue;
+            found = true;
+            EXPECT_EQ(shown->index(r, MessageModel::Count).data().toString(),
+                      QString::number(row.count))
+                << data.toStdString();
+        }
+        EXPECT_TRUE(found) << data.toStdString();
+    }
+    // The forward button's packets: the same message, its second byte changed.
+    QStringList messages;
+    for (int r = 0; r < shown->rowCount(); ++r)
+        messages << shown->index(r, MessageModel::Type).data().toString() + " " +
+                        shown->index(r, MessageModel::To).data().toString();
+    const int forward = int(messages.indexOf("3B RAD"));
+    ASSERT_GE(forward, 0) << messages.join(',').toStdString();
+    const QModelIndex data = shown->index(forward, MessageModel::Data);
+    EXPECT_EQ(data.data(MessageModel::ChangedRole).toByteArray(), QByteArray("\0\1", 2));
+    EXPECT_TRUE(
+        data.data(Qt::ToolTipRole).toString().startsWith(QStringLiteral("Предыдущие данные: 3B ")));
+
+    // The filter acts on both views.
+    QTest::keyClicks(monitor->edFilter, "IKE");
+    EXPECT_EQ(shown->rowCount(), 2);
+    for (int r = 0; r < shown->rowCount(); ++r)
+        EXPECT_EQ(shown->index(r, MessageModel::From).data().toString(), "IKE");
+    const QStringList senders = ShownColumn(BusTable::From);
+    EXPECT_EQ(senders.filter("IKE").size(), senders.size());
+
+    // "Сохранить" in this view saves its table, the rows it shows.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.filePath("messages");
+    ModalScript script;
+    SeenBox done;
+    script.Then(ChooseFile(name)).Then(AnswerBox(QMessageBox::Ok, &done));
+    monitor->btSaveCapture->click();
+    EXPECT_TRUE(script.Finished());
+    const QByteArray saved = ReadFile(name + ".txt");
+    EXPECT_TRUE(saved.startsWith(QStringLiteral("ОТ    КОМУ  ТИП   СКОЛЬКО").toUtf8()))
+        << saved.toStdString();
+    EXPECT_EQ(saved.count('\n'), 3) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("IKE   GLO   11 ")) << saved.toStdString();
+    monitor->edFilter->clear();
+
+    // "Очистить" empties both; after resuming both fill again.
+    monitor->btClear->click();
+    EXPECT_EQ(Table()->rowCount(), 0);
+    EXPECT_EQ(shown->rowCount(), 0);
+    monitor->btPause->click();
+    EXPECT_TRUE(Rows(10));
+    EXPECT_TRUE(RunLoopUntil([&] { return shown->rowCount() >= 3; }));
+}
+
 TEST_F(MonitorWindow, RemembersItsSizeAndColumnWidths) {
     Connect();
     TBusMonitorForm* monitor = Open();
@@ -458,6 +551,7 @@ TEST(BusTableRows, KeepsTheNewestHundredThousand) {
         return v;
     };
     EXPECT_EQ(table.Append(items(0, BusTable::kMaxRows - 5)), 0);
+    EXPECT_LT(table.DeltasOf(0).sinceSame, 0) << "none given";
     EXPECT_EQ(table.Append(items(BusTable::kMaxRows - 5, 15)), 10);
     EXPECT_EQ(table.rowCount(), BusTable::kMaxRows);
     EXPECT_EQ(table.Item(0).seconds, 10.0);
