@@ -100,7 +100,7 @@ TBusMonitorForm::TBusMonitorForm(QWidget* owner) : QWidget(owner, Qt::Window) {
     ScrollByTouch(tvMessages);
     tvMessages->sortByColumn(MessageModel::From, Qt::AscendingOrder);
     tvMessages->setItemDelegateForColumn(MessageModel::Data, new ChangedBytesDelegate(tvMessages));
-    const int messageWidths[MessageModel::ColumnCount - 1] = {55, 55, 45, 170, 80, 105, 110, 90};
+    const int messageWidths[MessageModel::ColumnCount - 1] = {55, 55, 45, 200, 80, 105, 110, 90};
     for (int c = 0; c < MessageModel::ColumnCount - 1; ++c)
         tvMessages->setColumnWidth(c, messageWidths[c]);
 

@@ -236,6 +236,10 @@ QColor ChangedBytesDelegate::ChangedColor() {
     return QColor(0xC0, 0x30, 0x00);
 }
 
+QColor ChangedBytesDelegate::ChangedGround() {
+    return QColor(0xFF, 0xE4, 0xC8);
+}
+
 void ChangedBytesDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
@@ -253,7 +257,7 @@ void ChangedBytesDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         selected ? opt.palette.color(QPalette::HighlightedText) : opt.palette.color(QPalette::Text);
     const QVariant foreground = index.data(Qt::ForegroundRole);
     QFont bold = opt.font;
-    bold.setBold(true);
+    bold.setWeight(QFont::Black);
     painter->save();
     painter->setClipRect(area);
     int x = area.left();
@@ -267,8 +271,12 @@ void ChangedBytesDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
             marked ? (selected ? normal : ChangedColor())
                    : (foreground.isValid() && !selected ? foreground.value<QColor>() : normal));
         const int width = QFontMetrics(painter->font()).horizontalAdvance(hex);
-        painter->drawText(QRect(x, area.top(), width, area.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter, hex);
+        const QRect place(x, area.top(), width, area.height());
+        // A pale ground under a changed byte, so that it shows in any font
+        // (some have no bold of their own at a small size).
+        if (marked && !selected)
+            painter->fillRect(place.adjusted(-1, 1, 1, -1), ChangedGround());
+        painter->drawText(place, Qt::AlignLeft | Qt::AlignVCenter, hex);
         x += width + blank;
     }
     painter->restore();

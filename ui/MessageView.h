@@ -84,6 +84,7 @@ class ChangedBytesDelegate : public QStyledItemDelegate {
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    // The colour of a changed byte.
+    // The colour of a changed byte, and of the ground under it.
     static QColor ChangedColor();
+    static QColor ChangedGround();
 };
