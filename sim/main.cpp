@@ -332,15 +332,21 @@ int ReadCommandLine(const QStringList& words, Settings& settings) {
     }
     if (!parser.positionalArguments().isEmpty())
         return Usage("unknown option " + bytes(parser.positionalArguments().first()));
-    for (const SimOption& o : options) {
-        if (!parser.isSet(o.option))
-            continue;
-        const QStringList values =
-            o.option.valueName().isEmpty() ? QStringList{QString()} : parser.values(o.option);
-        for (const QString& value : values) {
-            settings.problem.clear();
-            if (!o.take(bytes(value), settings))
-                return Usage(settings.problem.empty() ? o.needs : settings.problem);
+    // The language first, so that what the files' checks tell speaks it.
+    const auto isLanguage = [](const SimOption& o) {
+        return o.option.names().contains(QStringLiteral("lang"));
+    };
+    for (const bool language : {true, false}) {
+        for (const SimOption& o : options) {
+            if (isLanguage(o) != language || !parser.isSet(o.option))
+                continue;
+            const QStringList values =
+                o.option.valueName().isEmpty() ? QStringList{QString()} : parser.values(o.option);
+            for (const QString& value : values) {
+                settings.problem.clear();
+                if (!o.take(bytes(value), settings))
+                    return Usage(settings.problem.empty() ? o.needs : settings.problem);
+            }
         }
     }
     return -1;

@@ -95,6 +95,7 @@ TEST_F(DevsimFiles, HostileFilesAreRefusedAndLeftAsTheyWere) {
         {{"--state", "/dev/zero"}, notRegular},
         {{"--state", folder}, notRegular},
         {{"--state", fifo}, notRegular},
+        {{"--state", fifo, "--lang", "en"}, "--state " + fifo + ": This is not a regular file"},
         {{"--state", big}, "--state " + big + ": holds more than 155 bytes, not a configuration"},
         {{"--state", kept}, "holds 17 bytes, not a configuration"},
         {{"--state", readOnly}, fileplatform::ReadOnlyText()},
