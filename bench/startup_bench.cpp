@@ -10,8 +10,9 @@
 //   bench_startup CONFIGURATOR BARE_WINDOW [ROUNDS [NAME]]
 //
 // Each program may carry arguments after its path, separated by blanks
-// ("bench_bare_window --text"). NAME (default "startup") starts the names
-// of the results, so that a second comparison in the same run keeps apart.
+// ("bench_bare_window --text"), and settings of its environment before it
+// ("DISPLAY=:91 tavrel-configurator": the same program on another screen). NAME (default "startup")
+// starts the names of the results, so that a second comparison in the same run keeps apart.
 #include "BenchStats.h"
 
 #include <cstdlib>
@@ -22,6 +23,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,9 +47,18 @@ Run Start(const char* command) {
     std::istringstream in(command);
     for (std::string w; in >> w;)
         words.push_back(w);
+    // Leading NAME=VALUE words are the program's environment.
+    std::vector<std::pair<std::string, std::string>> env;
+    size_t first = 0;
+    while (first < words.size() && words[first].find('=') != std::string::npos &&
+           words[first].find('/') > words[first].find('=')) {
+        const size_t eq = words[first].find('=');
+        env.emplace_back(words[first].substr(0, eq), words[first].substr(eq + 1));
+        ++first;
+    }
     std::vector<char*> args;
-    for (std::string& w : words)
-        args.push_back(w.data());
+    for (size_t i = first; i < words.size(); ++i)
+        args.push_back(words[i].data());
     args.push_back(nullptr);
     int pipefd[2];
     if (::pipe(pipefd) != 0)
@@ -58,6 +70,8 @@ Run Start(const char* command) {
         ::close(pipefd[0]);
         ::close(pipefd[1]);
         ::setenv("TAVREL_BENCH_IDLE", "1", 1);
+        for (const auto& [name, value] : env)
+            ::setenv(name.c_str(), value.c_str(), 1);
         ::execv(args[0], args.data());
         ::_exit(127);
     }

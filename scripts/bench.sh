@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Measures speed: start-up against a bare window, picker latency, the
+# Measures speed: start-up against a bare window and on a car's 800x480
+# screen against a large one, picker latency, the
 # exchanges on a paced 19200-baud line, the read time-out, and the bus
 # monitor against the bus's own rate (a 60-second watch), and the window's
 # bus monitor with a full table, and the button test. Builds the
@@ -36,8 +37,22 @@ done
 [ -n "$display" ] || { echo "no free display number" >&2; exit 1; }
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+# And a car's screen, 800 by 480, on which the main window does not fit and
+# scrolls its content.
+car=
+for n in $(seq $((${display#:} + 1)) 150); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+        car=":$n"
+        break
+    fi
+done
+[ -n "$car" ] || { echo "no free display number" >&2; exit 1; }
+Xvfb "$car" -screen 0 800x480x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+xvfb_car=$!
+trap 'kill $xvfb $xvfb_car 2>/dev/null; wait $xvfb $xvfb_car 2>/dev/null || true' EXIT
+for d in "$display" "$car"; do
+    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${d#:}" ] && break; sleep 0.05; done
+done
 export DISPLAY=$display QT_QPA_PLATFORM=xcb
 unset TAVREL_BENCH_IDLE
 
@@ -45,6 +60,8 @@ out=$dir/bench-results.txt
 {
     echo "# start-up"
     "$bin/bench_startup" "$bin/tavrel-configurator" "$bin/bench_bare_window" "$rounds"
+    echo "# start-up on the car's screen against the same on the large one"
+    "$bin/bench_startup" "DISPLAY=$car $bin/tavrel-configurator" "$bin/tavrel-configurator" "$rounds" car
     echo "# one line of text against the bare window"
     "$bin/bench_startup" "$bin/bench_bare_window --text" "$bin/bench_bare_window" "$rounds" text
     echo "# one input field against the bare window"
@@ -101,6 +118,14 @@ table=$(awk -v machine="$machine" '
         against("Start-up to idle", "startup", "idle", 1.30)
         against("Start-up to the window complete on screen", "startup", "screen", 0)
         against("Start-up peak memory", "startup", "rss", 1.25)
+        # The same program on an 800x480 screen against the large one.
+        row("On an 800x480 screen: start-up to the window complete on screen",
+            sprintf("%.1f ms", r["car.app_screen_ms"]),
+            sprintf("1280x1024 screen %.1f ms", r["car.bare_screen_ms"]),
+            sprintf("%.2f x", r["car.screen_ratio"]), "<= 1.05 x", r["car.screen_ratio"] <= 1.05)
+        row("On an 800x480 screen: start-up to idle", sprintf("%.1f ms", r["car.app_ms"]),
+            sprintf("1280x1024 screen %.1f ms", r["car.bare_ms"]),
+            sprintf("%.2f x", r["car.ratio"]), "<= 1.05 x", r["car.ratio"] <= 1.05)
         against("One line of text, to idle", "text", "idle", 0)
         against("One line of text, peak memory", "text", "rss", 0)
         against("One input field, to first paint", "field", "paint", 0)

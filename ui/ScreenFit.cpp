@@ -79,15 +79,24 @@ QWidget* ScreenFit::Client() const {
     return content_ ? content_ : window_;
 }
 
+QSize ScreenFit::Wanted(QScreen* screen) {
+    usedFrame_ = FrameOf(window_);
+    const int bar = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window_);
+    const QSize room = screen->availableGeometry().size().shrunkBy(usedFrame_);
+    return FittedClientSize(design_, room, bar);
+}
+
+void ScreenFit::Prepare(QScreen* screen) {
+    if (!area_ && screen && Wanted(screen) != design_)
+        Wrap();
+}
+
 void ScreenFit::Fit(QScreen* screen) {
     if (!screen)
         screen = window_->screen();
     if (!screen)
         return;
-    usedFrame_ = FrameOf(window_);
-    const int bar = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window_);
-    const QSize room = screen->availableGeometry().size().shrunkBy(usedFrame_);
-    const QSize want = FittedClientSize(design_, room, bar);
+    const QSize want = Wanted(screen);
     if (!area_ && want == design_)
         return; // as designed, untouched
     if (!area_)
@@ -181,8 +190,9 @@ bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
     } else if (event->type() == QEvent::Expose && usedFrame_ != FrameOf(window_)) {
-        // The window manager has framed the window: its real frame counts.
-        QueueRefit();
+        // The window manager has framed the window: its real frame counts,
+        // before the window is first drawn at the size reckoned without it.
+        Refit();
     }
     return false;
 }

@@ -48,6 +48,10 @@ class ScreenFit : public QObject {
     // does not fit.
     ScreenFit(QWidget* window, QSize design, bool fixedSize);
 
+    // Where the design will not fit screen, makes the scroll area at once,
+    // so that the controls made next are made in it rather than moved there
+    // at the first show.
+    void Prepare(QScreen* screen);
     // Fits the window to screen (its own when null); before it is shown.
     void Fit(QScreen* screen = nullptr);
 
@@ -61,6 +65,8 @@ class ScreenFit : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The client size for screen, with the frame as now known.
+    QSize Wanted(QScreen* screen);
     void Wrap();
     void Apply(QSize client);
     // The frame or the screen changed after the window was fitted: fits it

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,6 +53,12 @@ TForm::TForm(const QString& name, const QString& caption, int clientWidth, int c
         resize(clientWidth, clientHeight);
     }
     setWindowFlags(flags);
+    // A design that the screen will not hold gets its scroll area before
+    // the form's controls are made, so that they are made in it.
+    TForm* main = MainForm();
+    fit_->Prepare(position == TPosition::MainFormCenter && main && main != this
+                      ? main->screen()
+                      : QGuiApplication::primaryScreen());
 }
 
 TForm* TForm::MainForm() {
@@ -142,12 +149,16 @@ void ToolTipWhenClipped(QLabel* label) {
     label->setToolTip(clipped ? label->text() : QString());
 }
 
+QWidget* ClientOf(QWidget* parent) {
+    auto* form = qobject_cast<TForm*>(parent);
+    return form ? form->ClientArea() : parent;
+}
+
 void PlaceControl(QWidget* control, QWidget* parent, const QString& name, int left, int top,
                   int width, int height) {
     // Controls are made with their parent, so that they take the form's font
     // and palette from the start instead of laying out in the defaults first.
-    if (auto* form = qobject_cast<TForm*>(parent))
-        parent = form->ClientArea();
+    parent = ClientOf(parent);
     if (control->parentWidget() != parent)
         control->setParent(parent);
     control->setObjectName(name);
@@ -159,7 +170,7 @@ void PlaceControl(QWidget* control, QWidget* parent, const QString& name, int le
 
 TButton::TButton(QWidget* parent, const QString& name, int left, int top, int width, int height,
                  const QString& caption)
-    : QPushButton(caption, parent) {
+    : QPushButton(caption, ClientOf(parent)) {
     PlaceControl(this, parent, name, left, top, width, height);
     setAutoDefault(false);
     setDefault(false);
@@ -186,7 +197,7 @@ void TButton::keyPressEvent(QKeyEvent* e) {
 
 TCheckBox::TCheckBox(QWidget* parent, const QString& name, int left, int top, int width, int height,
                      const QString& caption)
-    : QCheckBox(caption, parent) {
+    : QCheckBox(caption, ClientOf(parent)) {
     PlaceControl(this, parent, name, left, top, width, height);
     connect(this, &QCheckBox::toggled, this, [this] {
         if (OnClick)
@@ -196,7 +207,7 @@ TCheckBox::TCheckBox(QWidget* parent, const QString& name, int left, int top, in
 
 TRadioButton::TRadioButton(QWidget* parent, const QString& name, int left, int top, int width,
                            int height, const QString& caption)
-    : QRadioButton(caption, parent) {
+    : QRadioButton(caption, ClientOf(parent)) {
     PlaceControl(this, parent, name, left, top, width, height);
     // The siblings are unchecked before toggled(true) is sent, so the handler
     // sees the new state of the whole group.
@@ -223,7 +234,7 @@ void TRadioButton::SetChecked(bool checked) {
 
 TSpinEdit::TSpinEdit(QWidget* parent, const QString& name, int left, int top, int width, int height,
                      int minValue, int maxValue, int value, int increment)
-    : QAbstractSpinBox(parent), min_(minValue), max_(maxValue), increment_(increment) {
+    : QAbstractSpinBox(ClientOf(parent)), min_(minValue), max_(maxValue), increment_(increment) {
     PlaceControl(this, parent, name, left, top, width, height);
     setKeyboardTracking(true);
     setAccelerated(false);
@@ -296,7 +307,7 @@ void TSpinEdit::focusOutEvent(QFocusEvent* e) {
 
 TEdit::TEdit(QWidget* parent, const QString& name, int left, int top, int width, int height,
              bool readOnly)
-    : QLineEdit(parent) {
+    : QLineEdit(ClientOf(parent)) {
     PlaceControl(this, parent, name, left, top, width, height);
     setReadOnly(readOnly);
 }
@@ -376,7 +387,7 @@ class ListRow : public QListWidgetItem {
 
 TListBox::TListBox(QWidget* parent, const QString& name, int left, int top, int width, int height,
                    int itemHeight, TSelectMode mode)
-    : QListWidget(parent) {
+    : QListWidget(ClientOf(parent)) {
     PlaceControl(this, parent, name, left, top, width, height);
     setItemDelegate(new FixedRowDelegate(itemHeight, this));
     setUniformItemSizes(true);
@@ -491,7 +502,7 @@ void TListBox::mouseDoubleClickEvent(QMouseEvent* e) {
 // ---------------------------------------------------------------- combo box
 
 TComboBox::TComboBox(QWidget* parent, const QString& name, int left, int top, int width, int height)
-    : QComboBox(parent) {
+    : QComboBox(ClientOf(parent)) {
     PlaceControl(this, parent, name, left, top, width, height);
     // Editable as setEditable(true) makes it, less its popup list, which Qt
     // makes at the first use: nothing at start needs it.
@@ -525,7 +536,7 @@ void TComboBox::SetText(const QString& text) {
 
 TLabel::TLabel(QWidget* parent, const QString& name, int left, int top, int width, int height,
                const QString& caption, bool autoSize)
-    : QLabel(caption, parent), autoSize_(autoSize), designSize_(width, height) {
+    : QLabel(caption, ClientOf(parent)), autoSize_(autoSize), designSize_(width, height) {
     PlaceControl(this, parent, name, left, top, width, height);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Fit();
@@ -571,7 +582,7 @@ void TLabel::Fit() {
 
 TStaticText::TStaticText(QWidget* parent, const QString& name, int left, int top, int width,
                          int height, const QString& caption)
-    : QLabel(caption, parent) {
+    : QLabel(caption, ClientOf(parent)) {
     PlaceControl(this, parent, name, left, top, width, height);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
@@ -587,12 +598,12 @@ void TStaticText::SetCaption(const QString& caption) {
 
 TGroupBox::TGroupBox(QWidget* parent, const QString& name, int left, int top, int width, int height,
                      const QString& caption)
-    : QGroupBox(caption, parent) {
+    : QGroupBox(caption, ClientOf(parent)) {
     PlaceControl(this, parent, name, left, top, width, height);
 }
 
 TBevel::TBevel(QWidget* parent, const QString& name, int left, int top, int width, int height)
-    : QFrame(parent) {
+    : QFrame(ClientOf(parent)) {
     PlaceControl(this, parent, name, left, top, width, height);
     setFrameStyle(QFrame::NoFrame);
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -125,6 +125,10 @@ class TForm : public QDialog {
 // tool tip, so nothing is lost.
 void ToolTipWhenClipped(QLabel* label);
 
+// Where a control made with parent goes: on a form, the form's client area
+// (ClientArea); elsewhere parent itself.
+QWidget* ClientOf(QWidget* parent);
+
 // Places a control: parent (on a form, the form's client area), objectName,
 // geometry.
 void PlaceControl(QWidget* control, QWidget* parent, const QString& name, int left, int top,

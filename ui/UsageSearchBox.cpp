@@ -14,7 +14,7 @@ constexpr int kGap = 3;
 
 TUsageSearchBox::TUsageSearchBox(QWidget* parent, const QString& name, int left, int top, int width,
                                  int height)
-    : QWidget(parent) {
+    : QWidget(ClientOf(parent)) {
     PlaceControl(this, parent, name, left, top, width, height);
     Caption = new TLabel(this, QString(), 0, 0, 0, kCaptionHeight, tr("Поиск по имени или номеру"));
     Field = new QLineEdit(this);
