@@ -268,6 +268,10 @@ TEST_F(Screen, MouseConnectsReadsEditsTheBottomRowsAndUsesTheMonitor) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(monitor));
     RunLoopUntil([] { return false; }, 50);
     EXPECT_TRUE(Available().contains(monitor->frameGeometry()));
+    const QSize room = Available().size().shrunkBy(monitor->windowHandle()->frameMargins());
+    EXPECT_EQ(room.expandedTo(monitor->minimumSizeHint()), room)
+        << "its least size fits the screen: " << monitor->minimumSizeHint().width() << "x"
+        << monitor->minimumSizeHint().height();
     const QRect buttons = ShownRect(Form1->GroupBox1);
     const QMargins frame = monitor->windowHandle()->frameMargins();
     const int least = monitor->minimumSizeHint().width() + frame.left() + frame.right();
