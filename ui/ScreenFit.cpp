@@ -24,6 +24,10 @@ namespace {
 // it as soon as the window is on the screen.
 const QMargins kUsualFrame(4, 28, 4, 4);
 
+// A screen with this much room beside and under a window's design holds it
+// with any window manager's frame.
+constexpr int kRoomyMargin = 96;
+
 // A control that gets the keyboard focus is brought this far into view.
 constexpr int kFocusMargin = 8;
 
@@ -83,6 +87,8 @@ QSize ScreenFit::Wanted(QScreen* screen) {
     usedFrame_ = FrameOf(window_);
     const int bar = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window_);
     const QSize room = screen->availableGeometry().size().shrunkBy(usedFrame_);
+    const QSize spare = room - design_;
+    roomy_ = spare.width() >= kRoomyMargin && spare.height() >= kRoomyMargin;
     return FittedClientSize(design_, room, bar);
 }
 
@@ -182,6 +188,10 @@ bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Show:
             FollowScreen();
+            // On a screen with room to spare no frame can make the window
+            // too big: nothing to ask the window system.
+            if (roomy_ && !area_)
+                break;
             if (QWindow* handle = window_->windowHandle())
                 handle->installEventFilter(this);
             QueueRefit();

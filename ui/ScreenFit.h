@@ -88,6 +88,7 @@ class ScreenFit : public QObject {
     QPointer<QScreen> followed_;
     QPointer<QWindow> followedWindow_;
     bool refitQueued_ = false;
+    bool roomy_ = false; // the screen holds the design with room to spare
 };
 
 // The rectangle, in global coordinates, of the part of widget that its

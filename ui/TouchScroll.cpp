@@ -11,6 +11,7 @@
 #include <QScrollEvent>
 #include <QScrollPrepareEvent>
 #include <QScroller>
+#include <QScrollerProperties>
 #include <QTableView>
 
 #include <algorithm>
@@ -168,5 +169,13 @@ void ScrollByTouch(QAbstractScrollArea* area) {
     if (auto* view = qobject_cast<QAbstractItemView*>(area))
         view->viewport()->installEventFilter(new ItemSteps(view));
     QScroller::grabGesture(area->viewport(), QScroller::TouchGesture);
-    DragGuard::Instance()->Watch(QScroller::scroller(area->viewport()));
+    QScroller* scroller = QScroller::scroller(area->viewport());
+    // No pulling past the ends: released there, Qt's spring throws a short
+    // content (a window that scrolls by a few rows) back past its other end.
+    QScrollerProperties properties = scroller->scrollerProperties();
+    const QVariant off = QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff);
+    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy, off);
+    properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy, off);
+    scroller->setScrollerProperties(properties);
+    DragGuard::Instance()->Watch(scroller);
 }

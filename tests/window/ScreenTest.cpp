@@ -417,4 +417,30 @@ TEST_F(Screen, AFingersDragScrollsThePickersListAndChoosesNothing) {
     EXPECT_EQ(chosenAfter, chosenBefore) << "a drag is no choice";
 }
 
+// Where the main window scrolls, a finger's drag over its rows moves them,
+// and the row the finger came down on opens no picker.
+TEST_F(Screen, AFingersDragScrollsTheWindowAndClicksNothing) {
+    QScrollArea* area = FitArea(Form1);
+    if (!area)
+        GTEST_SKIP() << "the window fits the screen: nothing scrolls";
+    static QPointingDevice* const touch = QTest::createTouchDevice();
+    ShowMainWindow();
+    area->verticalScrollBar()->setValue(0);
+    const int before = area->verticalScrollBar()->value();
+    ModalScript none; // no picker may open
+    QWindow* window = Form1->windowHandle();
+    const QPoint start = RowEdit(8)->mapTo(Form1, RowEdit(8)->rect().center());
+    QTest::touchEvent(window, touch).press(0, start);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::qWait(10);
+        QTest::touchEvent(window, touch).move(0, start - QPoint(0, 15 * step));
+    }
+    QTest::touchEvent(window, touch).release(0, start - QPoint(0, 10 * 15));
+    RunLoopUntil([&] { return area->verticalScrollBar()->value() > before; }, 2000);
+    RunLoopUntil([] { return false; }, 300);
+    EXPECT_GT(area->verticalScrollBar()->value(), before) << "the rows follow the finger";
+    EXPECT_EQ(ActiveModal(), nullptr) << "the drag opened a picker";
+    EXPECT_EQ(none.StepsRun(), 0);
+}
+
 } // namespace
