@@ -52,6 +52,11 @@ const char* const kSendHint = QT_TRANSLATE_NOOP(
              "конфигурации «Передавать данные из виртуального последовательного порта в\n"
              "шину IBUS»: `tavrel set FILE cdc2ibus on`, затем `tavrel write PORT FILE`.");
 
+// A packet the port did not take: the write gave up after its time.
+QString NotTakenText() {
+    return Cli::tr("устройство не принимает данные: за 3 секунды не взято ни байта");
+}
+
 void Note(const char* text) {
     Put(stderr, "tavrel: " + QCoreApplication::translate("Usage", text).toUtf8() + "\n");
 }
@@ -396,12 +401,14 @@ int MonitorPort(const QString& portName, const MonitorOptions& options, Printer&
     if (!OpenBusPort(portName, port, error))
         return FailAbout(portName.toUtf8(), error);
     BusMonitor monitor(port);
-    bool hinted = false, gone = false;
+    bool hinted = false, gone = false, stalled = false;
     // What --send puts on the bus, once the monitor watches it: the device
     // passes each back as the bus shows it (while both switches are on).
     for (const std::vector<uint8_t>& packet : options.send) {
-        if (!monitor.Put(packet)) {
-            gone = true;
+        const LinkFault fault = monitor.Put(packet);
+        if (fault != LinkFault::None) {
+            stalled = fault == LinkFault::WriteStalled;
+            gone = !stalled;
             break;
         }
         Put(stderr, "tavrel: " +
@@ -411,7 +418,7 @@ int MonitorPort(const QString& portName, const MonitorOptions& options, Printer&
                         "\n");
     }
     // Standard output carries the lines or, with --save -, the capture.
-    while (!gone && !gStop && !printer.Done() && !printer.Broken() && !save.Failed()) {
+    while (!gone && !stalled && !gStop && !printer.Done() && !printer.Broken() && !save.Failed()) {
         if (options.seconds > 0 && monitor.Seconds() >= options.seconds)
             break;
         std::vector<TimedItem> items;
@@ -434,6 +441,8 @@ int MonitorPort(const QString& portName, const MonitorOptions& options, Printer&
     printer.Finish(monitor.Seconds());
     ClosePort(port);
     const bool saved = save.Finish();
+    if (stalled)
+        return FailAbout(portName.toUtf8(), NotTakenText() + "; " + Cli::tr("не отправлено"));
     if (gone)
         return FailAbout(portName.toUtf8(),
                          Cli::tr("устройство пропало; полученное до того сохранено"));
@@ -544,7 +553,14 @@ int CmdSend(Words args) {
     for (long long i = 0; i < repeat; ++i) {
         if (i > 0 && interval > 0)
             QThread::msleep(static_cast<unsigned long>(interval));
-        if (!SendBusPacket(port, packet)) {
+        const LinkFault fault = SendBusPacket(port, packet);
+        if (fault == LinkFault::WriteStalled) {
+            status = FailAbout(args.names[0],
+                               NotTakenText() + "; " +
+                                   Cli::tr("не отправлено, до того отправлено: %1").arg(i));
+            break;
+        }
+        if (fault != LinkFault::None) {
             status =
                 FailAbout(args.names[0],
                           Cli::tr("линия не успокоилась или устройство пропало; не отправлено"));

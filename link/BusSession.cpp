@@ -87,9 +87,19 @@ void BusMonitor::Finish(std::vector<TimedItem>& items) {
     }
 }
 
-bool BusMonitor::Put(const std::vector<uint8_t>& packet) {
-    WriteBuffer(port_, packet.data(), static_cast<int32_t>(packet.size()));
-    return !portplatform::DeviceGone(port_);
+namespace {
+
+// Writes a packet; what it was when it did not all leave.
+LinkFault Write(HANDLE port, const std::vector<uint8_t>& packet) {
+    if (WriteBuffer(port, packet.data(), static_cast<int32_t>(packet.size())))
+        return LinkFault::None;
+    return portplatform::DeviceGone(port) ? LinkFault::DeviceGone : LinkFault::WriteStalled;
+}
+
+} // namespace
+
+LinkFault BusMonitor::Put(const std::vector<uint8_t>& packet) {
+    return Write(port_, packet);
 }
 
 double BusMonitor::Seconds() const {
@@ -100,9 +110,8 @@ double BusMonitor::QuietSeconds() const {
     return std::chrono::duration<double>(Clock::now() - lastByte_).count();
 }
 
-bool SendBusPacket(HANDLE port, const std::vector<uint8_t>& packet) {
+LinkFault SendBusPacket(HANDLE port, const std::vector<uint8_t>& packet) {
     if (!BringLineToRest(port, kQuietMs, kRestLimitMs))
-        return false;
-    WriteBuffer(port, packet.data(), static_cast<int32_t>(packet.size()));
-    return true;
+        return portplatform::DeviceGone(port) ? LinkFault::DeviceGone : LinkFault::LineBusy;
+    return Write(port, packet);
 }

@@ -6,6 +6,7 @@
 // never changes the device's configuration.
 
 #include "BusFramer.h"
+#include "LinkFault.h"
 #include "UComPort.h"
 
 #include <QString>
@@ -51,8 +52,8 @@ class BusMonitor {
     // Puts a packet on the bus while watching it: written as it is, with
     // nothing read and dropped first, so that the monitor misses nothing
     // (the device takes it whole whatever its side of the line is doing).
-    // False when the device is gone.
-    bool Put(const std::vector<uint8_t>& packet);
+    // DeviceGone or WriteStalled when it did not all leave.
+    LinkFault Put(const std::vector<uint8_t>& packet);
     // Seconds since the monitor started.
     double Seconds() const;
     // Seconds since the last byte arrived (since the start, before any).
@@ -70,6 +71,6 @@ class BusMonitor {
 };
 
 // Puts one packet on the bus: brings the line to rest (quiet, or between two
-// packets) and sends it. False when the line did not come to rest or the
-// device is gone.
-bool SendBusPacket(HANDLE port, const std::vector<uint8_t>& packet);
+// packets) and sends it. LineBusy when the line did not come to rest,
+// DeviceGone or WriteStalled when the packet did not all leave.
+LinkFault SendBusPacket(HANDLE port, const std::vector<uint8_t>& packet);

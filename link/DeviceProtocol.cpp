@@ -34,6 +34,21 @@ IdentifyResult AcceptIdentifyReply(const uint8_t* reply, int32_t length) {
     return result;
 }
 
+VersionProof::Verdict VersionProof::Judge(bool answered, bool settled, uint8_t answer) {
+    ++asked_;
+    if (!answered)
+        return Wrong; // nothing came: the device does not answer
+    if (settled) {
+        result_ = AcceptIdentifyReply(&answer, kIdentifyReplyLength);
+        if (result_.ok)
+            return Taken;
+        if (askedAgain_)
+            return Wrong;
+        askedAgain_ = true;
+    }
+    return asked_ < kTries ? Again : Wrong;
+}
+
 bool CarriesWriteChecksum(const uint8_t reply[kReadReplyLength]) {
     const uint8_t header[4] = {0xFF, 0xFF, 0x01, CMD_WRITE_CONFIG};
     const uint8_t x = XorChecksum(header, 4) ^ XorChecksum(reply, kReadReplyLength - 1);
@@ -88,10 +103,8 @@ struct Reading {
     // The reply, when it stood between whole packets and a quiet line or
     // more whole packets; otherwise every byte that came.
     std::vector<uint8_t> bytes;
-    Quiet after = Quiet::No;  // Yes: the reply in `bytes` is settled
-    bool answered = false;    // at least as many bytes came as the reply holds
-    int32_t firstAnswer = -1; // the first byte after the leading packets that
-                              // begins none, if any
+    Quiet after = Quiet::No; // Yes: the reply in `bytes` is settled
+    bool answered = false;   // at least as many bytes came as the reply holds
 };
 
 // Reads what comes after a request until a reply of `length` bytes stands
@@ -129,8 +142,6 @@ Reading ReadReply(HANDLE port, size_t length, bool busWaitsOut = false) {
         ReplyScan scan = ScanReply(bytes.data(), bytes.size(), length);
         reading.answered = bytes.size() >= length;
         busBefore = std::min(scan.stray, bytes.size());
-        if (scan.stray < bytes.size())
-            reading.firstAnswer = bytes[scan.stray];
         if (scan.state == ReplyEnd::Misframed)
             break;
         if (scan.state == ReplyEnd::Closed && !scan.replyMayFollow) {
@@ -185,9 +196,10 @@ Reading IdentifyOnce(ConfigImage& img, HANDLE port, int quietMs) {
     PrepareIdentify(img, request);
     if (!BringLineToRest(port, quietMs, kRestLimitMs))
         return Reading{};
-    // Sent as the image's first four bytes followed by one byte 00.
-    WriteBuffer(port, request, 4);
-    WriteByte(port, request[4]);
+    // Sent as the image's first four bytes followed by one byte 00. A
+    // request the port did not take has no answer.
+    if (!WriteBuffer(port, request, 4) || !WriteByte(port, request[4]))
+        return Reading{};
     // The version is all there is to go by; a write's status is only a
     // report, as its read-back decides, and is not waited for so.
     return ReadReply(port, kIdentifyReplyLength, true);
@@ -196,33 +208,18 @@ Reading IdentifyOnce(ConfigImage& img, HANDLE port, int quietMs) {
 } // namespace
 
 IdentifyResult IdentifyDevice(ConfigImage& img, HANDLE port) {
-    // The version has no checksum: it is taken when it stands between whole
-    // packets and a quiet line or more packets, or when two answers that
-    // stood amid other bytes agree. 00 and FF are what a line in disorder
-    // gives most easily (a stray byte, a line held low or high): asked once
-    // more.
-    IdentifyResult result;
-    int unsettled = -1;
-    bool askedAgain = false;
-    for (int attempt = 0; attempt < kTries; ++attempt) {
+    VersionProof proof;
+    for (int attempt = 0;; ++attempt) {
         const Reading reading = IdentifyOnce(img, port, kIdentifyQuietMs << attempt);
-        if (!reading.answered)
-            return result; // nothing came: the device does not answer
-        if (reading.after == Quiet::Yes) {
-            result = AcceptIdentifyReply(reading.bytes.data(), kIdentifyReplyLength);
-            if (result.ok || askedAgain)
-                return result;
-            askedAgain = true;
-            unsettled = -1;
-            continue;
+        const bool settled = reading.after == Quiet::Yes;
+        switch (proof.Judge(reading.answered, settled, settled ? reading.bytes[0] : 0)) {
+        case VersionProof::Taken:
+        case VersionProof::Wrong:
+            return proof.Result();
+        case VersionProof::Again:
+            break;
         }
-        if (reading.firstAnswer >= 0 && reading.firstAnswer == unsettled) {
-            const uint8_t version = static_cast<uint8_t>(unsettled);
-            return AcceptIdentifyReply(&version, kIdentifyReplyLength);
-        }
-        unsettled = reading.firstAnswer;
     }
-    return result;
 }
 
 bool ReadDeviceConfig(ConfigImage& img, HANDLE port) {
@@ -231,7 +228,8 @@ bool ReadDeviceConfig(ConfigImage& img, HANDLE port) {
     for (int attempt = 0; attempt < kTries; ++attempt) {
         if (!BringLineToRest(port, kQuietGapMs << attempt, kRestLimitMs))
             return false;
-        WriteBuffer(port, ImageBytes(img), kConfigRequestLength);
+        if (!WriteBuffer(port, ImageBytes(img), kConfigRequestLength))
+            return false;
         const Reading reading = ReadReply(port, kReadReplyLength);
         // A reply that is not settled is judged as the bytes that came: too
         // few fail the read, more are never taken.
@@ -254,7 +252,9 @@ WriteResult WriteDeviceConfig(ConfigImage& img, HANDLE port) {
     PrepareWrite(img);
     if (!BringLineToRest(port, kQuietGapMs, kRestLimitMs))
         return result;
-    WriteBuffer(port, ImageBytes(img), kConfigRequestLength);
+    // A request the port did not take whole cannot have been stored.
+    if (!WriteBuffer(port, ImageBytes(img), kConfigRequestLength))
+        return result;
     const Reading status = ReadReply(port, kWriteReplyLength);
     // No answer: the write failed.
     if (!status.answered)

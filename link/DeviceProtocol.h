@@ -11,8 +11,9 @@
 //   line or whole bus packets and either ends with the checksum a write of
 //   its bytes carries (unless it begins like a bus packet), or is the
 //   same, byte for byte, as the reply just before it;
-// - the version counts when it is followed by a quiet line or whole bus
-//   packets, or when two answers amid other bytes agree;
+// - the version counts only when it is followed by a quiet line or whole
+//   bus packets: a line that keeps sending bytes that frame as no packet
+//   (another device that talks on its own) gives a wrong answer;
 // - a write counts when the configuration read back holds the bytes written,
 //   after the device answered 00 (or its answer was lost amid bus data).
 //
@@ -75,6 +76,31 @@ void PrepareWrite(ConfigImage& img);
 // A good identify reply is exactly one byte of value 1 to 254.
 IdentifyResult AcceptIdentifyReply(const uint8_t* reply, int32_t length);
 
+// Decides, answer after answer, what the identify exchange found.
+class VersionProof {
+  public:
+    enum Verdict {
+        Taken, // Result() holds the device's version
+        Again, // not settled yet: ask again
+        Wrong  // no answer, a wrong one, or none that what followed it proves
+    };
+    // One answer: answered tells whether a byte came that begins no bus
+    // packet; settled, whether what followed it proves it (a quiet line or
+    // whole bus packets); answer is that byte. Only a settled answer is
+    // taken: bytes that frame as no packet after it say nothing of it, and
+    // a line that sends such bytes on its own (a receiver that talks, not
+    // the device) gives the same first byte every time. A settled 00 or FF,
+    // what a line in disorder gives most easily, is asked for once more.
+    // After kTries answers none of which was settled, the answer is wrong.
+    Verdict Judge(bool answered, bool settled, uint8_t answer);
+    const IdentifyResult& Result() const { return result_; }
+
+  private:
+    IdentifyResult result_;
+    int asked_ = 0;
+    bool askedAgain_ = false;
+};
+
 // True when the last of the 151 bytes of a read reply is the checksum that
 // a write of the other 150 carries (FF FF 01 03, then them). A device that
 // holds what this program wrote answers so.
@@ -92,8 +118,8 @@ class ReadReplyProof {
     // what the line did after them. A reply shorter than 151 bytes fails the
     // read; one with more bytes after it is never taken. A reply is proven
     // by the write's checksum at its end on a line that stayed quiet, when
-    // it does not begin like a bus packet, or by coming twice the same. Where the quiet cannot be told, only the second
-    // proves it: one byte of checksum is too little on its own.
+    // it does not begin like a bus packet, or by coming twice the same. Where the quiet cannot be
+    // told, only the second proves it: one byte of checksum is too little on its own.
     Verdict Judge(const uint8_t* reply, int32_t length, Quiet quietAfter);
 
   private:
@@ -110,9 +136,8 @@ bool AcceptWriteReply(const uint8_t* reply, int32_t length);
 
 // --- The exchanges over an open port -----------------------------------------
 
-// Asks the device for its firmware version, up to kTries times until an
-// answer is settled (see above); a settled 00 or FF is asked for once more,
-// after the line has been brought to rest again. Leaves command 1.
+// Asks the device for its firmware version until VersionProof has decided,
+// bringing the line to rest before each request. Leaves command 1.
 IdentifyResult IdentifyDevice(ConfigImage& img, HANDLE port);
 
 // Reads the device's configuration into image bytes 4 to 154 once a reply

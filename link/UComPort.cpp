@@ -256,14 +256,14 @@ void ConfigurePort(HANDLE handle) {
     port.clearError();
 }
 
-void WriteByte(HANDLE handle, uint8_t value) {
-    WriteBuffer(handle, &value, 1);
+bool WriteByte(HANDLE handle, uint8_t value) {
+    return WriteBuffer(handle, &value, 1);
 }
 
-void WriteBuffer(HANDLE handle, const void* data, int32_t count) {
+bool WriteBuffer(HANDLE handle, const void* data, int32_t count) {
     OpenedPort* entry = Find(handle);
     if (!entry || (!data && count > 0))
-        return;
+        return false;
     QSerialPort& port = *entry->port;
     port.clearError();
     const char* position = static_cast<const char*>(data);
@@ -277,6 +277,7 @@ void WriteBuffer(HANDLE handle, const void* data, int32_t count) {
         remaining -= static_cast<int32_t>(written);
     } while (remaining > 0 && written > 0);
     port.clearError();
+    return remaining == 0;
 }
 
 int32_t ReadBuffer(HANDLE handle, void* buffer, int32_t count) {

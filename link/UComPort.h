@@ -74,12 +74,16 @@ HANDLE OpenPort();
 // Settings the driver refuses are ignored.
 void ConfigurePort(HANDLE handle);
 
-// Writes one byte; blocks until the driver has taken it.
-void WriteByte(HANDLE handle, uint8_t value);
+// Writes one byte; blocks until the driver has taken it. False as for
+// WriteBuffer.
+bool WriteByte(HANDLE handle, uint8_t value);
 
-// Writes count bytes; blocks until the driver has taken them all. A failed
-// write ends it silently.
-void WriteBuffer(HANDLE handle, const void* data, int32_t count);
+// Writes count bytes; blocks until the driver has taken them all. False
+// when they were not all taken: the write failed, the device is gone, or
+// the driver took nothing for 3 s (a device that stopped reading), after
+// which what is left is dropped. A caller that reports a write as done
+// goes by this.
+bool WriteBuffer(HANDLE handle, const void* data, int32_t count);
 
 // Reads up to count bytes into buffer. Returns when count bytes have
 // arrived, when the read time-out has passed since the call, when 500 ms

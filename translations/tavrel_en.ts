@@ -635,6 +635,18 @@
         <source>%1: «%2» указано дважды</source>
         <translation>%1: &quot;%2&quot; is given twice</translation>
     </message>
+    <message>
+        <source>устройство не принимает данные: за 3 секунды не взято ни байта</source>
+        <translation>the device does not take data: not a byte taken in 3 seconds</translation>
+    </message>
+    <message>
+        <source>не отправлено</source>
+        <translation>not sent</translation>
+    </message>
+    <message>
+        <source>не отправлено, до того отправлено: %1</source>
+        <translation>not sent, sent before: %1</translation>
+    </message>
 </context>
 <context>
     <name>DeviceSession</name>
@@ -1202,6 +1214,10 @@
     <message>
         <source>Таблица сообщений сохранена: %1</source>
         <translation>Message table saved: %1</translation>
+    </message>
+    <message>
+        <source>Не отправлено: %1: устройство не принимает данные</source>
+        <translation>Not sent: %1: the device does not take what is sent</translation>
     </message>
 </context>
 <context>

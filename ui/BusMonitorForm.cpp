@@ -398,7 +398,14 @@ void TBusMonitorForm::SendTyped() {
     const QString hex = QString::fromStdString(bus::Hex(packet.data(), packet.size()));
     if (!Watching()) // the device went while the question was up
         return;
-    if (!monitor_->Put(packet)) {
+    const LinkFault sent = monitor_->Put(packet);
+    if (sent == LinkFault::WriteStalled) {
+        // The device is there but takes nothing: the monitor goes on watching.
+        ShowSent(tr("Не отправлено: %1: устройство не принимает данные").arg(hex));
+        Pull();
+        return;
+    }
+    if (sent != LinkFault::None) {
         ShowSent(tr("Не отправлено: %1").arg(hex));
         Pull();
         if (!stopped_)

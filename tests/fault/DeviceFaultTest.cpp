@@ -159,12 +159,18 @@ TEST_F(DeviceWindow, WrongIdentifyByteDisconnects) {
 
 TEST_F(DeviceWindow, ExtraBytesAfterEveryReplyAreNeverTaken) {
     // A reply that runs on cannot be told from a misframed one: with bytes
-    // after every reply no configuration is taken and no write counts.
+    // after every reply no version is taken, no configuration either and no
+    // write counts.
     sim.Update([](SimBehaviour& b) {
         b.version = 9;
         b.extra = {0x55, 0xAA, 0x00, 0xFF, 0xFF, 0x01};
     });
-    Connect(9); // the version is judged by its first byte
+    SeenBox refused;
+    ClickForBox(Form1->btConnect, refused);
+    ExpectBox(refused, kBadReply, refused.caption, QMessageBox::NoIcon);
+    ExpectConnectedState(false);
+    sim.Update([](SimBehaviour& b) { b.extra.clear(); });
+    Connect(9);
     for (const Bytes& extra : {Bytes{0x55, 0xAA, 0x00, 0xFF, 0xFF, 0x01}, Bytes(400, 0xEE)}) {
         sim.Update([&](SimBehaviour& b) { b.extra = extra; });
         Bytes before = ImageVector(ProgramImage());

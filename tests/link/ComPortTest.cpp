@@ -400,7 +400,7 @@ TEST_F(PortIo, DeviceGoneEndsTheReadAtOnceWithWhatArrived) {
     EXPECT_LT(ms, 400);
     // Later reads and writes fail at once and quietly.
     watch = Stopwatch();
-    WriteBuffer(handle, buf, 5);
+    EXPECT_FALSE(WriteBuffer(handle, buf, 5));
     EXPECT_EQ(ReadBuffer(handle, buf, 1), 0);
     EXPECT_LT(watch.Ms(), 400);
 }
@@ -409,13 +409,14 @@ TEST_F(PortIo, WriteThatTheOtherSideNeverTakesIsAbandoned) {
     // Far more than the terminal's queues hold, and nobody reads it.
     const std::vector<uint8_t> flood(1 << 20, 0x55);
     Stopwatch watch;
-    WriteBuffer(handle, flood.data(), static_cast<int32_t>(flood.size()));
+    EXPECT_FALSE(WriteBuffer(handle, flood.data(), static_cast<int32_t>(flood.size())))
+        << "a write whose bytes never left was reported as done";
     EXPECT_GE(watch.Ms(), 2500);
     EXPECT_LT(watch.Ms(), 10000);
     // The port is still usable afterwards.
     while (!pty.Receive(65536, 100).empty()) {
     }
-    WriteByte(handle, 0x42);
+    EXPECT_TRUE(WriteByte(handle, 0x42));
     EXPECT_EQ(pty.Receive(1, 1000), std::vector<uint8_t>{0x42});
 }
 

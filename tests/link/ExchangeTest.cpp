@@ -127,14 +127,16 @@ TEST_F(Exchange, IdentifySilenceFailsAfterTheTimeout) {
     EXPECT_EQ(img.command, CMD_IDENTIFY);
 }
 
-TEST_F(Exchange, IdentifyReplyWithExtraBytesIsJudgedByItsFirstByte) {
+TEST_F(Exchange, IdentifyReplyWithExtraBytesIsAWrongAnswer) {
+    // Bytes that frame as no bus packet after the version do not prove it,
+    // however often they come the same.
     sim.Update([](SimBehaviour& b) {
         b.version = 3;
         b.extra = {0x55, 0xAA, 0x00};
     });
     const IdentifyResult r = IdentifyDevice(img, port);
-    EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.version, 3);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(sim.Requests().size(), size_t(kTries));
     // The surplus is not taken as the start of the next reply.
     sim.Update([](SimBehaviour& b) { b.extra.clear(); });
     sim.SetConfig(Pattern(0x21));

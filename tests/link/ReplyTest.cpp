@@ -278,6 +278,104 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 
+// --- The version ------------------------------------------------------------------
+
+namespace {
+
+// One answer to an identify request, and what the proof makes of it.
+struct Answer {
+    bool answered;
+    bool settled;
+    uint8_t byte;
+    VersionProof::Verdict verdict;
+};
+
+struct VersionCase {
+    const char* name;
+    std::vector<Answer> answers;
+    bool ok;
+    int version;
+};
+
+void PrintTo(const VersionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class VersionProofSequence : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(VersionProofSequence, TakesOnlyAVersionThatWhatFollowsProves) {
+    const VersionCase& c = GetParam();
+    VersionProof proof;
+    for (size_t i = 0; i < c.answers.size(); ++i) {
+        const Answer& a = c.answers[i];
+        EXPECT_EQ(proof.Judge(a.answered, a.settled, a.byte), a.verdict) << "answer " << i;
+    }
+    EXPECT_EQ(proof.Result().ok, c.ok);
+    if (c.ok) {
+        EXPECT_EQ(proof.Result().version, c.version);
+    }
+}
+
+using VV = VersionProof::Verdict;
+constexpr bool kSettled = true;
+constexpr bool kAmidOthers = false;
+// What a receiver that talks on its own gives: the first byte of its text
+// line ('$'), followed by more text, the same every time.
+constexpr uint8_t kTextLine = '$';
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, VersionProofSequence,
+    ::testing::Values(
+        VersionCase{"SettledAtOnce", {{true, kSettled, 9, VV::Taken}}, true, 9},
+        VersionCase{"NothingCame", {{false, kAmidOthers, 0, VV::Wrong}}, false, 0},
+        VersionCase{"SettledZeroThenTheVersion",
+                    {{true, kSettled, 0x00, VV::Again}, {true, kSettled, 7, VV::Taken}},
+                    true,
+                    7},
+        VersionCase{"SettledZeroTwice",
+                    {{true, kSettled, 0x00, VV::Again}, {true, kSettled, 0x00, VV::Wrong}},
+                    false,
+                    0},
+        VersionCase{"SettledFFTwice",
+                    {{true, kSettled, 0xFF, VV::Again}, {true, kSettled, 0xFF, VV::Wrong}},
+                    false,
+                    0},
+        VersionCase{"AmidOthersThenSettled",
+                    {{true, kAmidOthers, 9, VV::Again}, {true, kSettled, 9, VV::Taken}},
+                    true,
+                    9},
+        // Answers that agree prove nothing when what follows them is no
+        // packet: a line that keeps sending text is no device.
+        VersionCase{"TextLineEveryTime",
+                    {{true, kAmidOthers, kTextLine, VV::Again},
+                     {true, kAmidOthers, kTextLine, VV::Again},
+                     {true, kAmidOthers, kTextLine, VV::Again},
+                     {true, kAmidOthers, kTextLine, VV::Wrong}},
+                    false,
+                    0},
+        VersionCase{"AmidOthersThenNothing",
+                    {{true, kAmidOthers, 9, VV::Again},
+                     {true, kAmidOthers, 9, VV::Again},
+                     {false, kAmidOthers, 0, VV::Wrong}},
+                    false,
+                    0},
+        VersionCase{"SettledOnTheLastTry",
+                    {{true, kAmidOthers, 3, VV::Again},
+                     {true, kAmidOthers, 3, VV::Again},
+                     {true, kAmidOthers, 3, VV::Again},
+                     {true, kSettled, 3, VV::Taken}},
+                    true,
+                    3},
+        VersionCase{"SettledZeroAmidOthersThenSettledZero",
+                    {{true, kSettled, 0x00, VV::Again},
+                     {true, kAmidOthers, 4, VV::Again},
+                     {true, kSettled, 0x00, VV::Wrong}},
+                    false,
+                    0}),
+    [](const ::testing::TestParamInfo<VersionCase>& info) { return info.param.name; });
+
+} // namespace
+
 // --- Replies among bus packets ---------------------------------------------------
 
 namespace {
