@@ -2,7 +2,8 @@
 // replayed from a capture (sim/captures/steering-wheel.bin) to the serial
 // port at the bus's own pace, and answers at 19200 baud. Each round writes
 // a configuration of random bytes (pass-through on) and reads it back; what
-// the link reports is checked against what the device holds.
+// the link reports is checked against what the device holds. Each round
+// also asks for the version, which has no checksum to go by.
 //
 // Modes: a packet between every request and its reply with gaps of 5 to
 // 50 ms between packets; the bus back to back with no gap at all (and a
@@ -22,6 +23,8 @@
 #include <random>
 
 namespace {
+
+constexpr int kVersion = 9;
 
 struct Mode {
     const char* key;
@@ -73,6 +76,7 @@ int main(int argc, char** argv) {
         DeviceSim sim;
         SimBehaviour b;
         b.pace = true;
+        b.version = kVersion;
         b.busCapture = capture;
         b.randomBusSeed = 5;
         mode.behaviour(b);
@@ -92,7 +96,17 @@ int main(int argc, char** argv) {
         }
         int readsOk = 0, readsOnce = 0, readsFalse = 0;
         int writesOk = 0, writesOnce = 0, writesFalse = 0;
+        int versionsOk = 0, versionsOnce = 0, versionsFalse = 0;
         for (int round = 0; round < rounds; ++round) {
+            ConfigImage asked;
+            InitImage(asked);
+            const size_t beforeIdentify = sim.Requests().size();
+            const IdentifyResult id = IdentifyDevice(asked, port);
+            if (id.ok) {
+                ++versionsOk;
+                versionsOnce += sim.Requests().size() - beforeIdentify == 1;
+                versionsFalse += id.version != kVersion;
+            }
             ConfigImage img;
             InitImage(img);
             for (int i = 4; i < kImageSize - 1; ++i)
@@ -126,8 +140,11 @@ int main(int argc, char** argv) {
         Result(k + ".writes_ok", writesOk);
         Result(k + ".writes_in_one_exchange", writesOnce);
         Result(k + ".writes_false", writesFalse);
+        Result(k + ".versions_ok", versionsOk);
+        Result(k + ".versions_in_one_exchange", versionsOnce);
+        Result(k + ".versions_false", versionsFalse);
         Result(k + ".rounds", rounds);
-        if (readsFalse || writesFalse)
+        if (readsFalse || writesFalse || versionsFalse)
             status = 1;
     }
     return status;
