@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "open: %s\n", LastPortError.toUtf8().constData());
             return 1;
         }
+        DeviceLine line(port);
         int readsOk = 0, readsOnce = 0, readsFalse = 0;
         int writesOk = 0, writesOnce = 0, writesFalse = 0;
         int versionsOk = 0, versionsOnce = 0, versionsFalse = 0;
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
             ConfigImage asked;
             InitImage(asked);
             const size_t beforeIdentify = sim.Requests().size();
-            const IdentifyResult id = IdentifyDevice(asked, port);
+            const IdentifyResult id = IdentifyDevice(asked, line);
             if (id.ok) {
                 ++versionsOk;
                 versionsOnce += sim.Requests().size() - beforeIdentify == 1;
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
                 ImageBytes(img)[i] = static_cast<uint8_t>(random());
             img.flags |= FLAG_IBUS_TO_CDC;
             size_t before = sim.Requests().size();
-            const WriteResult w = WriteDeviceConfig(img, port);
+            const WriteResult w = WriteDeviceConfig(img, line);
             const size_t writeRequests = sim.Requests().size() - before;
             if (w.ok) {
                 ++writesOk;
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
             ConfigImage got;
             InitImage(got);
             before = sim.Requests().size();
-            const bool r = ReadDeviceConfig(got, port);
+            const bool r = ReadDeviceConfig(got, line);
             const size_t readRequests = sim.Requests().size() - before;
             if (r) {
                 ++readsOk;
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
                 readsFalse += Tail(got) != Stored(sim);
             }
         }
+        line.End();
         ClosePort(port);
         sim.Stop();
         const std::string k = std::string("busy.") + mode.key;

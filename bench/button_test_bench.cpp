@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
             wheel = 0;
         }
     });
-    monitor.Attach(port);
+    DeviceLine line(port);
+    monitor.Attach(port, line);
 
     // Rows inserted and not yet painted: a bus row's packet number, or -1
     // for a key row with the time its event was posted.

@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
         const auto start = Clock::now();
         HANDLE port = Open(sim.PortPath());
         const double opened = Ms(start);
-        const IdentifyResult id = IdentifyDevice(img, port);
+        DeviceLine line(port);
+        const IdentifyResult id = IdentifyDevice(img, line);
         connect.push_back(Ms(start));
         openOnly.push_back(opened);
         if (port == INVALID_HANDLE_VALUE || !id.ok) {
@@ -76,17 +77,18 @@ int main(int argc, char** argv) {
         for (int k = 0; k < 3; ++k) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             auto t = Clock::now();
-            const bool readOk = ReadDeviceConfig(img, port);
+            const bool readOk = ReadDeviceConfig(img, line);
             read.push_back(Ms(t));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             t = Clock::now();
-            const bool writeOk = WriteDeviceConfig(img, port).ok;
+            const bool writeOk = WriteDeviceConfig(img, line).ok;
             write.push_back(Ms(t));
             if (!readOk || !writeOk) {
                 std::fprintf(stderr, "exchange failed\n");
                 return 1;
             }
         }
+        line.End();
         ClosePort(port);
     }
 

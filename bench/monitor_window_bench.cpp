@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(LastPortError));
         return 1;
     }
-    monitor.Attach(port);
+    DeviceLine line(port);
+    monitor.Attach(port, line);
     // Rows that came while the bus ran, and their bytes.
     long long rows = 0, bytes = 0;
     QObject::connect(monitor.Table(), &QAbstractItemModel::rowsInserted,

@@ -52,6 +52,11 @@ const char* const kSendHint = QT_TRANSLATE_NOOP(
              "конфигурации «Передавать данные из виртуального последовательного порта в\n"
              "шину IBUS»: `tavrel set FILE cdc2ibus on`, затем `tavrel write PORT FILE`.");
 
+// A port that could not be opened, with the system's reason.
+QString NotConnectedText(const QString& reason) {
+    return QCoreApplication::translate("DeviceSession", "Не подключено: %1").arg(reason);
+}
+
 // A packet the port did not take: the write gave up after its time.
 QString NotTakenText() {
     return Cli::tr("устройство не принимает данные: за 3 секунды не взято ни байта");
@@ -397,9 +402,10 @@ int MonitorCapture(const MonitorOptions& options, Printer& printer, CaptureSave&
 int MonitorPort(const QString& portName, const MonitorOptions& options, Printer& printer,
                 CaptureSave& save) {
     HANDLE port = INVALID_HANDLE_VALUE;
-    QString error;
-    if (!OpenBusPort(portName, port, error))
-        return FailAbout(portName.toUtf8(), error);
+    DeviceLine line;
+    QString reason;
+    if (!OpenDeviceLine(portName, port, line, reason))
+        return FailAbout(portName.toUtf8(), NotConnectedText(reason));
     BusMonitor monitor(port);
     bool hinted = false, gone = false, stalled = false;
     // What --send puts on the bus, once the monitor watches it: the device
@@ -439,6 +445,7 @@ int MonitorPort(const QString& portName, const MonitorOptions& options, Printer&
     monitor.Finish(rest);
     printer.Print(rest);
     printer.Finish(monitor.Seconds());
+    line.End();
     ClosePort(port);
     const bool saved = save.Finish();
     if (stalled)
@@ -545,15 +552,16 @@ int CmdSend(Words args) {
     if (!bus::PacketFromWords(words, raw, packet, &fault))
         return UsageError("send", Cli::tr("%1; ничего не отправлено").arg(InputFaultText(fault)));
     HANDLE port = INVALID_HANDLE_VALUE;
-    QString openError;
-    if (!OpenBusPort(args.text[0], port, openError))
-        return FailAbout(args.names[0], openError);
+    DeviceLine line;
+    QString reason;
+    if (!OpenDeviceLine(args.text[0], port, line, reason))
+        return FailAbout(args.names[0], NotConnectedText(reason));
     const QByteArray text = QByteArray::fromStdString(bus::Hex(packet.data(), packet.size()));
     int status = kOk;
     for (long long i = 0; i < repeat; ++i) {
         if (i > 0 && interval > 0)
             QThread::msleep(static_cast<unsigned long>(interval));
-        const LinkFault fault = SendBusPacket(port, packet);
+        const LinkFault fault = SendBusPacket(line, packet);
         if (fault == LinkFault::WriteStalled) {
             status = FailAbout(args.names[0],
                                NotTakenText() + "; " +
@@ -569,6 +577,7 @@ int CmdSend(Words args) {
         Out("sent " + text + "\n");
         Flush(stdout);
     }
+    line.End();
     ClosePort(port);
     Note(kSendHint);
     return status;

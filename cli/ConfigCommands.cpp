@@ -118,24 +118,26 @@ bool SaveWithTail(const QByteArray& name, const ConfigImage& img, const QByteArr
 class Connection {
   public:
     ~Connection() {
+        line_.End();
         if (handle_ != INVALID_HANDLE_VALUE)
             ClosePort(handle_);
     }
 
     // Opens the port as the window's connect does and identifies the device.
     bool Open(const QString& port, ConfigImage& img, QString& error) {
-        const ConnectOutcome outcome = ConnectDevice(port, img, handle_);
+        const ConnectOutcome outcome = ConnectDevice(port, img, handle_, line_);
         version_ = outcome.version;
         if (!outcome.ok)
             error = outcome.text;
         return outcome.ok;
     }
 
-    HANDLE handle() const { return handle_; }
+    DeviceLine& line() { return line_; }
     int version() const { return version_; }
 
   private:
     HANDLE handle_ = INVALID_HANDLE_VALUE;
+    DeviceLine line_;
     int version_ = 0;
 };
 
@@ -178,7 +180,7 @@ bool ReadFromDevice(const QString& port, ConfigImage& img, QString& error) {
     Connection c;
     if (!c.Open(port, img, error))
         return false;
-    const ExchangeOutcome read = ReadConfiguration(img, c.handle());
+    const ExchangeOutcome read = ReadConfiguration(img, c.line());
     if (!read.ok)
         error = read.text;
     return read.ok;
@@ -254,7 +256,7 @@ int CmdWrite(Words args) {
     if (!c.Open(args.text[0], img, error))
         return FailAbout(args.names[0], error);
     // Every write is read back; --verify names where the device differs.
-    const WriteOutcome written = WriteConfiguration(img, c.handle());
+    const WriteOutcome written = WriteConfiguration(img, c.line());
     if (!written.ok) {
         const QString diff =
             verify && written.readBack ? FirstDifference(img, written.device) : QString();

@@ -1,9 +1,6 @@
 #include "BusSession.h"
 
-#include "PortDiscovery.h"
 #include "PortPlatform.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <thread>
@@ -12,22 +9,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The line is at rest when it has been quiet this long or a packet ended,
-// and no longer is waited than this for it (as before every request).
-constexpr int kQuietMs = 3;
-constexpr int kRestLimitMs = 500;
-
 } // namespace
-
-bool OpenBusPort(const QString& portName, HANDLE& handle, QString& error) {
-    SetDefaultSettings();
-    PortSettings.PortName = DevicePath(portName);
-    handle = OpenPort();
-    if (handle != INVALID_HANDLE_VALUE)
-        return true;
-    error = QCoreApplication::translate("DeviceSession", "Не подключено: %1").arg(LastPortError);
-    return false;
-}
 
 BusMonitor::BusMonitor(HANDLE port) : port_(port), start_(Clock::now()), lastByte_(start_) {}
 
@@ -110,8 +92,9 @@ double BusMonitor::QuietSeconds() const {
     return std::chrono::duration<double>(Clock::now() - lastByte_).count();
 }
 
-LinkFault SendBusPacket(HANDLE port, const std::vector<uint8_t>& packet) {
-    if (!BringLineToRest(port, kQuietMs, kRestLimitMs))
-        return portplatform::DeviceGone(port) ? LinkFault::DeviceGone : LinkFault::LineBusy;
-    return Write(port, packet);
+LinkFault SendBusPacket(DeviceLine& line, const std::vector<uint8_t>& packet) {
+    // As before every request.
+    if (!line.BringToRest(kQuietGapMs, kRestLimitMs))
+        return portplatform::DeviceGone(line.Port()) ? LinkFault::DeviceGone : LinkFault::LineBusy;
+    return Write(line.Port(), packet);
 }

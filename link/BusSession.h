@@ -6,19 +6,14 @@
 // never changes the device's configuration.
 
 #include "BusFramer.h"
+#include "DeviceLine.h"
 #include "LinkFault.h"
-#include "UComPort.h"
 
 #include <QString>
 
 #include <chrono>
 #include <cstdint>
 #include <vector>
-
-// Opens the port that the port box or the command line names, with the
-// fixed line settings. False with the reason ("Не подключено: " and the
-// system's text) when it cannot be opened.
-bool OpenBusPort(const QString& portName, HANDLE& handle, QString& error);
 
 // A packet or a run of noise, and when its last byte came (seconds since the
 // monitor started).
@@ -73,4 +68,4 @@ class BusMonitor {
 // Puts one packet on the bus: brings the line to rest (quiet, or between two
 // packets) and sends it. LineBusy when the line did not come to rest,
 // DeviceGone or WriteStalled when the packet did not all leave.
-LinkFault SendBusPacket(HANDLE port, const std::vector<uint8_t>& packet);
+LinkFault SendBusPacket(DeviceLine& line, const std::vector<uint8_t>& packet);

@@ -17,11 +17,12 @@
 // - a write counts when the configuration read back holds the bytes written,
 //   after the device answered 00 (or its answer was lost amid bus data).
 //
-// The reply handling is kept in pure functions over bytes; the functions
-// that use the port are thin around them.
+// The replies are judged by pure functions over bytes (here and in
+// ReplyScan.h); the line (DeviceLine.h) brings the port to rest and reads
+// the replies, and the exchanges below are thin sequences of the two.
 
 #include "ConfigImage.h"
-#include "UComPort.h"
+#include "DeviceLine.h"
 
 #include <cstdint>
 #include <vector>
@@ -32,21 +33,13 @@ inline constexpr int32_t kIdentifyReplyLength = 1;
 inline constexpr int32_t kReadReplyLength = kImageSize - 4; // image bytes 4..154
 inline constexpr int32_t kWriteReplyLength = 1;
 
-// The line is at rest when no byte has arrived for this long: longer than
-// the pause between two bytes of a bus packet passed on (a byte at 9600
-// baud with parity takes 1.15 ms), short enough to cost little on every
-// exchange. Before each further request of one read the line must rest
-// twice as long as before: a busy line gets a better chance to give a
-// clean reply.
-inline constexpr int kQuietGapMs = 3;
-// The version is judged by the first byte that comes, so before asking for
-// it the line must have rested longer: long enough for a bus packet that
-// trails the last reply to have come and gone. Right after an open the
-// line has rested that long already.
+// Before each further request of one read the line must rest twice as
+// long as before (kQuietGapMs, DeviceLine.h): a busy line gets a better
+// chance to give a clean reply. The version is judged by the first byte
+// that comes, so before asking for it the line must have rested longer:
+// long enough for a bus packet that trails the last reply to have come and
+// gone. Right after an open the line has rested that long already.
 inline constexpr int kIdentifyQuietMs = 4 * kQuietGapMs;
-// A line that does not fall quiet within this time is not used: the
-// exchange fails instead of waiting for ever.
-inline constexpr int kRestLimitMs = 500;
 // A read reply that cannot be proven at once is asked for again, up to this
 // many requests in all.
 inline constexpr int kTries = 4;
@@ -134,16 +127,16 @@ bool AcceptReadReply(ConfigImage& img, const uint8_t* reply, int32_t length);
 // A good write reply is exactly one byte of value 00.
 bool AcceptWriteReply(const uint8_t* reply, int32_t length);
 
-// --- The exchanges over an open port -----------------------------------------
+// --- The exchanges over the line --------------------------------------------------
 
 // Asks the device for its firmware version until VersionProof has decided,
 // bringing the line to rest before each request. Leaves command 1.
-IdentifyResult IdentifyDevice(ConfigImage& img, HANDLE port);
+IdentifyResult IdentifyDevice(ConfigImage& img, DeviceLine& line);
 
 // Reads the device's configuration into image bytes 4 to 154 once a reply
 // is proven. Leaves command 2; checksum holds the reply's last byte after a
 // proven reply. Otherwise checksum is 0 and bytes 4 to 153 stay as they were.
-bool ReadDeviceConfig(ConfigImage& img, HANDLE port);
+bool ReadDeviceConfig(ConfigImage& img, DeviceLine& line);
 
 struct WriteResult {
     bool ok = false;       // the device answered 00 and holds bytes 4 to 153
@@ -155,4 +148,4 @@ struct WriteResult {
 // sure the device holds it: after a status 00, or after a status byte that
 // came amid other bytes (bus data, not the device's answer). Leaves command 3
 // and the checksum sent.
-WriteResult WriteDeviceConfig(ConfigImage& img, HANDLE port);
+WriteResult WriteDeviceConfig(ConfigImage& img, DeviceLine& line);

@@ -1,24 +1,20 @@
 #include "DeviceSession.h"
 
-#include "PortDiscovery.h"
-
 #include <QCoreApplication>
 
 ConnectOutcome ConnectDevice(const QString& portName, ConfigImage& img, HANDLE& handle,
-                             const std::function<void()>& opened) {
+                             DeviceLine& line, const std::function<void()>& opened) {
     ConnectOutcome outcome;
-    SetDefaultSettings();
-    PortSettings.PortName = DevicePath(portName);
-    handle = OpenPort();
-    if (handle == INVALID_HANDLE_VALUE) {
+    QString reason;
+    if (!OpenDeviceLine(portName, handle, line, reason)) {
         outcome.text =
-            QCoreApplication::translate("DeviceSession", "Не подключено: %1").arg(LastPortError);
+            QCoreApplication::translate("DeviceSession", "Не подключено: %1").arg(reason);
         return outcome;
     }
     outcome.opened = true;
     if (opened)
         opened();
-    const IdentifyResult id = IdentifyDevice(img, handle);
+    const IdentifyResult id = IdentifyDevice(img, line);
     outcome.ok = id.ok;
     outcome.version = id.version;
     outcome.text =
@@ -29,9 +25,9 @@ ConnectOutcome ConnectDevice(const QString& portName, ConfigImage& img, HANDLE& 
     return outcome;
 }
 
-ExchangeOutcome ReadConfiguration(ConfigImage& img, HANDLE handle) {
+ExchangeOutcome ReadConfiguration(ConfigImage& img, DeviceLine& line) {
     ExchangeOutcome outcome;
-    outcome.ok = ReadDeviceConfig(img, handle);
+    outcome.ok = ReadDeviceConfig(img, line);
     outcome.text =
         outcome.ok
             ? QCoreApplication::translate("DeviceSession", "Конфигурация считана успешно")
@@ -39,9 +35,9 @@ ExchangeOutcome ReadConfiguration(ConfigImage& img, HANDLE handle) {
     return outcome;
 }
 
-WriteOutcome WriteConfiguration(ConfigImage& img, HANDLE handle) {
+WriteOutcome WriteConfiguration(ConfigImage& img, DeviceLine& line) {
     WriteOutcome outcome;
-    const WriteResult result = WriteDeviceConfig(img, handle);
+    const WriteResult result = WriteDeviceConfig(img, line);
     outcome.ok = result.ok;
     outcome.readBack = result.readBack;
     outcome.device = result.device;

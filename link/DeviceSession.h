@@ -5,7 +5,6 @@
 
 #include "ConfigImage.h"
 #include "DeviceProtocol.h"
-#include "UComPort.h"
 
 #include <QString>
 
@@ -34,15 +33,15 @@ struct WriteOutcome : ExchangeOutcome {
 };
 
 // Opens the port that the port box or the command line names, with the fixed
-// line settings, into handle; calls opened() once it is open, before the
-// device answers; then identifies the device.
+// line settings, into handle, and begins the line on it; calls opened() once
+// it is open, before the device answers; then identifies the device.
 ConnectOutcome ConnectDevice(const QString& portName, ConfigImage& img, HANDLE& handle,
-                             const std::function<void()>& opened = {});
+                             DeviceLine& line, const std::function<void()>& opened = {});
 
 // Reads the device's configuration into the image (only a proven reply
 // changes its bytes 4 to 154).
-ExchangeOutcome ReadConfiguration(ConfigImage& img, HANDLE handle);
+ExchangeOutcome ReadConfiguration(ConfigImage& img, DeviceLine& line);
 
 // Writes the image; succeeds only when the device answers 00 and holds the
 // bytes written.
-WriteOutcome WriteConfiguration(ConfigImage& img, HANDLE handle);
+WriteOutcome WriteConfiguration(ConfigImage& img, DeviceLine& line);

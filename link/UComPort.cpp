@@ -1,6 +1,5 @@
 #include "UComPort.h"
 
-#include "BusFramer.h"
 #include "PortPlatform.h"
 #include "SystemText.h"
 
@@ -31,52 +30,19 @@ constexpr int kIntervalTimeoutMs = 500;
 constexpr int kWriteStallMs = 3000;
 // Pause after an open, before the first request.
 constexpr int kSettleMs = 100;
-// How often DropInput looks at the input before a request (see there).
-constexpr int kInputLooks = 3;
 
 struct OpenedPort {
     std::unique_ptr<QSerialPort> port;
     uint64_t deviceId = 0;
     uint32_t readTimeout = 0; // as PortSettings gave it at the open
     std::thread::id owner;    // the thread that opened it
-    // After a read that ended short, the rest of that reply may still come:
-    // until then BringLineToRest waits for the line to fall quiet.
-    Clock::time_point lateReplyUntil{};
-    // When a byte last arrived; the quiet time of the line counts from here.
+    // When a byte last arrived (TakeInput's lastArrival).
     Clock::time_point lastByte{};
-    // While a bus monitor has handed the port to an exchange: the bytes the
-    // exchange read through on its way to the reply (KeepReadThrough).
-    bool keepReadThrough = false;
-    std::vector<uint8_t> readThrough;
-    // Bus traffic has come on this port since it was opened (BusHeard).
-    bool busHeard = false;
 };
-
-// Bytes read through are kept up to this many; an exchange is bounded in
-// time, and at the bus's rate it reads through a few kilobytes at most.
-constexpr size_t kReadThroughLimit = 64 * 1024;
-
-void KeepBytes(OpenedPort& entry, const uint8_t* data, size_t size) {
-    if (size == 0)
-        return;
-    entry.busHeard = true;
-    if (!entry.keepReadThrough)
-        return;
-    const size_t room = kReadThroughLimit - std::min(kReadThroughLimit, entry.readThrough.size());
-    entry.readThrough.insert(entry.readThrough.end(), data, data + std::min(size, room));
-}
-
-// How long a reply may come late: one read time-out after its read gave up.
-Millis LateReplyWindow(const OpenedPort& entry) {
-    return Millis(entry.readTimeout > 0 ? entry.readTimeout : kIntervalTimeoutMs);
-}
 
 // Ports open in this program, by handle.
 std::mutex gPortsMutex;
 std::map<HANDLE, OpenedPort> gPorts;
-// A late reply outlives the handle whose read gave up on it: closing and
-// opening the same device again must not make it the next reply. By device.
-std::map<uint64_t, Clock::time_point> gLateReplies;
 
 // A port belongs to the thread that opened it: its QSerialPort lives there,
 // and only that thread uses the entry and removes it (ClosePort). The lock
@@ -231,11 +197,6 @@ HANDLE OpenPort() {
         // or by the event loop between calls.
         QObject::connect(entry.port.get(), &QSerialPort::readyRead,
                          [&entry] { entry.lastByte = Clock::now(); });
-        auto late = gLateReplies.find(info.deviceId);
-        if (late != gLateReplies.end()) {
-            entry.lateReplyUntil = late->second;
-            gLateReplies.erase(late);
-        }
     }
     ConfigurePort(handle);
     std::this_thread::sleep_for(Millis(kSettleMs));
@@ -330,39 +291,11 @@ int32_t ReadBuffer(HANDLE handle, void* buffer, int32_t count) {
         if (n > 0)
             got += static_cast<int32_t>(n);
     }
-    if (got < count)
-        entry->lateReplyUntil = Clock::now() + LateReplyWindow(*entry);
     port.clearError();
     return got;
 }
 
 namespace {
-
-// Takes in whatever the system holds for the port without waiting, and drops
-// it with everything not yet read. Arrivals are noted by readyRead. On
-// Windows one look hands over at most one event of the system (bytes came; a
-// read of them is done), and reading is what starts the next read of what
-// the driver holds: bytes that came while nobody read would only be handed
-// over during the next reply, in front of it. So the look is repeated.
-// The bytes dropped go through `framer` when one is given; they are kept as
-// read through when they are bus traffic (keep) and a monitor wants them.
-void DropInput(OpenedPort& entry, bus::BusFramer* framer = nullptr, bool keep = false) {
-    QSerialPort& port = *entry.port;
-    std::vector<bus::BusItem> items;
-    for (int look = 0; look < kInputLooks; ++look) {
-        port.waitForReadyRead(0);
-        const QByteArray dropped = port.readAll();
-        if (keep)
-            KeepBytes(entry, reinterpret_cast<const uint8_t*>(dropped.constData()),
-                      static_cast<size_t>(dropped.size()));
-        if (framer && !dropped.isEmpty()) {
-            framer->Feed(reinterpret_cast<const uint8_t*>(dropped.constData()),
-                         static_cast<size_t>(dropped.size()), &items);
-            items.clear();
-        }
-    }
-    port.clearError();
-}
 
 // Waits for more input until `until`. Returns false when the device failed
 // or is gone.
@@ -384,137 +317,31 @@ bool WaitForInput(QSerialPort& port, HANDLE handle, Clock::time_point until) {
     return timedOut && !portplatform::DeviceGone(handle);
 }
 
-// Drops input until nothing has arrived for `quiet`, and at least until
-// `until`; with a framer, also as soon as the bytes dropped end a whole bus
-// packet. False when that cannot happen by `limit`, or the device is gone.
-// keep: the bytes dropped are bus traffic, kept as read through.
-bool DropUntilQuiet(OpenedPort& entry, HANDLE handle, Millis quiet, Clock::time_point until,
-                    Clock::time_point limit, bus::BusFramer* framer = nullptr, bool keep = false) {
-    QSerialPort& port = *entry.port;
-    for (;;) {
-        DropInput(entry, framer, keep);
-        const auto quietAt = std::max(entry.lastByte + quiet, until);
-        if (Clock::now() >= quietAt || (framer && framer->BetweenPackets()))
-            return true;
-        // The last byte only moves later: past the limit there is no hope.
-        if (quietAt > limit)
-            return false;
-        if (!WaitForInput(port, handle, quietAt))
-            return false;
-    }
-}
-
 } // namespace
 
-bool BringLineToRest(HANDLE handle, int quietMs, int limitMs) {
+bool TakeInput(HANDLE handle, std::vector<uint8_t>& bytes, int waitMs,
+               Clock::time_point* lastArrival) {
     OpenedPort* entry = Find(handle);
     if (!entry)
         return false;
     QSerialPort& port = *entry->port;
     port.clearError();
-    if (portplatform::DeviceGone(handle))
-        return false;
-    // A read that ended short may leave its reply on the way: wait until it
-    // has come and the line has been quiet for a read time-out, or at most
-    // twice that, so that it is not taken for the start of the next reply.
-    // What is dropped here is never kept as read through: it may be that
-    // reply, which is the device's, not the bus's.
-    const auto lateUntil = entry->lateReplyUntil;
-    entry->lateReplyUntil = Clock::time_point{};
-    if (lateUntil > Clock::now()) {
-        const Millis window = LateReplyWindow(*entry);
-        DropUntilQuiet(*entry, handle, window, lateUntil, Clock::now() + 2 * window);
-    }
-    // Bytes that keep coming are read as the bus: the line is at rest as
-    // soon as they end a whole packet.
-    bus::BusFramer framer;
-    return DropUntilQuiet(*entry, handle, Millis(quietMs), Clock::time_point{},
-                          Clock::now() + Millis(limitMs), &framer, true);
-}
-
-bool TakeInput(HANDLE handle, std::vector<uint8_t>& bytes, int waitMs) {
-    OpenedPort* entry = Find(handle);
-    if (!entry)
-        return false;
-    QSerialPort& port = *entry->port;
-    port.clearError();
-    if (port.bytesAvailable() == 0) {
+    if (waitMs > 0) {
+        if (port.bytesAvailable() == 0 &&
+            !WaitForInput(port, handle, Clock::now() + Millis(waitMs)))
+            return false;
+    } else if (!port.waitForReadyRead(0) && port.bytesAvailable() == 0 &&
+               portplatform::DeviceGone(handle)) {
         // Without a wait, what the system holds is taken in at once; a
         // device that is gone is told all the same.
-        if (waitMs > 0 ? !WaitForInput(port, handle, Clock::now() + Millis(waitMs))
-                       : !port.waitForReadyRead(0) && portplatform::DeviceGone(handle))
-            return false;
+        return false;
     }
     const QByteArray arrived = port.readAll();
     bytes.insert(bytes.end(), arrived.begin(), arrived.end());
     port.clearError();
+    if (lastArrival)
+        *lastArrival = entry->lastByte;
     return true;
-}
-
-int ReadTimeoutMs(HANDLE handle) {
-    const OpenedPort* entry = Find(handle);
-    return entry ? static_cast<int>(LateReplyWindow(*entry).count()) : kIntervalTimeoutMs;
-}
-
-void ExpectLateInput(HANDLE handle) {
-    if (OpenedPort* entry = Find(handle))
-        entry->lateReplyUntil = Clock::now() + LateReplyWindow(*entry);
-}
-
-Quiet LineStaysQuiet(HANDLE handle, int quietMs) {
-    OpenedPort* entry = Find(handle);
-    if (!entry)
-        return Quiet::No;
-    QSerialPort& port = *entry->port;
-    port.clearError();
-    const auto until = entry->lastByte + Millis(quietMs);
-    // Bytes already taken in beyond what was read count as arrived: when
-    // they came can no longer be told.
-    if (port.waitForReadyRead(0) || port.bytesAvailable() > 0) {
-        port.clearError();
-        return Quiet::No;
-    }
-    while (Clock::now() < until) {
-        if (!WaitForInput(port, handle, until))
-            return Quiet::No;
-        // Input is dated by when this program takes it in, which is only
-        // when it arrived if the program was running then. Taken in within
-        // the quiet time, it surely came within it. Taken in later, it may
-        // be the next bus packet, or the rest of a misframed reply that
-        // came in time while the machine ran something else: a reply that
-        // only looks right must not be proven by that.
-        if (port.bytesAvailable() > 0) {
-            port.clearError();
-            return entry->lastByte < until ? Quiet::No : Quiet::CannotTell;
-        }
-    }
-    port.clearError();
-    return Quiet::Yes;
-}
-
-void KeepReadThrough(HANDLE handle, bool keep) {
-    if (OpenedPort* entry = Find(handle)) {
-        entry->keepReadThrough = keep;
-        if (!keep)
-            entry->readThrough.clear();
-    }
-}
-
-void NoteReadThrough(HANDLE handle, const uint8_t* data, size_t size) {
-    if (OpenedPort* entry = Find(handle))
-        KeepBytes(*entry, data, size);
-}
-
-bool BusHeard(HANDLE handle) {
-    const OpenedPort* entry = Find(handle);
-    return entry && entry->busHeard;
-}
-
-std::vector<uint8_t> TakeReadThrough(HANDLE handle) {
-    std::vector<uint8_t> bytes;
-    if (OpenedPort* entry = Find(handle))
-        bytes.swap(entry->readThrough);
-    return bytes;
 }
 
 bool OnInputArrived(HANDLE handle, QObject* context, std::function<void()> arrived) {
@@ -539,8 +366,6 @@ void ClosePort(HANDLE& handle) {
         std::lock_guard<std::mutex> lock(gPortsMutex);
         auto it = gPorts.find(handle);
         if (it != gPorts.end() && it->second.owner == std::this_thread::get_id()) {
-            if (it->second.lateReplyUntil > Clock::now())
-                gLateReplies[it->second.deviceId] = it->second.lateReplyUntil;
             port = std::move(it->second.port);
             QObject::disconnect(port.get(), nullptr, nullptr, nullptr);
             deviceId = it->second.deviceId;

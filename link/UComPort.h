@@ -1,11 +1,14 @@
 #pragma once
 // The serial port unit: the line settings, opening and configuring a port by
-// its device path, writing bytes, reading with a time-out, and closing.
+// its device path, writing bytes, reading with a time-out, and closing; and
+// the wait for input that a bus monitor needs. It knows nothing of the
+// device's protocol: the line to the device (DeviceLine.h) is built on it.
 //
 // OpenPort keeps the open port inside the unit and hands the caller its
 // handle, which the caller passes back to every other routine and gives up
-// with ClosePort. Every call blocks until it is done. A failed open is reported only through an
-// invalid handle and the text in LastPortError.
+// with ClosePort. Every call blocks until it is done. A failed open is
+// reported through an invalid handle and the text in LastPortError, a
+// failed write through the write's result.
 //
 // Underneath is Qt Serial Port. Programs that use the unit need a
 // QCoreApplication (or QApplication). A port belongs to the thread that
@@ -16,6 +19,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -88,61 +92,18 @@ bool WriteBuffer(HANDLE handle, const void* data, int32_t count);
 // Reads up to count bytes into buffer. Returns when count bytes have
 // arrived, when the read time-out has passed since the call, when 500 ms
 // pass between two bytes, or at once when the device is gone; the result is
-// the number of bytes read (0 on failure or when nothing arrived).
+// the number of bytes read (0 on failure or when nothing arrived). The
+// caller decides what a short result means.
 int32_t ReadBuffer(HANDLE handle, void* buffer, int32_t count);
 
-// Brings the line to rest before a request: reads and drops input until no
-// byte has arrived for quietMs, or until what came last ends a whole bus
-// packet (a bus that never falls quiet is at rest between its packets). A
-// line that has been quiet that long already costs no wait: the unit notes
-// when each byte arrives. After a read that ended short it first waits, at
-// most twice the read time-out, until the line has been quiet for a read
-// time-out, so that the rest of a late reply is dropped too. Returns false
-// when the line has not come to rest within limitMs (a device that never
-// stops sending bytes that frame as no packet) or the device is gone.
-bool BringLineToRest(HANDLE handle, int quietMs, int limitMs);
-
-// Waits at most waitMs until input has arrived, then appends all that has
-// arrived to bytes. Returns false when the device has failed or is gone
-// (told also with a waitMs of 0).
-bool TakeInput(HANDLE handle, std::vector<uint8_t>& bytes, int waitMs);
-
-// The total time-out of one read for this port, in milliseconds.
-int ReadTimeoutMs(HANDLE handle);
-
-// A reply that was not whole when its read gave up may still come: the next
-// BringLineToRest waits for it first, as after a ReadBuffer that ended short.
-void ExpectLateInput(HANDLE handle);
-
-// What the line did in the quiet time after the last byte read.
-enum class Quiet {
-    Yes,        // nothing came within it
-    No,         // more came within it, or had already come
-    CannotTell, // more is there, found only after the quiet time: it came
-                // later, or this program was kept from running while it
-                // came (a busy machine) and when cannot be told
-};
-
-// After a reply has been read: waits until quietMs after its last byte, or
-// until more comes. Returns at once when more has already arrived.
-Quiet LineStaysQuiet(HANDLE handle, int quietMs);
-
-// A bus monitor that hands the port to an exchange gets back the bus
-// traffic the exchange read through: with keep on, the bytes dropped while
-// the line is brought to rest and those an exchange gives back with
-// NoteReadThrough (the bus packets around its reply) are kept, in the order
-// they came, until TakeReadThrough takes them. Turning it off drops what is
-// kept. The bytes of a reply, and those that may be part of one, are never
-// kept.
-void KeepReadThrough(HANDLE handle, bool keep);
-void NoteReadThrough(HANDLE handle, const uint8_t* data, size_t size);
-std::vector<uint8_t> TakeReadThrough(HANDLE handle);
-
-// True once bytes that were no reply have come on this port since it was
-// opened: dropped while the line was brought to rest, or read through
-// around a reply. The device passes the bus here, so a one-byte answer may
-// be a bus packet's first byte.
-bool BusHeard(HANDLE handle);
+// The wait for input of a bus monitor, and of an exchange that reads up to
+// a quiet line: waits at most waitMs until input has arrived (none with a
+// waitMs of 0, though what the system holds is taken in), then appends all
+// that has arrived to bytes. lastArrival, when given, is set to when the
+// unit last took input in for the port (at the open, before any). False
+// when the device has failed or is gone.
+bool TakeInput(HANDLE handle, std::vector<uint8_t>& bytes, int waitMs,
+               std::chrono::steady_clock::time_point* lastArrival = nullptr);
 
 // Calls arrived from the event loop of the port's thread whenever input has
 // come or the port has failed (a device unplugged), until context is

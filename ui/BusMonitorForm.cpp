@@ -198,10 +198,11 @@ TBusMonitorForm::~TBusMonitorForm() {
     KeepSettings();
 }
 
-void TBusMonitorForm::Attach(HANDLE port) {
+void TBusMonitorForm::Attach(HANDLE port, DeviceLine& line) {
     if (port_ != INVALID_HANDLE_VALUE)
         Detach();
     port_ = port;
+    line_ = &line;
     stopped_ = false;
     handedOver_ = false;
     monitor_ = std::make_unique<BusMonitor>(port);
@@ -213,8 +214,8 @@ void TBusMonitorForm::Attach(HANDLE port) {
     });
     // What the connect's exchange read through comes first.
     std::vector<TimedItem> items;
-    monitor_->Feed(TakeReadThrough(port), items);
-    KeepReadThrough(port, false);
+    monitor_->Feed(line.TakeReadThrough(), items);
+    line.KeepReadThrough(false);
     Add(items);
     lbState->clear();
     lbState->hide();
@@ -234,6 +235,7 @@ void TBusMonitorForm::Detach() {
     }
     Stop(tr("Монитор остановлен: соединение с устройством закрыто"));
     port_ = INVALID_HANDLE_VALUE;
+    line_ = nullptr;
     monitor_.reset();
 }
 
@@ -245,7 +247,7 @@ void TBusMonitorForm::HandOver() {
     if (!Watching())
         return;
     handedOver_ = true;
-    KeepReadThrough(port_, true);
+    line_->KeepReadThrough(true);
 }
 
 void TBusMonitorForm::TakeBack() {
@@ -253,8 +255,8 @@ void TBusMonitorForm::TakeBack() {
         return;
     handedOver_ = false;
     std::vector<TimedItem> items;
-    monitor_->Feed(TakeReadThrough(port_), items);
-    KeepReadThrough(port_, false);
+    monitor_->Feed(line_->TakeReadThrough(), items);
+    line_->KeepReadThrough(false);
     Add(items);
     Pull();
 }
@@ -326,7 +328,7 @@ void TBusMonitorForm::Stop(const QString& why) {
     input_ = nullptr;
     batch_.stop();
     if (port_ != INVALID_HANDLE_VALUE && handedOver_)
-        KeepReadThrough(port_, false);
+        line_->KeepReadThrough(false);
     handedOver_ = false;
     stopped_ = true;
     lbState->setText(why);

@@ -30,9 +30,10 @@ class TBusMonitorForm : public QWidget {
     explicit TBusMonitorForm(QWidget* owner);
     ~TBusMonitorForm() override;
 
-    // Starts watching an open port (after a connect); what the connect's
-    // exchange read through is shown first.
-    void Attach(HANDLE port);
+    // Starts watching an open port (after a connect) whose line the
+    // exchanges use; what the connect's exchange read through is shown
+    // first.
+    void Attach(HANDLE port, DeviceLine& line);
     // Before the port is closed: takes what has come and stops with a line
     // that says so.
     void Detach();
@@ -115,6 +116,7 @@ class TBusMonitorForm : public QWidget {
     MessageModel* messages_;
     MessageFilter* messagesShown_;
     HANDLE port_ = INVALID_HANDLE_VALUE;
+    DeviceLine* line_ = nullptr; // the exchanges' line on port_
     std::unique_ptr<BusMonitor> monitor_;
     double monitorStart_ = 0;  // seconds since epoch_ when monitor_ began
     QElapsedTimer epoch_;      // the rows' times count from here

@@ -18,6 +18,7 @@
 
 TForm1* Form1 = nullptr;
 HANDLE PortHandle = INVALID_HANDLE_VALUE;
+DeviceLine PortLine;
 
 void CreateForms() {
     Form1 = new TForm1;
@@ -402,16 +403,16 @@ void TForm1::btFindDevClick(TObject*) {
 void TForm1::btConnectClick(TObject*) {
     WaitCursor wait;
     const ConnectOutcome outcome =
-        ConnectDevice(cbComPorts->Text(), ProgramImage(), PortHandle, [this] {
+        ConnectDevice(cbComPorts->Text(), ProgramImage(), PortHandle, PortLine, [this] {
             connected();
             // An open monitor watches the new port: the bus traffic that
             // identifying reads through is kept for it.
             if (Monitor)
-                KeepReadThrough(PortHandle, true);
+                PortLine.KeepReadThrough(true);
         });
     wait.Restore();
     if (outcome.ok && Monitor)
-        Monitor->Attach(PortHandle);
+        Monitor->Attach(PortHandle, PortLine);
     if (outcome.ok || !outcome.opened) {
         stState->SetCaption(outcome.text);
         return;
@@ -423,6 +424,7 @@ void TForm1::btConnectClick(TObject*) {
 void TForm1::btDisconnectClick(TObject*) {
     if (Monitor)
         Monitor->Detach();
+    PortLine.End();
     ClosePort(PortHandle);
     disconnected();
 }
@@ -446,12 +448,12 @@ void TForm1::RunExchange(const std::function<ExchangeOutcome()>& exchange) {
 }
 
 void TForm1::btReadConfClick(TObject*) {
-    RunExchange([] { return ReadConfiguration(ProgramImage(), PortHandle); });
+    RunExchange([] { return ReadConfiguration(ProgramImage(), PortLine); });
     Refresh();
 }
 
 void TForm1::btWriteConfClick(TObject*) {
-    RunExchange([]() -> ExchangeOutcome { return WriteConfiguration(ProgramImage(), PortHandle); });
+    RunExchange([]() -> ExchangeOutcome { return WriteConfiguration(ProgramImage(), PortLine); });
 }
 
 void TForm1::btLoadClick(TObject*) {
@@ -508,7 +510,7 @@ void TForm1::btMonitorClick(TObject*) {
     if (!Monitor)
         MakeMonitor();
     if (PortHandle != INVALID_HANDLE_VALUE && Monitor->Port() != PortHandle)
-        Monitor->Attach(PortHandle);
+        Monitor->Attach(PortHandle, PortLine);
     if (!Monitor->isVisible())
         PlaceBeside(Monitor, this, DeviceButtonsShown());
     Monitor->show();
@@ -529,7 +531,7 @@ void TForm1::btButtonTestClick(TObject*) {
     }
     // Connected: the bus is watched, whether the monitor is shown or not.
     if (PortHandle != INVALID_HANDLE_VALUE && Monitor->Port() != PortHandle)
-        Monitor->Attach(PortHandle);
+        Monitor->Attach(PortHandle, PortLine);
     // Beside the window where there is room; where there is not, the rows
     // that flash stay in view where they can.
     if (!ButtonTest->isVisible())

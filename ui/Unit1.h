@@ -169,3 +169,5 @@ extern TForm1* Form1;
 void CreateForms();
 // The open port; INVALID_HANDLE_VALUE while none is.
 extern HANDLE PortHandle;
+// The line to the device on PortHandle, which every exchange goes through.
+extern DeviceLine PortLine;

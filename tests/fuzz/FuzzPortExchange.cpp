@@ -33,6 +33,7 @@ struct Line {
     int master = -1;
     int slave = -1; // held open so the terminal outlives nothing
     HANDLE port = INVALID_HANDLE_VALUE;
+    DeviceLine* deviceLine = nullptr; // the exchanges' line on port, for the whole run
 };
 
 Line& TheLine() {
@@ -57,6 +58,7 @@ Line& TheLine() {
         PortSettings.ReadTimeout = 30;
         l.port = OpenPort();
         FUZZ_CHECK(l.port != INVALID_HANDLE_VALUE);
+        l.deviceLine = new DeviceLine(l.port);
         return l;
     }();
     return line;
@@ -166,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // bytes cross between one input and the next, so only what the exchange
     // reports is checked against what was sent.
     if (exchange == 0) {
-        const IdentifyResult r = IdentifyDevice(img, line.port);
+        const IdentifyResult r = IdentifyDevice(img, *line.deviceLine);
         finish();
         if (r.ok) {
             FUZZ_CHECK(std::find(sent.begin(), sent.end(), r.version) != sent.end() &&
@@ -174,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         FUZZ_CHECK(img.command == CMD_IDENTIFY);
     } else if (exchange == 1) {
-        const bool ok = ReadDeviceConfig(img, line.port);
+        const bool ok = ReadDeviceConfig(img, *line.deviceLine);
         finish();
         Bytes expected(ImageBytes(start), ImageBytes(start) + kImageSize);
         expected[3] = CMD_READ_CONFIG;
@@ -187,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(std::memcmp(ImageBytes(img), expected.data(), kImageSize) == 0);
         }
     } else {
-        const WriteResult r = WriteDeviceConfig(img, line.port);
+        const WriteResult r = WriteDeviceConfig(img, *line.deviceLine);
         finish();
         Bytes expected(ImageBytes(start), ImageBytes(start) + kImageSize);
         expected[3] = CMD_WRITE_CONFIG;

@@ -65,6 +65,7 @@ TEST_P(BusyLine, NothingWrongIsTakenOrReportedAsDone) {
     ASSERT_TRUE(sim.Start(&error)) << error;
     HANDLE port = OpenAt(QString::fromStdString(sim.PortPath()));
     ASSERT_NE(port, INVALID_HANDLE_VALUE) << LastPortError.toStdString();
+    DeviceLine line(port);
 
     int readsOk = 0, writesOk = 0;
     for (int round = 0; round < mode.rounds; ++round) {
@@ -81,7 +82,7 @@ TEST_P(BusyLine, NothingWrongIsTakenOrReportedAsDone) {
         const Bytes before = Tail(img);
         const Bytes holds = Stored(sim);
         const int pauses = sim.PausesAtAReplysLength();
-        const ExchangeOutcome read = ReadConfiguration(img, port);
+        const ExchangeOutcome read = ReadConfiguration(img, line);
         if (read.ok) {
             ++readsOk;
             EXPECT_EQ(read.text, kReadOk);
@@ -102,7 +103,7 @@ TEST_P(BusyLine, NothingWrongIsTakenOrReportedAsDone) {
         for (int i = 4; i < kImageSize - 1; ++i)
             ImageBytes(next)[i] = draw();
         next.flags |= FLAG_IBUS_TO_CDC;
-        const WriteOutcome write = WriteConfiguration(next, port);
+        const WriteOutcome write = WriteConfiguration(next, line);
         const bool stored = Stored(sim) == Tail(next);
         if (write.ok) {
             ++writesOk;
@@ -112,6 +113,7 @@ TEST_P(BusyLine, NothingWrongIsTakenOrReportedAsDone) {
             EXPECT_EQ(write.text, kWriteFailed);
         }
     }
+    line.End();
     ClosePort(port);
     sim.Stop();
     RecordProperty("reads_ok", readsOk);
@@ -191,9 +193,11 @@ class BusyIdentify : public ::testing::Test {
         ASSERT_TRUE(sim.Start(&error)) << error;
         port = OpenAt(QString::fromStdString(sim.PortPath()));
         ASSERT_NE(port, INVALID_HANDLE_VALUE) << LastPortError.toStdString();
+        line.Begin(port);
         InitImage(img);
     }
     void TearDown() override {
+        line.End();
         if (port != INVALID_HANDLE_VALUE)
             ClosePort(port);
         sim.Stop();
@@ -201,6 +205,7 @@ class BusyIdentify : public ::testing::Test {
 
     DeviceSim sim;
     HANDLE port = INVALID_HANDLE_VALUE;
+    DeviceLine line;
     ConfigImage img;
 };
 
@@ -209,7 +214,7 @@ class BusyIdentify : public ::testing::Test {
 TEST_F(BusyIdentify, GivesTheDevicesVersionThroughBusPackets) {
     ASSERT_NO_FATAL_FAILURE(Start([](SimBehaviour& b) { RandomBus(b, 4); }));
     for (int round = 0; round < 40; ++round) {
-        const IdentifyResult r = IdentifyDevice(img, port);
+        const IdentifyResult r = IdentifyDevice(img, line);
         EXPECT_TRUE(r.ok) << "round " << round;
         EXPECT_EQ(r.version, 9) << "round " << round;
     }
@@ -222,13 +227,13 @@ TEST_F(BusyIdentify, GivesTheDevicesVersionThroughBusPackets) {
 TEST_F(BusyIdentify, AStallAfterThePacketsFirstByteGivesNoVersion) {
     // One packet in front of every reply, and one after it.
     ASSERT_NO_FATAL_FAILURE(Start([](SimBehaviour& b) { b.busBeforeEveryReply = true; }));
-    ASSERT_EQ(IdentifyDevice(img, port).version, 9); // the bus is heard
+    ASSERT_EQ(IdentifyDevice(img, line).version, 9); // the bus is heard
     for (int round = 0; round < 3; ++round) {
         sim.Update([](SimBehaviour& b) {
             b.pauseAtReplysLengthMs = 100;
             b.pauseAfterBytes = 1;
         });
-        const IdentifyResult r = IdentifyDevice(img, port);
+        const IdentifyResult r = IdentifyDevice(img, line);
         EXPECT_TRUE(r.ok) << "round " << round;
         EXPECT_EQ(r.version, 9) << "round " << round;
     }

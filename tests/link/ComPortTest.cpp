@@ -304,8 +304,15 @@ class PortIo : public ::testing::Test {
         if (handle != INVALID_HANDLE_VALUE)
             ClosePort(handle);
     }
+    // The line to a device on the port, begun at its first use.
+    DeviceLine& line() {
+        if (line_.Port() == INVALID_HANDLE_VALUE)
+            line_.Begin(handle);
+        return line_;
+    }
     TestPty pty;
     HANDLE handle = INVALID_HANDLE_VALUE;
+    DeviceLine line_;
 };
 
 TEST_F(PortIo, ControlBytesPassUnchangedBothWays) {
@@ -424,7 +431,7 @@ TEST_F(PortIo, RestDiscardsUnreadInput) {
     pty.Send({1, 2, 3});
     uint8_t buf[1];
     ASSERT_EQ(ReadBuffer(handle, buf, 1), 1); // some bytes taken into the port's buffer
-    EXPECT_TRUE(BringLineToRest(handle, 4, 500));
+    EXPECT_TRUE(line().BringToRest(4, 500));
     pty.Send({9});
     EXPECT_EQ(ReadBuffer(handle, buf, 1), 1);
     EXPECT_EQ(buf[0], 9);
@@ -443,7 +450,7 @@ TEST_F(PortIo, RestWaitsForTheEndOfABurst) {
     });
     uint8_t buf[1];
     ASSERT_EQ(ReadBuffer(handle, buf, 1), 1); // the burst has begun
-    EXPECT_TRUE(BringLineToRest(handle, 50, 2000));
+    EXPECT_TRUE(line().BringToRest(50, 2000));
     EXPECT_TRUE(done);
     burst.join();
     pty.Send({0x42});
@@ -463,7 +470,7 @@ TEST_F(PortIo, RestFailsOnALineThatNeverFallsQuiet) {
     ASSERT_EQ(ReadBuffer(handle, buf, 1), 1); // the chatter has begun
     // A gap of 100 ms never comes with a byte every millisecond or so.
     Stopwatch watch;
-    EXPECT_FALSE(BringLineToRest(handle, 100, 400));
+    EXPECT_FALSE(line().BringToRest(100, 400));
     EXPECT_LT(watch.Ms(), 1000);
     stop = true;
     chatter.join();
@@ -493,7 +500,7 @@ TEST_F(PortIo, RestComesBetweenBusPacketsOnALineThatNeverFallsQuiet) {
     uint8_t buf[1];
     ASSERT_EQ(ReadBuffer(handle, buf, 1), 1); // the bus has begun
     for (int round = 0; round < 5; ++round) {
-        ASSERT_TRUE(BringLineToRest(handle, 100, 400)) << round;
+        ASSERT_TRUE(line().BringToRest(100, 400)) << round;
         std::vector<uint8_t> next(packet.size());
         ASSERT_EQ(ReadBuffer(handle, next.data(), static_cast<int32_t>(next.size())),
                   static_cast<int32_t>(next.size()));
@@ -505,12 +512,12 @@ TEST_F(PortIo, LineStaysQuietTellsWhetherMoreCameAfterARead) {
     uint8_t buf[2];
     pty.Send({1, 2});
     ASSERT_EQ(ReadBuffer(handle, buf, 2), 2);
-    EXPECT_EQ(LineStaysQuiet(handle, 4), Quiet::Yes);
+    EXPECT_EQ(line().StaysQuiet(4), Quiet::Yes);
 
     pty.Send({1, 2, 3});
     ASSERT_EQ(ReadBuffer(handle, buf, 2), 2);
-    EXPECT_EQ(LineStaysQuiet(handle, 4), Quiet::No) << "a byte beyond the read is already there";
-    ASSERT_TRUE(BringLineToRest(handle, 4, 500));
+    EXPECT_EQ(line().StaysQuiet(4), Quiet::No) << "a byte beyond the read is already there";
+    ASSERT_TRUE(line().BringToRest(4, 500));
 
     pty.Send({1, 2});
     ASSERT_EQ(ReadBuffer(handle, buf, 2), 2);
@@ -518,7 +525,7 @@ TEST_F(PortIo, LineStaysQuietTellsWhetherMoreCameAfterARead) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         pty.Send({4});
     });
-    EXPECT_EQ(LineStaysQuiet(handle, 100), Quiet::No) << "a byte came soon after";
+    EXPECT_EQ(line().StaysQuiet(100), Quiet::No) << "a byte came soon after";
     late.join();
 }
 
@@ -569,12 +576,13 @@ TEST_F(PortIo, LineStaysQuietCannotTellWhenTheWaitEndsLateWithInput) {
             ::kill(self, SIGCONT);
             ::_exit(waits ? 0 : 2);
         }
-        EXPECT_EQ(LineStaysQuiet(handle, kQuietMs), Quiet::CannotTell);
+        EXPECT_EQ(line().StaysQuiet(kQuietMs), Quiet::CannotTell);
         int status = 0;
         ::waitpid(stopper, &status, 0);
-        // The byte is still there for whatever reads next.
-        EXPECT_EQ(ReadBuffer(handle, buf, 1), 1);
-        EXPECT_EQ(buf[0], 4);
+        // The byte is still there for whatever reads the line next.
+        std::vector<uint8_t> rest;
+        EXPECT_TRUE(line().Take(rest, 0));
+        EXPECT_EQ(rest, std::vector<uint8_t>{4});
         if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
             GTEST_SKIP()
                 << "the system does not tell where a thread waits: the late wait was not made";

@@ -39,14 +39,20 @@ class Exchange : public ::testing::Test {
         sim.SetLinkPath(dir.filePath("device").toStdString());
         std::string error;
         ASSERT_TRUE(sim.Start(&error)) << error;
-        port = OpenAt(QString::fromStdString(sim.DevicePath()));
-        ASSERT_NE(port, INVALID_HANDLE_VALUE) << LastPortError.toStdString();
+        Open();
         InitImage(img);
     }
     void TearDown() override {
+        line.End();
         if (port != INVALID_HANDLE_VALUE)
             ClosePort(port);
         sim.Stop();
+    }
+    // Opens the device's port and begins the line on it, as a connect does.
+    void Open() {
+        port = OpenAt(QString::fromStdString(sim.DevicePath()));
+        ASSERT_NE(port, INVALID_HANDLE_VALUE) << LastPortError.toStdString();
+        line.Begin(port, QString::fromStdString(sim.DevicePath()));
     }
     Bytes LastRequest() const {
         const auto requests = sim.Requests();
@@ -75,6 +81,7 @@ class Exchange : public ::testing::Test {
     QTemporaryDir dir;
     DeviceSim sim;
     HANDLE port = INVALID_HANDLE_VALUE;
+    DeviceLine line;
     ConfigImage img;
 };
 
@@ -83,7 +90,7 @@ class Exchange : public ::testing::Test {
 TEST_F(Exchange, IdentifyGoodVersions) {
     for (int version : {1, 0x42, 254}) {
         sim.Update([&](SimBehaviour& b) { b.version = version; });
-        const IdentifyResult r = IdentifyDevice(img, port);
+        const IdentifyResult r = IdentifyDevice(img, line);
         EXPECT_TRUE(r.ok) << version;
         EXPECT_EQ(r.version, version);
     }
@@ -100,7 +107,7 @@ TEST_F(Exchange, IdentifySendsNoImageData) {
     // The fifth byte is a constant 00, not the image's flags.
     img.flags = 0x03;
     img.reserved = 0x77;
-    ASSERT_TRUE(IdentifyDevice(img, port).ok);
+    ASSERT_TRUE(IdentifyDevice(img, line).ok);
     EXPECT_EQ(sim.Received(), (Bytes{0xFF, 0xFF, 0x01, 0x01, 0x00}));
 }
 
@@ -108,7 +115,7 @@ TEST_F(Exchange, IdentifyWrongByteFailsAfterAskingTwice) {
     for (int answer : {0x00, 0xFF}) {
         sim.ClearRecords();
         sim.Update([&](SimBehaviour& b) { b.version = answer; });
-        const IdentifyResult r = IdentifyDevice(img, port);
+        const IdentifyResult r = IdentifyDevice(img, line);
         EXPECT_FALSE(r.ok) << answer;
         EXPECT_EQ(r.received, 1);
         EXPECT_EQ(r.version, answer);
@@ -119,7 +126,7 @@ TEST_F(Exchange, IdentifyWrongByteFailsAfterAskingTwice) {
 TEST_F(Exchange, IdentifySilenceFailsAfterTheTimeout) {
     sim.Update([](SimBehaviour& b) { b.silent = true; });
     Stopwatch watch;
-    const IdentifyResult r = IdentifyDevice(img, port);
+    const IdentifyResult r = IdentifyDevice(img, line);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.received, 0);
     EXPECT_GE(watch.Ms(), 450);
@@ -134,13 +141,13 @@ TEST_F(Exchange, IdentifyReplyWithExtraBytesIsAWrongAnswer) {
         b.version = 3;
         b.extra = {0x55, 0xAA, 0x00};
     });
-    const IdentifyResult r = IdentifyDevice(img, port);
+    const IdentifyResult r = IdentifyDevice(img, line);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(sim.Requests().size(), size_t(kTries));
     // The surplus is not taken as the start of the next reply.
     sim.Update([](SimBehaviour& b) { b.extra.clear(); });
     sim.SetConfig(Pattern(0x21));
-    ASSERT_TRUE(ReadDeviceConfig(img, port));
+    ASSERT_TRUE(ReadDeviceConfig(img, line));
     const SimConfig expected = Pattern(0x21);
     EXPECT_EQ(Tail(img), Bytes(expected.begin(), expected.end()));
 }
@@ -156,7 +163,7 @@ TEST_F(Exchange, ReplyWithoutAWriteChecksumIsTakenWhenTwoAgree) {
     img.checksum = 0x99;
     const ConfigImage before = img;
 
-    ASSERT_TRUE(ReadDeviceConfig(img, port));
+    ASSERT_TRUE(ReadDeviceConfig(img, line));
     EXPECT_EQ(Tail(img), Bytes(config.begin(), config.end()));
     EXPECT_EQ(img.sync, 0xFFFF);
     EXPECT_EQ(img.format, 1);
@@ -177,7 +184,7 @@ TEST_F(Exchange, ReplyWithoutAWriteChecksumIsTakenWhenTwoAgree) {
 TEST_F(Exchange, ReplyWithTheChecksumOfAWriteIsTakenAtOnce) {
     // What this program wrote comes back with the checksum it sent.
     const Bytes stored = StoreWrittenImage(31, false);
-    ASSERT_TRUE(ReadDeviceConfig(img, port));
+    ASSERT_TRUE(ReadDeviceConfig(img, line));
     EXPECT_EQ(Tail(img), stored);
     EXPECT_EQ(sim.Requests().size(), 1u);
 }
@@ -192,7 +199,7 @@ TEST_F(Exchange, AStallWhereAReplyReadFromThePacketInFrontWouldEndIsWaitedThroug
         b.busBeforeEveryReply = true;
         b.pauseAtReplysLengthMs = 100;
     });
-    ASSERT_TRUE(ReadDeviceConfig(img, port));
+    ASSERT_TRUE(ReadDeviceConfig(img, line));
     EXPECT_EQ(Tail(img), stored);
     EXPECT_EQ(sim.Requests().size(), 1u);
 }
@@ -212,7 +219,7 @@ TEST_F(Exchange, APacketInsideEveryReplyWhereAReadFromThePacketInFrontWouldEndIs
         b.pace = true; // the bytes come as they go out, not all at once
     });
     const ConfigImage before = img;
-    EXPECT_FALSE(ReadDeviceConfig(img, port));
+    EXPECT_FALSE(ReadDeviceConfig(img, line));
     EXPECT_EQ(Tail(img), Tail(before));
     EXPECT_EQ(sim.Requests().size(), static_cast<size_t>(kTries));
 }
@@ -229,7 +236,7 @@ TEST_F(Exchange, ReplyFollowedByMoreIsNeverTaken) {
         InitImage(image);
         const ConfigImage before = image;
         Stopwatch watch;
-        EXPECT_FALSE(ReadDeviceConfig(image, port)) << extra.size();
+        EXPECT_FALSE(ReadDeviceConfig(image, line)) << extra.size();
         EXPECT_LT(watch.Ms(), 1500);
         EXPECT_EQ(sim.Requests().size(), static_cast<size_t>(kTries));
         EXPECT_EQ(Tail(image), Tail(before)) << extra.size();
@@ -245,7 +252,7 @@ TEST_F(Exchange, ShortReadLeavesTheImageAsItWas) {
             ImageBytes(image)[i] = static_cast<uint8_t>(0xC0 + i);
         sim.Update([&](SimBehaviour& b) { b.shortReply = length; });
         Stopwatch watch;
-        EXPECT_FALSE(ReadDeviceConfig(image, port)) << length;
+        EXPECT_FALSE(ReadDeviceConfig(image, line)) << length;
         EXPECT_GE(watch.Ms(), 450);
         EXPECT_LT(watch.Ms(), 1500);
         for (int i = 4; i < kImageSize - 1; ++i)
@@ -258,9 +265,9 @@ TEST_F(Exchange, ShortReadLeavesTheImageAsItWas) {
 
 TEST_F(Exchange, ReadTwiceSendsCommand2BothTimesAndKeepsTheSecondReply) {
     sim.SetConfig(Pattern(0x01));
-    ASSERT_TRUE(ReadDeviceConfig(img, port));
+    ASSERT_TRUE(ReadDeviceConfig(img, line));
     sim.SetConfig(Pattern(0x77));
-    ASSERT_TRUE(ReadDeviceConfig(img, port));
+    ASSERT_TRUE(ReadDeviceConfig(img, line));
     const auto requests = sim.Requests();
     ASSERT_GE(requests.size(), 2u);
     for (const Bytes& request : requests) {
@@ -274,7 +281,7 @@ TEST_F(Exchange, ReadTwiceSendsCommand2BothTimesAndKeepsTheSecondReply) {
 // --- Write configuration ----------------------------------------------------------
 
 TEST_F(Exchange, WriteFreshImageAndReadItBack) {
-    ASSERT_TRUE(WriteDeviceConfig(img, port).ok);
+    ASSERT_TRUE(WriteDeviceConfig(img, line).ok);
     Bytes expected = {0xFF, 0xFF, 0x01, 0x03};
     expected.resize(4 + 150, 0x00);
     expected.push_back(0x02);
@@ -294,18 +301,18 @@ TEST_F(Exchange, WriteThenReadGivesTheSameConfiguration) {
     WriteAction(img, 33, 2, 0x0223, 0);
     img.dirMask[2] = 0x10;
     img.flags = FLAG_CDC_TO_IBUS;
-    ASSERT_TRUE(WriteDeviceConfig(img, port).ok);
+    ASSERT_TRUE(WriteDeviceConfig(img, line).ok);
     const Bytes written = Tail(img);
     ConfigImage other;
     InitImage(other);
-    ASSERT_TRUE(ReadDeviceConfig(other, port));
+    ASSERT_TRUE(ReadDeviceConfig(other, line));
     EXPECT_EQ(Tail(other), written);
 }
 
 TEST_F(Exchange, WriteRefusedByTheDevice) {
     sim.Update([](SimBehaviour& b) { b.writeStatus = 0x01; });
     img.flags = 0x02;
-    EXPECT_FALSE(WriteDeviceConfig(img, port).ok);
+    EXPECT_FALSE(WriteDeviceConfig(img, line).ok);
     EXPECT_EQ(img.command, CMD_WRITE_CONFIG);
     EXPECT_EQ(img.checksum, XorChecksum(ImageBytes(img), kImageSize - 1));
     // Read back all the same, so that the exchange ends only once the device
@@ -314,7 +321,7 @@ TEST_F(Exchange, WriteRefusedByTheDevice) {
     EXPECT_EQ(sim.Requests()[1][3], CMD_READ_CONFIG);
     // The port stays usable.
     sim.Update([](SimBehaviour& b) { b.writeStatus = -1; });
-    EXPECT_TRUE(WriteDeviceConfig(img, port).ok);
+    EXPECT_TRUE(WriteDeviceConfig(img, line).ok);
 }
 
 TEST_F(Exchange, WriteTheDeviceDoesNotKeepFails) {
@@ -323,7 +330,7 @@ TEST_F(Exchange, WriteTheDeviceDoesNotKeepFails) {
     sim.Update([](SimBehaviour& b) { b.forgetWrites = true; }); // answers 00 all the same
     WriteAction(img, 12, 1, 0x04, 0);
     const Bytes before = ImageVector(img);
-    const WriteResult r = WriteDeviceConfig(img, port);
+    const WriteResult r = WriteDeviceConfig(img, line);
     EXPECT_FALSE(r.ok);
     ASSERT_TRUE(r.readBack);
     EXPECT_EQ(Tail(r.device), Bytes(old.begin(), old.end()));
@@ -336,7 +343,7 @@ TEST_F(Exchange, WriteTheDeviceDoesNotKeepFails) {
 TEST_F(Exchange, WriteWithoutReplyFails) {
     sim.Update([](SimBehaviour& b) { b.silent = true; });
     Stopwatch watch;
-    EXPECT_FALSE(WriteDeviceConfig(img, port).ok);
+    EXPECT_FALSE(WriteDeviceConfig(img, line).ok);
     EXPECT_GE(watch.Ms(), 450);
     EXPECT_EQ(img.command, CMD_WRITE_CONFIG);
     EXPECT_EQ(img.checksum, 0x02);
@@ -349,11 +356,11 @@ TEST_F(Exchange, LateReplyIsNotTakenForTheNextOne) {
     // it is asked again: taken in any part, it shows.
     sim.SetConfig(Pattern(0x10));
     sim.Update([](SimBehaviour& b) { b.replyDelayMs = 650; });
-    EXPECT_FALSE(ReadDeviceConfig(img, port)); // the reply comes too late
+    EXPECT_FALSE(ReadDeviceConfig(img, line)); // the reply comes too late
     sim.SetConfig(Pattern(0x20));
     sim.Update([](SimBehaviour& b) { b.replyDelayMs = 0; });
     // At once, while the late reply is still on its way.
-    ASSERT_TRUE(ReadDeviceConfig(img, port));
+    ASSERT_TRUE(ReadDeviceConfig(img, line));
     const SimConfig expected = Pattern(0x20);
     EXPECT_EQ(Tail(img), Bytes(expected.begin(), expected.end()));
 }
@@ -364,7 +371,7 @@ TEST_F(Exchange, BusDataBetweenExchangesIsDiscarded) {
     sim.SetConfig(config);
 
     // The device does pass bus data after its replies...
-    ASSERT_TRUE(IdentifyDevice(img, port).ok);
+    ASSERT_TRUE(IdentifyDevice(img, line).ok);
     const Bytes& packet = DeviceSim::BusPacket();
     Bytes seen(packet.size());
     ASSERT_EQ(ReadBuffer(port, seen.data(), static_cast<int32_t>(seen.size())),
@@ -373,13 +380,13 @@ TEST_F(Exchange, BusDataBetweenExchangesIsDiscarded) {
 
     // ...and none of it is taken as a reply.
     for (int round = 0; round < 3; ++round) {
-        ASSERT_TRUE(IdentifyDevice(img, port).ok) << round;
-        ASSERT_TRUE(ReadDeviceConfig(img, port)) << round;
+        ASSERT_TRUE(IdentifyDevice(img, line).ok) << round;
+        ASSERT_TRUE(ReadDeviceConfig(img, line)) << round;
         EXPECT_EQ(Tail(img), Bytes(config.begin(), config.end()));
         img.slots[0] = Slot{1, static_cast<uint8_t>(round), 0};
-        ASSERT_TRUE(WriteDeviceConfig(img, port).ok) << round;
+        ASSERT_TRUE(WriteDeviceConfig(img, line).ok) << round;
         config = sim.Config();
-        const IdentifyResult r = IdentifyDevice(img, port);
+        const IdentifyResult r = IdentifyDevice(img, line);
         EXPECT_TRUE(r.ok);
         EXPECT_EQ(r.version, 1);
     }
@@ -392,7 +399,7 @@ TEST_F(Exchange, DeviceVanishingMidReplyFailsAtOnceAndCanComeBack) {
     ConfigImage before = img;
     sim.Update([](SimBehaviour& b) { b.vanishAfter = 40; });
     Stopwatch watch;
-    EXPECT_FALSE(ReadDeviceConfig(img, port));
+    EXPECT_FALSE(ReadDeviceConfig(img, line));
     EXPECT_LT(watch.Ms(), 450);
     EXPECT_TRUE(sim.Gone());
     before.command = CMD_READ_CONFIG;
@@ -400,29 +407,29 @@ TEST_F(Exchange, DeviceVanishingMidReplyFailsAtOnceAndCanComeBack) {
     EXPECT_EQ(ImageVector(img), ImageVector(before));
     // Every later exchange fails quickly while the device is gone.
     watch = Stopwatch();
-    EXPECT_FALSE(IdentifyDevice(img, port).ok);
+    EXPECT_FALSE(IdentifyDevice(img, line).ok);
     EXPECT_LT(watch.Ms(), 450);
+    line.End();
     ClosePort(port);
 
     std::string error;
     ASSERT_TRUE(sim.Reappear(&error)) << error;
     EXPECT_FALSE(sim.Gone());
-    port = OpenAt(QString::fromStdString(sim.DevicePath()));
-    ASSERT_NE(port, INVALID_HANDLE_VALUE) << LastPortError.toStdString();
-    EXPECT_TRUE(IdentifyDevice(img, port).ok);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_TRUE(IdentifyDevice(img, line).ok);
 }
 
 TEST_F(Exchange, PacedLineStillAnswersInTime) {
     sim.SetConfig(Pattern(0x70));
     sim.Update([](SimBehaviour& b) { b.pace = true; });
-    EXPECT_TRUE(IdentifyDevice(img, port).ok);
+    EXPECT_TRUE(IdentifyDevice(img, line).ok);
     Stopwatch watch;
-    ASSERT_TRUE(ReadDeviceConfig(img, port));
+    ASSERT_TRUE(ReadDeviceConfig(img, line));
     // 155 bytes out and 151 back at 19200 baud take about 160 ms.
     EXPECT_GE(watch.Ms(), 120);
     const SimConfig expected = Pattern(0x70);
     EXPECT_EQ(Tail(img), Bytes(expected.begin(), expected.end()));
-    EXPECT_TRUE(WriteDeviceConfig(img, port).ok);
+    EXPECT_TRUE(WriteDeviceConfig(img, line).ok);
 }
 
 // --- The line itself, played by the test ----------------------------------------
@@ -433,14 +440,17 @@ class ExchangeOnPty : public ::testing::Test {
         ASSERT_TRUE(pty.ok());
         port = OpenAt(pty.Path());
         ASSERT_NE(port, INVALID_HANDLE_VALUE) << LastPortError.toStdString();
+        line.Begin(port, pty.Path());
         InitImage(img);
     }
     void TearDown() override {
+        line.End();
         if (port != INVALID_HANDLE_VALUE)
             ClosePort(port);
     }
     TestPty pty;
     HANDLE port = INVALID_HANDLE_VALUE;
+    DeviceLine line;
     ConfigImage img;
 };
 
@@ -451,7 +461,7 @@ TEST_F(ExchangeOnPty, IdentifyAsksAgainAfterAStrayZero) {
         EXPECT_EQ(pty.Receive(5, 2000), (Bytes{0xFF, 0xFF, 0x01, 0x01, 0x00}));
         pty.Send({0x07});
     });
-    const IdentifyResult r = IdentifyDevice(img, port);
+    const IdentifyResult r = IdentifyDevice(img, line);
     device.join();
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.version, 7);
@@ -470,7 +480,7 @@ TEST_F(ExchangeOnPty, StrayZeroBeforeARefusalIsNoSuccess) {
         EXPECT_EQ(request[3], CMD_READ_CONFIG);
         pty.Send(old);
     });
-    const WriteResult r = WriteDeviceConfig(img, port);
+    const WriteResult r = WriteDeviceConfig(img, line);
     device.join();
     EXPECT_FALSE(r.ok);
 }

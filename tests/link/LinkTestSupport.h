@@ -3,6 +3,7 @@
 // far end the test drives itself, a stopwatch, and the checks on the unit's
 // error texts.
 
+#include "DeviceLine.h"
 #include "UComPort.h"
 
 #include <QString>

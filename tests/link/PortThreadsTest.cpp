@@ -38,9 +38,11 @@ TEST(PortThreads, EachThreadExchangesWithItsOwnDevice) {
     std::atomic<int> good[2] = {0, 0};
     auto work = [&](int i) {
         HANDLE port;
+        DeviceLine line;
         {
             std::lock_guard<std::mutex> lock(opening);
             port = OpenAt(QString::fromStdString(sims[i].PortPath()));
+            line.Begin(port); // takes the read time-out of PortSettings
         }
         if (port == INVALID_HANDLE_VALUE)
             return;
@@ -48,10 +50,11 @@ TEST(PortThreads, EachThreadExchangesWithItsOwnDevice) {
         for (int round = 0; round < 10; ++round) {
             ConfigImage img;
             InitImage(img);
-            if (ReadDeviceConfig(img, port) &&
+            if (ReadDeviceConfig(img, line) &&
                 Tail(img) == std::vector<uint8_t>(held.begin(), held.end()))
                 ++good[i];
         }
+        line.End();
         ClosePort(port);
     };
     std::thread a(work, 0), b(work, 1);
@@ -68,12 +71,14 @@ TEST(PortThreads, AnotherThreadsPortIsRefused) {
     ASSERT_TRUE(sim.Start(&error)) << error;
     HANDLE port = OpenAt(QString::fromStdString(sim.PortPath()));
     ASSERT_NE(port, INVALID_HANDLE_VALUE) << LastPortError.toStdString();
+    DeviceLine line(port);
     bool readThere = true;
     HANDLE copy = port;
     std::thread other([&] {
         ConfigImage img;
         InitImage(img);
-        readThere = ReadDeviceConfig(img, copy);
+        DeviceLine borrowed(copy);
+        readThere = ReadDeviceConfig(img, borrowed);
         ClosePort(copy); // refused too: the port stays open for its owner
     });
     other.join();
@@ -81,6 +86,7 @@ TEST(PortThreads, AnotherThreadsPortIsRefused) {
     EXPECT_TRUE(sim.Requests().empty()) << "nothing was sent from the other thread";
     ConfigImage img;
     InitImage(img);
-    EXPECT_TRUE(ReadDeviceConfig(img, port)) << "the owner still has its port";
+    EXPECT_TRUE(ReadDeviceConfig(img, line)) << "the owner still has its port";
+    line.End();
     ClosePort(port);
 }

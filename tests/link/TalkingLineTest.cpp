@@ -51,10 +51,12 @@ TEST(TalkingLine, AReceiverThatSendsTextIsNoDevice) {
         ConfigImage img;
         InitImage(img);
         HANDLE handle = INVALID_HANDLE_VALUE;
-        const ConnectOutcome outcome = ConnectDevice(pty.Path(), img, handle);
+        DeviceLine line;
+        const ConnectOutcome outcome = ConnectDevice(pty.Path(), img, handle, line);
         EXPECT_TRUE(outcome.opened);
         EXPECT_FALSE(outcome.ok) << "taken as version " << outcome.version;
         EXPECT_EQ(outcome.text, QStringLiteral("От устройства получен не правильный отклик"));
+        line.End();
         ClosePort(handle);
     }
 }
@@ -64,6 +66,7 @@ TEST(TalkingLine, APacketThePortDoesNotTakeIsNotSent) {
     ASSERT_TRUE(pty.ok());
     HANDLE port = OpenAt(pty.Path());
     ASSERT_NE(port, INVALID_HANDLE_VALUE) << LastPortError.toStdString();
+    DeviceLine line(port);
     const std::vector<uint8_t> packet = {0x50, 0x04, 0x68, 0x32, 0x11, 0x1F};
     // Sends until the port takes no more; what the last send said.
     const auto sendUntilRefused = [&](const std::function<LinkFault()>& send) {
@@ -72,10 +75,11 @@ TEST(TalkingLine, APacketThePortDoesNotTakeIsNotSent) {
             fault = send();
         return fault;
     };
-    EXPECT_EQ(sendUntilRefused([&] { return SendBusPacket(port, packet); }),
+    EXPECT_EQ(sendUntilRefused([&] { return SendBusPacket(line, packet); }),
               LinkFault::WriteStalled);
     BusMonitor monitor(port);
     EXPECT_EQ(sendUntilRefused([&] { return monitor.Put(packet); }), LinkFault::WriteStalled);
+    line.End();
     ClosePort(port);
 }
 
