@@ -215,6 +215,7 @@ Reading DeviceLine::ReadReply(size_t length, bool busWaitsOut) {
         reading.bytes.assign(bytes.begin() + static_cast<long>(scan.offset),
                              bytes.begin() + static_cast<long>(scan.offset + length));
         reading.after = Quiet::Yes;
+        reading.rivalBefore = scan.rivalBefore;
         Keep(bytes.data(), scan.offset);
         Keep(bytes.data() + scan.offset + length, bytes.size() - scan.offset - length);
     };

@@ -58,6 +58,9 @@ struct Reading {
     std::vector<uint8_t> bytes;
     Quiet after = Quiet::No; // Yes: the reply in `bytes` is settled
     bool answered = false;   // at least as many bytes came as the reply holds
+    // Settled, but a reading in front of it may be the reply
+    // (ReplyScan::rivalBefore).
+    bool rivalBefore = false;
 };
 
 class DeviceLine {

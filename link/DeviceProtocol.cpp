@@ -54,7 +54,7 @@ bool CarriesWriteChecksum(const uint8_t reply[kReadReplyLength]) {
 }
 
 ReadReplyProof::Verdict ReadReplyProof::Judge(const uint8_t* reply, int32_t length,
-                                              Quiet quietAfter) {
+                                              Quiet quietAfter, bool rivalBefore) {
     if (!reply || length < kReadReplyLength) {
         previous_.clear();
         return Failed;
@@ -73,6 +73,11 @@ ReadReplyProof::Verdict ReadReplyProof::Judge(const uint8_t* reply, int32_t leng
         bus::FrameAt(reply, static_cast<size_t>(length)) == bus::Frame::Whole;
     if (quietAfter == Quiet::Yes && !beginsLikeAPacket && CarriesWriteChecksum(reply))
         return Proven;
+    // Kept for no second reply: the next may be misframed the same way.
+    if (rivalBefore) {
+        previous_.clear();
+        return Again;
+    }
     const bool same = previous_.size() == static_cast<size_t>(kReadReplyLength) &&
                       std::equal(previous_.begin(), previous_.end(), reply);
     if (same)
@@ -139,7 +144,7 @@ bool ReadDeviceConfig(ConfigImage& img, DeviceLine& line) {
         // few fail the read, more are never taken.
         const auto length = static_cast<int32_t>(reading.bytes.size());
         const uint8_t* reply = reading.bytes.empty() ? nullptr : reading.bytes.data();
-        switch (proof.Judge(reply, length, reading.after)) {
+        switch (proof.Judge(reply, length, reading.after, reading.rivalBefore)) {
         case ReadReplyProof::Proven:
             return AcceptReadReply(img, reply, length);
         case ReadReplyProof::Failed:

@@ -111,9 +111,13 @@ class ReadReplyProof {
     // what the line did after them. A reply shorter than 151 bytes fails the
     // read; one with more bytes after it is never taken. A reply is proven
     // by the write's checksum at its end on a line that stayed quiet, when
-    // it does not begin like a bus packet, or by coming twice the same. Where the quiet cannot be
-    // told, only the second proves it: one byte of checksum is too little on its own.
-    Verdict Judge(const uint8_t* reply, int32_t length, Quiet quietAfter);
+    // it does not begin like a bus packet, or by coming twice the same.
+    // Where the quiet cannot be told, only the second proves it: one byte
+    // of checksum is too little on its own. Where a reading in front of it
+    // may be the reply (rivalBefore), only the checksum proves it: the same
+    // misframing comes again where the bus repeats itself.
+    Verdict Judge(const uint8_t* reply, int32_t length, Quiet quietAfter,
+                  bool rivalBefore = false);
 
   private:
     // The last whole reply not followed by more; empty if none.

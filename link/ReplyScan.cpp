@@ -96,6 +96,7 @@ ReplyScan ScanReply(const uint8_t* data, size_t size, size_t length, bool lineQu
     // it cannot begin (noise is not a packet boundary).
     if (!underWay && boundary)
         add(size);
+    bool passedOver = false;
     for (size_t start : readings) {
         scan.answered =
             scan.answered || (size - start >= length &&
@@ -115,12 +116,15 @@ ReplyScan ScanReply(const uint8_t* data, size_t size, size_t length, bool lineQu
                 const size_t readEnd = std::min(size, start + length);
                 const size_t after = bus::ChainAt(data + readEnd, size - readEnd).end;
                 const size_t tail = size - start - packet - after;
-                if (tail >= length)
+                if (tail >= length) {
+                    passedOver = true;
                     continue;
+                }
                 scan.replyMayFollow = true;
             }
             scan.state = end;
             scan.offset = start;
+            scan.rivalBefore = passedOver;
             // Its length byte came and is plausible: a packet, not one stray byte.
             scan.packetAfter = end == ReplyEnd::More && size - start >= length + 2;
             return scan;

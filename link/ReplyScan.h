@@ -33,10 +33,16 @@
 //   settles it: it stands only when the read's time is over. Once they are
 //   as many, the reply may stand after the packet with a packet inside it,
 //   and the reading is passed over.
+// - A reading passed over so may itself be the reply, its first bytes
+//   framing as a packet by chance (1 in 256 for the checksum) and the bus
+//   packets after it standing where the reading after its packet ends. Two
+//   readings after it that agree then prove nothing, as the bus may repeat
+//   around the same reply.
 // - On top of that the reading must carry the checksum of a write (1 in
 //   256) and not begin like a packet (which may be one in front of the
 //   reply, its tail then cut off by such a stall or packet), or be the same
-//   as the reading before it, misframed the same way.
+//   as the reading before it, misframed the same way, where no reading
+//   passed over in front of it may be the reply.
 // A one-byte answer (the version, a write's status) is the byte after the
 // packets in front of it. The version has no checksum, so where the bus is
 // heard a quiet line after it does not settle it (it may be a packet's
@@ -69,6 +75,13 @@ struct ReplyScan {
     // stall of the line or another packet holds back. Neither a quiet line
     // nor a packet after it settles it; only the end of the read's time does.
     bool replyMayFollow = false;
+    // A reading in front of this one, which begins with a whole packet,
+    // stood between packets too and was passed over, as the bytes after its
+    // packet hold a reply. The reply may be that reading, its first bytes
+    // framing as a packet by chance and the bus packets after it taken for
+    // this reading's end: a bus that repeats itself then gives the same
+    // misframed reading again, so only a write's checksum proves it.
+    bool rivalBefore = false;
     // The first byte that begins no packet right after the first byte or a
     // whole packet: the first byte the device can have sent. `size` when
     // there is none.

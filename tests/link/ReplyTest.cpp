@@ -166,6 +166,7 @@ struct ProofStep {
     std::vector<uint8_t> reply;
     Quiet quietAfter;
     ReadReplyProof::Verdict verdict;
+    bool rivalBefore = false; // a reading in front of it may be the reply
 };
 
 struct ProofCase {
@@ -184,7 +185,8 @@ TEST_P(ReadProofSequence, GivesTheVerdicts) {
     int i = 0;
     for (const ProofStep& step : GetParam().steps) {
         EXPECT_EQ(proof.Judge(step.reply.empty() ? nullptr : step.reply.data(),
-                              static_cast<int32_t>(step.reply.size()), step.quietAfter),
+                              static_cast<int32_t>(step.reply.size()), step.quietAfter,
+                              step.rivalBefore),
                   step.verdict)
             << "step " << i++;
     }
@@ -273,7 +275,16 @@ INSTANTIATE_TEST_SUITE_P(
         ProofCase{"ChecksumWhereTheQuietCannotBeToldTwice",
                   {{WrittenReply(3), kUntold, V::Again}, {WrittenReply(3), kUntold, V::Proven}}},
         ProofCase{"UntoldThenQuietPlainReplies",
-                  {{Plain(4), kUntold, V::Again}, {Plain(4), kQuiet, V::Proven}}}),
+                  {{Plain(4), kUntold, V::Again}, {Plain(4), kQuiet, V::Proven}}},
+        // Where a reading in front may be the reply, a bus that repeats
+        // itself gives the same misframed reading every time: only the
+        // checksum proves it.
+        ProofCase{"PlainRepliesWithARivalInFrontNeverCount",
+                  {{Plain(4), kQuiet, V::Again, true},
+                   {Plain(4), kQuiet, V::Again, true},
+                   {Plain(4), kQuiet, V::Again, true},
+                   {Plain(4), kQuiet, V::Again}}},
+        ProofCase{"ChecksumWithARivalInFront", {{WrittenReply(3), kQuiet, V::Proven, true}}}),
     [](const ::testing::TestParamInfo<ProofCase>& info) { return info.param.name; });
 
 } // namespace
@@ -488,6 +499,29 @@ TEST(ReplyScan, FindsTheReplyBetweenWholePackets) {
             EXPECT_EQ(scan.offset, c.offset) << c.what;
         }
     }
+}
+
+TEST(ReplyScan, AReplyThatBeginsLikeAPacketHasARivalWhereBusPacketsFollowIt) {
+    // The reply begins with 50 03 C8 01 9A; after it come the bus's packets
+    // and more of the bus. Read from its start, the bytes after its first
+    // "packet" hold a reply's length, so that reading is passed over; the
+    // reading after the "packet" is its tail and a bus packet, between
+    // packets too. Which is the reply the bytes cannot tell.
+    const std::vector<uint8_t> like = ReplyLikeAPacket();
+    const std::vector<uint8_t> bytes =
+        Join({like, kPhoneAsk, kVolumeUp, {0x55, 0xAA, 0x55, 0xAA, 0x55}});
+    const ReplyScan misframed = ScanReply(bytes.data(), bytes.size(), kReadReplyLength);
+    EXPECT_STREQ(Name(misframed.state), "Closed");
+    EXPECT_EQ(misframed.offset, kPhoneAsk.size());
+    EXPECT_TRUE(misframed.rivalBefore);
+    // A reply after a bus packet has no such rival: read from the packet,
+    // the reading ends inside the reply.
+    const std::vector<uint8_t> after =
+        Join({kVolumeUp, WrittenReply(3), kPhoneAsk, kVolumeUp, {0x55, 0xAA, 0x55, 0xAA, 0x55}});
+    const ReplyScan clean = ScanReply(after.data(), after.size(), kReadReplyLength);
+    EXPECT_STREQ(Name(clean.state), "Closed");
+    EXPECT_EQ(clean.offset, kVolumeUp.size());
+    EXPECT_FALSE(clean.rivalBefore);
 }
 
 TEST(ReplyScan, APacketInsideTheReplyWhereAReadingFromThePacketInFrontWouldEndSettlesNothing) {
