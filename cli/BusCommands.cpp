@@ -9,6 +9,7 @@
 #include "Console.h"
 #include "FilePlatform.h"
 #include "HexText.h"
+#include "LinkTexts.h"
 #include "MessageTable.h"
 #include "SystemText.h"
 
@@ -51,16 +52,6 @@ const char* const kSendHint = QT_TRANSLATE_NOOP(
     "Usage", "устройство отправляет полученное в шину только при включённом в его\n"
              "конфигурации «Передавать данные из виртуального последовательного порта в\n"
              "шину IBUS»: `tavrel set FILE cdc2ibus on`, затем `tavrel write PORT FILE`.");
-
-// A port that could not be opened, with the system's reason.
-QString NotConnectedText(const QString& reason) {
-    return QCoreApplication::translate("DeviceSession", "Не подключено: %1").arg(reason);
-}
-
-// A packet the port did not take: the write gave up after its time.
-QString NotTakenText() {
-    return Cli::tr("устройство не принимает данные: за 3 секунды не взято ни байта");
-}
 
 void Note(const char* text) {
     Put(stderr, "tavrel: " + QCoreApplication::translate("Usage", text).toUtf8() + "\n");
@@ -403,9 +394,9 @@ int MonitorPort(const QString& portName, const MonitorOptions& options, Printer&
                 CaptureSave& save) {
     HANDLE port = INVALID_HANDLE_VALUE;
     DeviceLine line;
-    QString reason;
-    if (!OpenDeviceLine(portName, port, line, reason))
-        return FailAbout(portName.toUtf8(), NotConnectedText(reason));
+    const LinkFailure opened = OpenDeviceLine(portName, port, line);
+    if (opened.failed())
+        return FailAbout(portName.toUtf8(), LinkText(opened));
     BusMonitor monitor(port);
     bool hinted = false, gone = false, stalled = false;
     // What --send puts on the bus, once the monitor watches it: the device
@@ -449,7 +440,8 @@ int MonitorPort(const QString& portName, const MonitorOptions& options, Printer&
     ClosePort(port);
     const bool saved = save.Finish();
     if (stalled)
-        return FailAbout(portName.toUtf8(), NotTakenText() + "; " + Cli::tr("не отправлено"));
+        return FailAbout(portName.toUtf8(), LinkText(LinkFailure{LinkFault::WriteStalled, {}}) +
+                                                "; " + Cli::tr("не отправлено"));
     if (gone)
         return FailAbout(portName.toUtf8(),
                          Cli::tr("устройство пропало; полученное до того сохранено"));
@@ -553,9 +545,9 @@ int CmdSend(Words args) {
         return UsageError("send", Cli::tr("%1; ничего не отправлено").arg(InputFaultText(fault)));
     HANDLE port = INVALID_HANDLE_VALUE;
     DeviceLine line;
-    QString reason;
-    if (!OpenDeviceLine(args.text[0], port, line, reason))
-        return FailAbout(args.names[0], NotConnectedText(reason));
+    const LinkFailure opened = OpenDeviceLine(args.text[0], port, line);
+    if (opened.failed())
+        return FailAbout(args.names[0], LinkText(opened));
     const QByteArray text = QByteArray::fromStdString(bus::Hex(packet.data(), packet.size()));
     int status = kOk;
     for (long long i = 0; i < repeat; ++i) {
@@ -564,14 +556,12 @@ int CmdSend(Words args) {
         const LinkFault fault = SendBusPacket(line, packet);
         if (fault == LinkFault::WriteStalled) {
             status = FailAbout(args.names[0],
-                               NotTakenText() + "; " +
+                               LinkText(LinkFailure{fault, {}}) + "; " +
                                    Cli::tr("не отправлено, до того отправлено: %1").arg(i));
             break;
         }
         if (fault != LinkFault::None) {
-            status =
-                FailAbout(args.names[0],
-                          Cli::tr("линия не успокоилась или устройство пропало; не отправлено"));
+            status = FailAbout(args.names[0], LinkText(LinkFailure{fault, {}}));
             break;
         }
         Out("sent " + text + "\n");

@@ -13,6 +13,7 @@
 #include "DeviceSession.h"
 #include "FilePlatform.h"
 #include "HexText.h"
+#include "LinkTexts.h"
 #include "PortDiscovery.h"
 #include "RowEdit.h"
 #include "SlotTexts.h"
@@ -29,17 +30,15 @@ namespace {
 
 // The file first, as every message about a file begins.
 QByteArray FileError(const char* caption, const QByteArray& name, const QString& reason) {
-    return InputName(name) + ": " + QCoreApplication::translate("TForm1", caption).toUtf8() + ": " +
-           reason.toUtf8();
+    return InputName(name) + ": " + Cli::tr(caption).toUtf8() + ": " + reason.toUtf8();
 }
 
 // The window's captions of its file messages, in the program's language.
-const char* const kLoadCaption = QT_TRANSLATE_NOOP("TForm1", "Ошибка при загрузке конфигурации");
-const char* const kSaveCaption = QT_TRANSLATE_NOOP("TForm1", "Ошибка при сохранении конфигурации");
+const char* const kLoadCaption = QT_TRANSLATE_NOOP("Cli", "Ошибка при загрузке конфигурации");
+const char* const kSaveCaption = QT_TRANSLATE_NOOP("Cli", "Ошибка при сохранении конфигурации");
 
 QByteArray NotAcceptedError(const QByteArray& name) {
-    return InputName(name) + ": " +
-           QCoreApplication::translate("TForm1", "Формат файла не соответсвует").toUtf8();
+    return InputName(name) + ": " + Cli::tr("Формат файла не соответсвует").toUtf8();
 }
 
 // Reads up to maxBytes from the start of FILE, or of standard input for -.
@@ -127,9 +126,9 @@ class Connection {
     bool Open(const QString& port, ConfigImage& img, QString& error) {
         const ConnectOutcome outcome = ConnectDevice(port, img, handle_, line_);
         version_ = outcome.version;
-        if (!outcome.ok)
-            error = outcome.text;
-        return outcome.ok;
+        if (!outcome.ok())
+            error = LinkText(outcome.failure);
+        return outcome.ok();
     }
 
     DeviceLine& line() { return line_; }
@@ -180,10 +179,10 @@ bool ReadFromDevice(const QString& port, ConfigImage& img, QString& error) {
     Connection c;
     if (!c.Open(port, img, error))
         return false;
-    const ExchangeOutcome read = ReadConfiguration(img, c.line());
-    if (!read.ok)
-        error = read.text;
-    return read.ok;
+    const LinkFault read = ReadConfiguration(img, c.line());
+    if (read != LinkFault::None)
+        error = LinkText(LinkFailure{read, {}});
+    return read == LinkFault::None;
 }
 
 // One line of `show`: name, kind and the text the window shows.
@@ -257,11 +256,11 @@ int CmdWrite(Words args) {
         return FailAbout(args.names[0], error);
     // Every write is read back; --verify names where the device differs.
     const WriteOutcome written = WriteConfiguration(img, c.line());
-    if (!written.ok) {
+    if (written.fault != LinkFault::None) {
         const QString diff =
             verify && written.readBack ? FirstDifference(img, written.device) : QString();
         return FailAbout(args.names[0], diff.isEmpty()
-                                            ? written.text
+                                            ? LinkText(LinkFailure{written.fault, {}})
                                             : Cli::tr("проверка не прошла: %1").arg(diff));
     }
     if (verify)

@@ -297,15 +297,13 @@ std::vector<uint8_t> DeviceLine::TakeReadThrough() {
     return bytes;
 }
 
-bool OpenDeviceLine(const QString& portName, HANDLE& handle, DeviceLine& line, QString& reason) {
+LinkFailure OpenDeviceLine(const QString& portName, HANDLE& handle, DeviceLine& line) {
     line.End();
     SetDefaultSettings();
     PortSettings.PortName = DevicePath(portName);
     handle = OpenPort();
-    if (handle == INVALID_HANDLE_VALUE) {
-        reason = LastPortError;
-        return false;
-    }
+    if (handle == INVALID_HANDLE_VALUE)
+        return LinkFailure{LinkFault::NotOpened, LastPortError};
     line.Begin(handle, PortSettings.PortName);
-    return true;
+    return LinkFailure{};
 }

@@ -21,6 +21,7 @@
 // The port is the serial port unit's (UComPort.h): the line borrows it
 // while it is open and uses only its write and its wait for input.
 
+#include "LinkFault.h"
 #include "UComPort.h"
 
 #include <QString>
@@ -148,6 +149,7 @@ class DeviceLine {
 };
 
 // Opens the port that the port box or the command line names, with the
-// fixed line settings, and begins the line on it. False, with the system's
-// reason, when it cannot be opened; handle is then INVALID_HANDLE_VALUE.
-bool OpenDeviceLine(const QString& portName, HANDLE& handle, DeviceLine& line, QString& reason);
+// fixed line settings, and begins the line on it. NotOpened, with the
+// system's reason, when it cannot be opened; handle is then
+// INVALID_HANDLE_VALUE.
+LinkFailure OpenDeviceLine(const QString& portName, HANDLE& handle, DeviceLine& line);

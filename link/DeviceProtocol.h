@@ -116,8 +116,7 @@ class ReadReplyProof {
     // of checksum is too little on its own. Where a reading in front of it
     // may be the reply (rivalBefore), only the checksum proves it: the same
     // misframing comes again where the bus repeats itself.
-    Verdict Judge(const uint8_t* reply, int32_t length, Quiet quietAfter,
-                  bool rivalBefore = false);
+    Verdict Judge(const uint8_t* reply, int32_t length, Quiet quietAfter, bool rivalBefore = false);
 
   private:
     // The last whole reply not followed by more; empty if none.

@@ -1,31 +1,26 @@
 #pragma once
 // What the window's device buttons and the command-line tool do with the
-// device, once for both: connect (open and identify), read and write, each
-// with the text that tells the user how it went. The callers only show it.
+// device, once for both: connect (open and identify), read and write. How
+// each went is told as data (LinkFault.h); the window and the tool word it.
 
 #include "ConfigImage.h"
+#include "DeviceLine.h"
 #include "DeviceProtocol.h"
-
-#include <QString>
+#include "LinkFault.h"
 
 #include <functional>
 
 struct ConnectOutcome {
     bool opened = false; // the port is open (the caller closes it after a failure)
-    bool ok = false;     // opened and the device gave its version
-    int version = 0;
-    // "Подключено, версия: N" when ok; "Не подключено: " and the system's
-    // reason when the port could not be opened; the wrong-reply message
-    // when the device did not identify itself.
-    QString text;
+    int version = 0;     // the version the device gave, when it identified itself
+    // NotOpened with the system's reason when the port could not be opened,
+    // WrongAnswer when the device did not identify itself.
+    LinkFailure failure;
+    bool ok() const { return !failure.failed(); }
 };
 
-struct ExchangeOutcome {
-    bool ok = false;
-    QString text; // the success or the error message of the exchange
-};
-
-struct WriteOutcome : ExchangeOutcome {
+struct WriteOutcome {
+    LinkFault fault = LinkFault::None; // WriteFailed unless the device holds the bytes written
     // The device's configuration as read back after the write, when it could
     // be read: tells where it differs from what was written.
     bool readBack = false;
@@ -39,8 +34,8 @@ ConnectOutcome ConnectDevice(const QString& portName, ConfigImage& img, HANDLE& 
                              DeviceLine& line, const std::function<void()>& opened = {});
 
 // Reads the device's configuration into the image (only a proven reply
-// changes its bytes 4 to 154).
-ExchangeOutcome ReadConfiguration(ConfigImage& img, DeviceLine& line);
+// changes its bytes 4 to 154); ReadFailed when no reply was proven.
+LinkFault ReadConfiguration(ConfigImage& img, DeviceLine& line);
 
 // Writes the image; succeeds only when the device answers 00 and holds the
 // bytes written.

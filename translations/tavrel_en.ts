@@ -647,32 +647,29 @@
         <source>не отправлено, до того отправлено: %1</source>
         <translation>not sent, sent before: %1</translation>
     </message>
-</context>
-<context>
-    <name>DeviceSession</name>
+    <message>
+        <source>Ошибка при загрузке конфигурации</source>
+        <translation>Error loading the configuration</translation>
+    </message>
+    <message>
+        <source>Ошибка при сохранении конфигурации</source>
+        <translation>Error saving the configuration</translation>
+    </message>
+    <message>
+        <source>Формат файла не соответсвует</source>
+        <translation>The file does not have the expected format</translation>
+    </message>
     <message>
         <source>Не подключено: %1</source>
         <translation>Not connected: %1</translation>
-    </message>
-    <message>
-        <source>Подключено, версия: %1</source>
-        <translation>Connected, firmware version %1</translation>
     </message>
     <message>
         <source>От устройства получен не правильный отклик</source>
         <translation>The device gave a wrong answer</translation>
     </message>
     <message>
-        <source>Конфигурация считана успешно</source>
-        <translation>Configuration read successfully</translation>
-    </message>
-    <message>
         <source>Ошибка при считывании конфигурации</source>
         <translation>Error reading the configuration</translation>
-    </message>
-    <message>
-        <source>Конфигурация записана успешно</source>
-        <translation>Configuration written successfully</translation>
     </message>
     <message>
         <source>Ошибка во время записи конфигурации</source>
@@ -1384,6 +1381,34 @@
     <message>
         <source>Проверка кнопок</source>
         <translation>Button test</translation>
+    </message>
+    <message>
+        <source>Подключено, версия: %1</source>
+        <translation>Connected, firmware version %1</translation>
+    </message>
+    <message>
+        <source>Не подключено: %1</source>
+        <translation>Not connected: %1</translation>
+    </message>
+    <message>
+        <source>От устройства получен не правильный отклик</source>
+        <translation>The device gave a wrong answer</translation>
+    </message>
+    <message>
+        <source>Конфигурация считана успешно</source>
+        <translation>Configuration read successfully</translation>
+    </message>
+    <message>
+        <source>Ошибка при считывании конфигурации</source>
+        <translation>Error reading the configuration</translation>
+    </message>
+    <message>
+        <source>Конфигурация записана успешно</source>
+        <translation>Configuration written successfully</translation>
+    </message>
+    <message>
+        <source>Ошибка во время записи конфигурации</source>
+        <translation>Error writing the configuration</translation>
     </message>
 </context>
 <context>

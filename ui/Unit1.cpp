@@ -411,13 +411,17 @@ void TForm1::btConnectClick(TObject*) {
                 PortLine.KeepReadThrough(true);
         });
     wait.Restore();
-    if (outcome.ok && Monitor)
+    if (outcome.ok() && Monitor)
         Monitor->Attach(PortHandle, PortLine);
-    if (outcome.ok || !outcome.opened) {
-        stState->SetCaption(outcome.text);
+    if (outcome.ok()) {
+        stState->SetCaption(tr("Подключено, версия: %1").arg(outcome.version));
         return;
     }
-    ShowMessage(outcome.text);
+    if (!outcome.opened) {
+        stState->SetCaption(tr("Не подключено: %1").arg(outcome.failure.reason));
+        return;
+    }
+    ShowMessage(tr("От устройства получен не правильный отклик"));
     btDisconnect->Click();
 }
 
@@ -429,31 +433,34 @@ void TForm1::btDisconnectClick(TObject*) {
     disconnected();
 }
 
-void TForm1::RunExchange(const std::function<ExchangeOutcome()>& exchange) {
+void TForm1::RunExchange(const std::function<LinkFault()>& exchange, const QString& done,
+                         const QString& failed) {
     WaitCursor wait;
     // The monitor lends the port to the exchange and gets back the bus
     // traffic read through, before the outcome's message.
     if (Monitor)
         Monitor->HandOver();
-    const ExchangeOutcome outcome = exchange();
+    const LinkFault fault = exchange();
     if (Monitor)
         Monitor->TakeBack();
     wait.Restore();
-    if (outcome.ok) {
+    if (fault == LinkFault::None) {
         History->Kept();
-        MessageBoxW(this, outcome.text, tr("Успех"), MB_ICONINFORMATION);
+        MessageBoxW(this, done, tr("Успех"), MB_ICONINFORMATION);
     } else {
-        MessageBoxW(this, outcome.text, tr("Ошибка"), MB_ICONERROR);
+        MessageBoxW(this, failed, tr("Ошибка"), MB_ICONERROR);
     }
 }
 
 void TForm1::btReadConfClick(TObject*) {
-    RunExchange([] { return ReadConfiguration(ProgramImage(), PortLine); });
+    RunExchange([] { return ReadConfiguration(ProgramImage(), PortLine); },
+                tr("Конфигурация считана успешно"), tr("Ошибка при считывании конфигурации"));
     Refresh();
 }
 
 void TForm1::btWriteConfClick(TObject*) {
-    RunExchange([]() -> ExchangeOutcome { return WriteConfiguration(ProgramImage(), PortLine); });
+    RunExchange([] { return WriteConfiguration(ProgramImage(), PortLine).fault; },
+                tr("Конфигурация записана успешно"), tr("Ошибка во время записи конфигурации"));
 }
 
 void TForm1::btLoadClick(TObject*) {

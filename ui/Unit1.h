@@ -134,10 +134,12 @@ class TForm1 : public TForm {
   private:
     // Direction change of pin row `row` (0 for B4 ... 14 for D7).
     void DirectionChange(int row);
-    // Runs the read or the write exchange under the wait cursor and reports
-    // its outcome: "Успех" with the information icon (the image then agrees
-    // with the device: no edits are left unkept), "Ошибка" with the error icon.
-    void RunExchange(const std::function<ExchangeOutcome()>& exchange);
+    // Runs the read or the write exchange under the wait cursor, with the
+    // port lent by the monitor, and reports its outcome: done under "Успех"
+    // with the information icon (the image then agrees with the device: no
+    // edits are left unkept), failed under "Ошибка" with the error icon.
+    void RunExchange(const std::function<LinkFault()>& exchange, const QString& done,
+                     const QString& failed);
     // Tells the bus monitor and the button test, where they are, what the
     // image's pass-through switches are (and the button test whether the
     // window is connected).

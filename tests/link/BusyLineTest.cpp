@@ -17,11 +17,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-const QString kReadOk = QStringLiteral("Конфигурация считана успешно");
-const QString kReadFailed = QStringLiteral("Ошибка при считывании конфигурации");
-const QString kWriteOk = QStringLiteral("Конфигурация записана успешно");
-const QString kWriteFailed = QStringLiteral("Ошибка во время записи конфигурации");
-
 struct LineMode {
     const char* name;
     std::function<void(SimBehaviour&)> behaviour;
@@ -82,17 +77,16 @@ TEST_P(BusyLine, NothingWrongIsTakenOrReportedAsDone) {
         const Bytes before = Tail(img);
         const Bytes holds = Stored(sim);
         const int pauses = sim.PausesAtAReplysLength();
-        const ExchangeOutcome read = ReadConfiguration(img, line);
-        if (read.ok) {
+        const LinkFault read = ReadConfiguration(img, line);
+        if (read == LinkFault::None) {
             ++readsOk;
-            EXPECT_EQ(read.text, kReadOk);
             // A device that pauses where a reply could end, as none does,
             // leaves the read nothing to go by; the busy machine made it so.
             if (sim.PausesAtAReplysLength() == pauses) {
                 ASSERT_EQ(Tail(img), holds) << "an image the device does not hold was taken";
             }
         } else {
-            EXPECT_EQ(read.text, kReadFailed);
+            EXPECT_EQ(read, LinkFault::ReadFailed);
             const Bytes after = Tail(img);
             ASSERT_TRUE(std::equal(before.begin(), before.end() - 1, after.begin()))
                 << "a failed read changed the configuration";
@@ -105,12 +99,11 @@ TEST_P(BusyLine, NothingWrongIsTakenOrReportedAsDone) {
         next.flags |= FLAG_IBUS_TO_CDC;
         const WriteOutcome write = WriteConfiguration(next, line);
         const bool stored = Stored(sim) == Tail(next);
-        if (write.ok) {
+        if (write.fault == LinkFault::None) {
             ++writesOk;
-            EXPECT_EQ(write.text, kWriteOk);
             ASSERT_TRUE(stored) << "a write the device did not store was reported as done";
         } else {
-            EXPECT_EQ(write.text, kWriteFailed);
+            EXPECT_EQ(write.fault, LinkFault::WriteFailed);
         }
     }
     line.End();

@@ -54,8 +54,8 @@ TEST(TalkingLine, AReceiverThatSendsTextIsNoDevice) {
         DeviceLine line;
         const ConnectOutcome outcome = ConnectDevice(pty.Path(), img, handle, line);
         EXPECT_TRUE(outcome.opened);
-        EXPECT_FALSE(outcome.ok) << "taken as version " << outcome.version;
-        EXPECT_EQ(outcome.text, QStringLiteral("От устройства получен не правильный отклик"));
+        EXPECT_FALSE(outcome.ok()) << "taken as version " << outcome.version;
+        EXPECT_EQ(outcome.failure.fault, LinkFault::WrongAnswer);
         line.End();
         ClosePort(handle);
     }

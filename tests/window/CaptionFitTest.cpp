@@ -138,7 +138,7 @@ TEST_P(CaptionsFit, InTheWindowAndThePickers) {
 TEST_P(CaptionsFit, InTheStatusLine) {
     const QString texts[] = {
         Form1->stState->Caption(),
-        QCoreApplication::translate("DeviceSession", "Подключено, версия: %1").arg(255),
+        QCoreApplication::translate("TForm1", "Подключено, версия: %1").arg(255),
     };
     for (const QString& text : texts) {
         Form1->stState->SetCaption(text);
