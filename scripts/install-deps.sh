@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need on Debian 12.
 # Quiet and quick when everything is already there.
-# `install-deps.sh windows` adds what the Windows build and its tests under
-# Wine need; `install-deps.sh arm64` what the arm64 cross build and its tests
+# `install-deps.sh windows` adds what the Windows build, its installer (NSIS)
+# and its tests under Wine need; `install-deps.sh arm64` what the arm64 cross build and its tests
 # under emulation need: Debian's arm64 architecture with the cross compilers
 # and the arm64 development packages, and arm64 programs running under
 # qemu-user-static through the kernel's binfmt_misc.
@@ -26,7 +26,7 @@ PACKAGES=(
 )
 case "${1:-}" in
     windows)
-        PACKAGES+=(g++-mingw-w64-x86-64-posix wine wine64 librsvg2-bin zip unzip xdotool)
+        PACKAGES+=(g++-mingw-w64-x86-64-posix wine wine64 librsvg2-bin zip unzip xdotool nsis)
         ;;
     arm64)
         # Qt's host tools (moc, rcc, uic) come from the amd64 packages; the

@@ -3,7 +3,10 @@
 # (scripts/build.sh windows, run first): the window and the command-line tool
 # with every DLL and plugin they load, Qt's Russian translations and a short
 # README. Unpacked anywhere, it runs with nothing else installed.
-# Prints the zip's path as its last line.
+# Beside it dist/tavrel-configurator-VERSION-win64-setup.exe installs the same
+# files with a Start menu entry, the .tvr file type and an uninstaller
+# (scripts/make-installer.sh, packaging/windows/installer.nsi).
+# Prints the installer's path, then the zip's as the last line.
 #
 # The simulated device (tavrel-devsim) plays the device on a Unix
 # pseudo-terminal and is not part of the Windows package.
@@ -59,4 +62,5 @@ printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n'
 zip=dist/$name.zip
 rm -f "$zip"
 (cd "$root" && zip -q -r -X "../../$zip" "$name")
+bash scripts/make-installer.sh "$dir" "$version" "dist/$name-setup.exe" | sed "s|^$PWD/||"
 echo "$zip"

@@ -101,6 +101,8 @@ unset WINEPATH
 
 stage "package"
 zip=$(bash scripts/package-windows.sh 2>/dev/null | tail -n 1)
+setup=$repo/${zip%.zip}-setup.exe
+staged=$repo/build-windows/package/$(basename "$zip" .zip)
 app=$WINEPREFIX/drive_c/tavrel
 mkdir -p "$app"
 unzip -q "$zip" -d "$app"
@@ -277,11 +279,12 @@ wineserver -w >/dev/null 2>&1
 wineserver -p >/dev/null 2>&1
 wine reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f >/dev/null </dev/null
 (cd "$app" && exec wine ./tavrel-configurator.exe) >/dev/null 2>&1 &
-pids+=($!)
+window_pid=$!
+pids+=("$window_pid")
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tavrel Configurator$' | head -n 1 || true)
 check "the window shows" test -n "$window"
+shot() { import -window root "$shots/$1.png"; }
 if [ -n "$window" ]; then
-    shot() { import -window root "$shots/$1.png"; }
     # Client coordinates of the form's controls (the form's own layout): the
     # port box and the buttons in the group box at 344,298.
     click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
@@ -340,5 +343,160 @@ if [ -n "$window" ]; then
     sleep 1
     shot 4-rows
 fi
+
+stage "installer"
+# The window of the zip goes first: the one started through the file type
+# below is then the only one.
+kill "$window_pid" 2>/dev/null || true
+wait "$window_pid" 2>/dev/null || true
+reg_value() { # reg_value KEY NAME: the value's data ("" for the default), empty when absent
+    local args=(/v "$2")
+    [ -z "$2" ] && args=(/ve)
+    { wine reg query "$1" "${args[@]}" </dev/null 2>/dev/null || true; } | tr -d '\r' |
+        sed -n 's/^    .*REG_[A-Z_]*    //p' | head -n 1
+}
+reg_has() { wine reg query "$1" </dev/null >/dev/null 2>&1; }
+unix_path() { winepath -u "$1" 2>/dev/null; }
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\TavrelConfigurator'
+classes='HKCU\Software\Classes'
+version=${setup##*/tavrel-configurator-}
+version=${version%-win64-setup.exe}
+check "the installer is made beside the zip" test -f "$setup"
+path_before=$(reg_value 'HKCU\Environment' Path)
+# An older version's installer, of the same files and one that the newer
+# version no longer has.
+old_stage=$work/old-stage
+cp -r "$staged" "$old_stage"
+echo old >"$old_stage/obsolete.txt"
+old_setup=$(bash scripts/make-installer.sh "$old_stage" 0.9.0 "$work/tavrel-configurator-0.9.0-win64-setup.exe" 2>/dev/null)
+# Wine runs every program as an administrator's elevated one, for which the
+# installer installs for all users (tried at the end): /CurrentUser keeps
+# the install to the user, as a Windows user's plain start does.
+# The installer speaks the language of Windows' own interface, which Wine
+# takes from LC_ALL (LANG, which Qt reads itself, does not reach it here):
+# a Russian one first, an English one for all users at the end.
+LC_ALL=ru_RU.UTF-8 wine "$old_setup" /S /CurrentUser </dev/null >/dev/null 2>&1
+check "older version: installed" test "$(reg_value "HKCU\\$uninstall_key" DisplayVersion)" = 0.9.0
+LC_ALL=ru_RU.UTF-8 wine "$setup" /S /CurrentUser /AddToPath </dev/null >/dev/null 2>&1
+location=$(reg_value "HKCU\\$uninstall_key" InstallLocation)
+installed=$(unix_path "$location")
+echo "  installed into $location"
+check "installed over the older version: $version" \
+    test "$(reg_value "HKCU\\$uninstall_key" DisplayVersion)" = "$version"
+check "installed for the user, into the user's programs folder" \
+    bash -c "[[ '$location' == *'\\AppData\\Local\\Programs\\Tavrel Configurator' ]]"
+check "the older version's own file is gone" test ! -e "$installed/obsolete.txt"
+check "the files are those of the zip" \
+    diff -r -x uninstall.exe "$staged" "$installed"
+check "an uninstaller beside them" test -f "$installed/uninstall.exe"
+appdata=$(unix_path "$(wine cmd /c 'echo %APPDATA%' </dev/null 2>/dev/null | tr -d '\r')")
+shortcut="$appdata/Microsoft/Windows/Start Menu/Programs/Tavrel Configurator.lnk"
+check "the Start menu entry" test -f "$shortcut"
+progid=$(reg_value "$classes\\.tvr" '')
+check "the file type .tvr: $progid" test "$progid" = Tavrel.Configuration
+# reg query prints in the console's code page: exported, the key is UTF-16.
+wine reg export "$classes\\$progid" "$(winpath "$work/type.reg")" /y </dev/null >/dev/null 2>&1 || true
+type_name=$(iconv -f UTF-16 -t UTF-8 "$work/type.reg" 2>/dev/null | tr -d '\r' |
+    sed -n 's/^@="\(.*\)"$/\1/p' | head -n 1)
+check "the file type's name in the installer's language: $type_name" \
+    test "$type_name" = 'Конфигурация Tavrel'
+check "the file type's icon" \
+    test "$(reg_value "$classes\\$progid\\DefaultIcon" '')" = "$location\\tavrel-configurator.exe,0"
+command=$(reg_value "$classes\\$progid\\shell\\open\\command" '')
+check "the file type opens the configurator: $command" \
+    test "$command" = "\"$location\\tavrel-configurator.exe\" \"%1\""
+for value in DisplayName:'Tavrel Configurator' Publisher:'Tavrel Configurator developers' \
+    DisplayIcon:"$location\\tavrel-configurator.exe,0" \
+    UninstallString:"\"$location\\uninstall.exe\""; do
+    check "the uninstall entry's ${value%%:*}" \
+        test "$(reg_value "HKCU\\$uninstall_key" "${value%%:*}")" = "${value#*:}"
+done
+size=$(reg_value "HKCU\\$uninstall_key" EstimatedSize)
+check "the uninstall entry's size: $((size)) KB" test "$((size))" -ge "$(du -sk "$staged" | cut -f1)"
+check "tavrel.exe's folder on the user's PATH" \
+    bash -c "[[ ';$(reg_value 'HKCU\Environment' Path);' == *';$location;'* ]]"
+
+result=$(wine "$installed/tavrel.exe" --version </dev/null 2>&1 || true)
+check "installed tavrel.exe --version: $result" has "$result" "^tavrel $version\$"
+result=$(wine "$installed/tavrel.exe" show 'C:\car.tvr' </dev/null 2>&1 || true)
+check "installed tavrel.exe shows a file" has "$result" $'B4\tin\tKeyboard a and A + Left Shift'
+
+# A double click runs the file type's command with the file for %1 (Wine's
+# own shell does not look at the user's classes, so the test does).
+program=${command%\" \"%1\"}
+program=${program#\"}
+(exec wine "$program" 'C:\car.tvr') >/dev/null 2>&1 &
+window_pid=$!
+pids+=("$window_pid")
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tavrel Configurator$' | head -n 1 || true)
+check "the file type's command opens the window" test -n "$window"
+box=
+for _ in $(seq 100); do
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        [ "$id" != "$window" ] && [ -n "$(xdotool getwindowname "$id" 2>/dev/null)" ] && box=$id
+    done
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+title=$(xdotool getwindowname "$box" 2>/dev/null || true)
+# "Конфигурация загружена успешно" under the program's name; a failed load
+# says "Ошибка при загрузке конфигурации" in its title.
+check "the window loads the file ($title)" test "$title" = tavrel-configurator
+if [ -n "$box" ]; then
+    # OK, the box's default button; the rows are drawn once it is closed.
+    xdotool key Return
+    for _ in $(seq 100); do
+        xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || break
+        sleep 0.1
+    done
+    sleep 1
+fi
+shot 5-opened-by-file-type
+# Its rows are those that the window read from the device above, from the
+# same configuration: the left column of rows, above the port group, is
+# the same picture.
+crop() { convert "$shots/$1.png" -crop 300x420+$(($2 + 8))+$(($3 + 40)) +repage "$work/$1-rows.png"; }
+eval "$(xdotool getwindowgeometry --shell "$window")"
+crop 4-rows "$X" "$Y"
+crop 5-opened-by-file-type "$X" "$Y"
+check "the window shows the file's rows" \
+    test "$(compare -metric AE "$work/4-rows-rows.png" "$work/5-opened-by-file-type-rows.png" /dev/null 2>&1)" = 0
+kill "$window_pid" 2>/dev/null || true
+wait "$window_pid" 2>/dev/null || true
+
+# The uninstall entry's command, silently: the uninstaller copies itself out
+# of the folder and goes on from there, so the test waits for its work.
+quiet=$(reg_value "HKCU\\$uninstall_key" QuietUninstallString)
+check "the quiet uninstall command: $quiet" test "$quiet" = "\"$location\\uninstall.exe\" /S"
+wine "$location\\uninstall.exe" /S </dev/null >/dev/null 2>&1
+for _ in $(seq 100); do
+    [ ! -e "$installed" ] && ! reg_has "HKCU\\$uninstall_key" && break
+    sleep 0.2
+done
+check "uninstalled: no folder" test ! -e "$installed"
+check "uninstalled: no Start menu entry" test ! -e "$shortcut"
+check "uninstalled: no file type" bash -c "! wine reg query '$classes\\.tvr' </dev/null >/dev/null 2>&1"
+check "uninstalled: no ProgID" bash -c "! wine reg query '$classes\\Tavrel.Configuration' </dev/null >/dev/null 2>&1"
+check "uninstalled: no uninstall entry" bash -c "! wine reg query 'HKCU\\$uninstall_key' </dev/null >/dev/null 2>&1"
+check "uninstalled: the PATH as it was" test "$(reg_value 'HKCU\Environment' Path)" = "$path_before"
+check "uninstalled: the user's file stays" test -f "$WINEPREFIX/drive_c/car.tvr"
+
+# Started as an administrator (as Wine starts everything): for all users.
+LC_ALL=en_US.UTF-8 wine "$setup" /S </dev/null >/dev/null 2>&1
+location=$(reg_value "HKLM\\$uninstall_key" InstallLocation)
+check "as administrator: for all users, into Program Files ($location)" \
+    bash -c "[[ '$location' == *'\\Program Files\\Tavrel Configurator' ]] && [ -f '$(unix_path "$location")/tavrel-configurator.exe' ]"
+check "as administrator: the file type for all users" \
+    test "$(reg_value 'HKLM\Software\Classes\.tvr' '')" = Tavrel.Configuration
+check "as administrator: the file type's name on an English Windows" \
+    test "$(reg_value 'HKLM\Software\Classes\Tavrel.Configuration' '')" = 'Tavrel configuration'
+check "as administrator: nothing in the user's classes" bash -c "! wine reg query '$classes\\.tvr' </dev/null >/dev/null 2>&1"
+wine "$location\\uninstall.exe" /S </dev/null >/dev/null 2>&1
+for _ in $(seq 100); do
+    ! reg_has "HKLM\\$uninstall_key" && break
+    sleep 0.2
+done
+check "as administrator: uninstalled" \
+    bash -c "! wine reg query 'HKLM\\$uninstall_key' </dev/null >/dev/null 2>&1 && [ ! -e '$(unix_path "$location")' ]"
 
 finish "Windows leg"

@@ -84,6 +84,9 @@ LangString TypeName ${LANG_RUSSIAN} "Конфигурация Tavrel"
 LangString NotAdmin ${LANG_ENGLISH} "Installing for all users needs administrator rights: start the installer as administrator."
 LangString NotAdmin ${LANG_RUSSIAN} "Для установки для всех пользователей нужны права администратора: запустите установщик от имени администратора."
 
+LangString UnNotAdmin ${LANG_ENGLISH} "${PRODUCT} is installed for all users: start its uninstaller as administrator."
+LangString UnNotAdmin ${LANG_RUSSIAN} "${PRODUCT} установлена для всех пользователей: запустите её удаление от имени администратора."
+
 Var AllUsers
 
 ; Where this mode's files, shortcuts and keys go.
@@ -112,7 +115,7 @@ Section "!$(SectionProgram)" SectionProgramId
     ${EndIf}
 
     SetOutPath "$INSTDIR"
-    File /r "${STAGE}\*"
+    File /r "${STAGE}/*"
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
     ; The Start menu entry; with the working folder the user's documents
@@ -238,6 +241,12 @@ Function un.onInit
     StrCpy $AllUsers 0
     ${If} $R0 == $INSTDIR
         StrCpy $AllUsers 1
+        UserInfo::GetAccountType
+        Pop $R1
+        ${If} $R1 != "Admin"
+            MessageBox MB_ICONSTOP $(UnNotAdmin) /SD IDOK
+            Abort
+        ${EndIf}
     ${EndIf}
     Call un.UseMode
 FunctionEnd
