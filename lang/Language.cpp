@@ -1,6 +1,8 @@
 #include "Language.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -70,9 +72,9 @@ LanguageChoice ChooseLanguage(const QStringList& arguments, const QStringList& u
 }
 
 QString LanguageOptionHelp() {
-    // Said the same in both languages, as the rest of the programs' help.
-    return QStringLiteral("The language to speak: ru (Russian) or en (English); "
-                          "without it the system's language decides.");
+    return QCoreApplication::translate(
+        "Language",
+        "Язык программы: ru (русский) или en (английский); без него решает язык системы.");
 }
 
 void InstallLanguage(Language language) {
@@ -91,4 +93,26 @@ Language CurrentLanguage() {
 QString EnglishText(const char* context, const char* source) {
     const QString text = EnglishTranslator().translate(context, source);
     return text.isEmpty() ? QString::fromUtf8(source) : text;
+}
+
+QTranslator* InstallQtTranslations(const QLocale& locale) {
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), dir)) {
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
+}
+
+void SpeakQtTexts(Language language) {
+    static QTranslator* russian = nullptr;
+    if (language == Language::Russian && !russian)
+        russian = InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
+    if (language == Language::English && russian) {
+        QCoreApplication::removeTranslator(russian);
+        delete russian;
+        russian = nullptr;
+    }
 }

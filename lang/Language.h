@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+class QLocale;
+class QTranslator;
+
 #include <optional>
 
 enum class Language { Russian, English };
@@ -43,3 +46,11 @@ Language CurrentLanguage();
 // A text of the program in English whatever the program's language: for
 // names that are accepted in both languages.
 QString EnglishText(const char* context, const char* source);
+
+// Qt's own texts in language: Qt's Russian translation installed for
+// Russian, removed for English (Qt's texts are English by themselves).
+void SpeakQtTexts(Language language);
+
+// Installs Qt's translations for locale; returns the translator, owned by the
+// application, or nullptr when Qt has none for that language.
+QTranslator* InstallQtTranslations(const QLocale& locale);

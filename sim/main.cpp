@@ -24,33 +24,40 @@
 
 namespace {
 
+// The program's own texts: Devsim::tr("...").
+struct Devsim {
+    Q_DECLARE_TR_FUNCTIONS(Devsim)
+};
+
 // What --help says before and after the options' list: the program, its
 // answers and the bus traffic it plays.
-const char kDescription[] =
-    R"(Plays the configurable USB device on a pseudo-terminal. The first line
-printed is the path of the terminal; open it in the configurator as the
-port name (an absolute path is used as it is). Whenever the device comes
-back after vanishing, the new path is printed as a further line.
-
-The device answers:
-  identify  FF FF 01 01 00          with its version byte
-  read      FF FF 01 02 + 151 bytes with the 151 bytes of its configuration
-  write     FF FF 01 03 + 151 bytes by storing bytes 4..154 and answering 00,
-                                    or 01 (storing nothing) when the last
-                                    byte is not the XOR of bytes 0..153
-The configuration starts as 151 zero bytes unless --state names a file that
-holds one. While bit 0 of the configuration's first byte (pass bus data to
-the serial port) is set, a bus packet follows every reply (once a packet's
-time on the bus, 6.9 ms, has passed, unless the next request comes first)
-and is sent every --bus-interval milliseconds while the device is idle; with
---random-bus the packets come at random moments instead. With --bus-replay
-the device plays a capture of a busy bus instead, in a loop: packet after
-packet, each byte once it has come in off the bus (9600 baud 8E1, 1.146 ms a
-byte); a request that comes in during a packet is answered after that
-packet's last byte, and the replay goes on after the reply.
-
-Numbers may be decimal or hexadecimal with 0x. The program runs until it is
-interrupted (Ctrl+C) or terminated.)";
+const char* const kDescription = QT_TRANSLATE_NOOP(
+    "Devsim",
+    "Изображает настраиваемое USB-устройство на псевдотерминале. Первая\n"
+    "напечатанная строка — путь к терминалу; откройте его в конфигураторе как имя\n"
+    "порта (абсолютный путь берётся как есть). Когда устройство возвращается после\n"
+    "пропажи, новый путь печатается ещё одной строкой.\n"
+    "\n"
+    "Устройство отвечает:\n"
+    "  опознание  FF FF 01 01 00          байтом своей версии\n"
+    "  чтение     FF FF 01 02 + 151 байт  151 байтом своей конфигурации\n"
+    "  запись     FF FF 01 03 + 151 байт  сохраняя байты 4..154 и отвечая 00,\n"
+    "                                     или 01 (ничего не сохраняя), если\n"
+    "                                     последний байт — не XOR байтов 0..153\n"
+    "Конфигурация начинается как 151 нулевой байт, если --state не называет файл,\n"
+    "где она есть. Пока установлен бит 0 первого байта конфигурации (передавать\n"
+    "данные шины в последовательный порт), за каждым ответом следует пакет шины\n"
+    "(когда пройдёт время пакета на шине, 6,9 мс, если следующий запрос не придёт\n"
+    "раньше) и пакет отправляется каждые --bus-interval миллисекунд, пока\n"
+    "устройство простаивает; с --random-bus пакеты приходят в случайные моменты.\n"
+    "С --bus-replay устройство вместо этого проигрывает по кругу запись\n"
+    "загруженной шины: пакет за пакетом, каждый байт — когда он пришёл с шины\n"
+    "(9600 бод 8E1, 1,146 мс на байт); запрос, пришедший во время пакета,\n"
+    "получает ответ после последнего байта этого пакета, и проигрывание\n"
+    "продолжается после ответа.\n"
+    "\n"
+    "Числа могут быть десятичными или шестнадцатеричными с 0x. Программа работает,\n"
+    "пока её не прервут (Ctrl+C) или не завершат.");
 
 volatile std::sig_atomic_t gStop = 0;
 
@@ -80,16 +87,20 @@ bool ReadCapture(const std::string& path, std::vector<uint8_t>* bytes, std::stri
     // One byte more than the limit tells a larger file, which is refused whole.
     if (!fileplatform::ReadRegularFile(QByteArray(path.data(), qsizetype(path.size())),
                                        kMaxCaptureBytes + 1, data, reason)) {
-        *problem =
-            "cannot read the bus capture " + path + ": " + TrimSystemText(reason).toStdString();
+        *problem = Devsim::tr("запись шины %1 не читается: %2")
+                       .arg(QString::fromStdString(path), TrimSystemText(reason))
+                       .toStdString();
         return false;
     }
     if (size_t(data.size()) > kMaxCaptureBytes) {
-        *problem = "the bus capture " + path + " is larger than 1 MiB";
+        *problem = Devsim::tr("запись шины %1 больше 1 МиБ")
+                       .arg(QString::fromStdString(path))
+                       .toStdString();
         return false;
     }
     if (data.isEmpty()) {
-        *problem = "the bus capture " + path + " is empty";
+        *problem =
+            Devsim::tr("запись шины %1 пуста").arg(QString::fromStdString(path)).toStdString();
         return false;
     }
     bytes->assign(data.begin(), data.end());
@@ -173,8 +184,9 @@ std::vector<SimOption> Options() {
     return {
         PathOption(
             "link",
-            "Also make PATH a symbolic link to the terminal; it follows the device when it "
-            "comes back. PATH must not exist, or be a link that a device left.",
+            Devsim::tr("Ещё и сделать PATH символьной ссылкой на терминал; она следует за "
+                       "устройством, когда оно возвращается. PATH не должен существовать или "
+                       "должен быть ссылкой, оставленной устройством."),
             "PATH", &DeviceSim::SetLinkPath,
             [](const std::string& path, std::string* problem) {
                 *problem = DeviceSim::LinkRefusal(path);
@@ -182,11 +194,11 @@ std::vector<SimOption> Options() {
                     *problem = "--link " + *problem;
                 return problem->empty();
             },
-            "--link needs a path"),
+            QT_TRANSLATE_NOOP("Devsim", "--link: нужен путь")),
         PathOption(
             "state",
-            "Keep the configuration in FILE (151 bytes; a 155-byte configuration file is "
-            "accepted to start from), a regular file that may be written.",
+            Devsim::tr("Хранить конфигурацию в FILE (151 байт; для начала принимается и файл "
+                       "конфигурации из 155 байт) — обычном файле, доступном для записи."),
             "FILE", &DeviceSim::SetStateFile,
             [](const std::string& path, std::string* problem) {
                 SimConfig config;
@@ -195,79 +207,89 @@ std::vector<SimOption> Options() {
                 *problem = "--state " + *problem;
                 return false;
             },
-            "--state needs a file"),
+            QT_TRANSLATE_NOOP("Devsim", "--state: нужен файл")),
         NumberOption({"version", "identify-byte"},
-                     "Identify answer, 0..255 (default 1); 0 and 255 play a device that answers "
-                     "wrongly.",
-                     "N", 0, 255, &SimBehaviour::version, "--version needs a number 0..255"),
-        FlagOption("silent", "Answer nothing.", &SimBehaviour::silent),
-        NumberOption({"short"}, "Send only the first N bytes of every reply.", "N", 0, 1000,
-                     &SimBehaviour::shortReply, "--short needs a byte count"),
-        {QCommandLineOption(QStringLiteral("extra"),
-                            "Send these bytes after every reply (e.g. 55AA).", "HEX"),
+                     Devsim::tr("Ответ на опознание, 0..255 (по умолчанию 1); 0 и 255 изображают "
+                                "устройство, отвечающее неправильно."),
+                     "N", 0, 255, &SimBehaviour::version,
+                     QT_TRANSLATE_NOOP("Devsim", "--version: нужно число 0..255")),
+        FlagOption("silent", Devsim::tr("Ничего не отвечать."), &SimBehaviour::silent),
+        NumberOption({"short"}, Devsim::tr("Отправлять только первые N байт каждого ответа."), "N",
+                     0, 1000, &SimBehaviour::shortReply,
+                     QT_TRANSLATE_NOOP("Devsim", "--short: нужно число байт")),
+        {QCommandLineOption(
+             QStringLiteral("extra"),
+             Devsim::tr("Отправлять эти байты после каждого ответа (например, 55AA)."), "HEX"),
          [](const std::string& text, Settings& settings) {
              settings.behaviour.extra.clear();
              return bus::ReadHex(text, settings.behaviour.extra, " :,") == bus::HexRead::Read;
          },
-         "--extra needs hexadecimal bytes, e.g. 55AA"},
-        NumberOption({"delay"}, "Wait MS milliseconds before every reply.", "MS", 0, 600000,
-                     &SimBehaviour::replyDelayMs, "--delay needs milliseconds"),
-        NumberOption({"write-status"}, "Answer every write with status byte N.", "N", 0, 255,
-                     &SimBehaviour::writeStatus, "--write-status needs a number 0..255"),
-        NumberOption({"bus-interval"}, "Bus packet period (default 250; 0: only after replies).",
-                     "MS", 0, 600000, &SimBehaviour::busIntervalMs,
-                     "--bus-interval needs milliseconds"),
+         QT_TRANSLATE_NOOP("Devsim", "--extra: нужны шестнадцатеричные байты, например 55AA")},
+        NumberOption({"delay"}, Devsim::tr("Ждать MS миллисекунд перед каждым ответом."), "MS", 0,
+                     600000, &SimBehaviour::replyDelayMs,
+                     QT_TRANSLATE_NOOP("Devsim", "--delay: нужны миллисекунды")),
+        NumberOption({"write-status"}, Devsim::tr("Отвечать на каждую запись байтом состояния N."),
+                     "N", 0, 255, &SimBehaviour::writeStatus,
+                     QT_TRANSLATE_NOOP("Devsim", "--write-status: нужно число 0..255")),
+        NumberOption(
+            {"bus-interval"},
+            Devsim::tr("Период пакетов шины (по умолчанию 250; 0 — только после ответов)."), "MS",
+            0, 600000, &SimBehaviour::busIntervalMs,
+            QT_TRANSLATE_NOOP("Devsim", "--bus-interval: нужны миллисекунды")),
         NumberOption({"random-bus"},
-                     "Bus packets at random moments, drawn from SEED (the same seed gives the "
-                     "same draws): while idle, on average every --bus-interval milliseconds, and "
-                     "right before half of the replies.",
+                     Devsim::tr("Пакеты шины в случайные моменты, выбранные по SEED (одно и то же "
+                                "SEED даёт одни и те же моменты): в простое — в среднем каждые "
+                                "--bus-interval миллисекунд, и прямо перед половиной ответов."),
                      "SEED", 0, 0x7FFFFFFF, &SimBehaviour::randomBusSeed,
-                     "--random-bus needs a seed, a number"),
+                     QT_TRANSLATE_NOOP("Devsim", "--random-bus: нужно SEED, число")),
         FlagOption("bus-inside-replies",
-                   "With --random-bus or --bus-replay: also a packet inside half of the replies, "
-                   "at a random place.",
+                   Devsim::tr("С --random-bus или --bus-replay: ещё и пакет внутри половины "
+                              "ответов, в случайном месте."),
                    &SimBehaviour::busInsideReplies),
         FlagOption("bus-before-replies",
-                   "A whole bus packet (with --bus-replay the replay's next one) between every "
-                   "request and its reply.",
+                   Devsim::tr("Целый пакет шины (с --bus-replay — следующий из записи) между "
+                              "каждым запросом и ответом на него."),
                    &SimBehaviour::busBeforeEveryReply),
         {QCommandLineOption(
              QStringLiteral("bus-replay"),
-             "Replay FILE, the raw bytes of a bus as recorded (the format the monitor saves; "
-             "at most 1 MiB), in a loop; with --random-bus the seed draws the pauses and a "
-             "packet before half of the replies.",
+             Devsim::tr("Проигрывать по кругу FILE — сырые байты записанной шины (в формате, "
+                        "который сохраняет монитор; не больше 1 МиБ); с --random-bus SEED выбирает "
+                        "паузы и пакет перед половиной ответов."),
              "FILE"),
          [](const std::string& file, Settings& settings) {
              return ReadCapture(file, &settings.behaviour.busCapture, &settings.problem);
          },
-         "--bus-replay needs a file"},
-        {QCommandLineOption(
-             QStringLiteral("bus-gap"),
-             "Pause between two replayed packets, in milliseconds, drawn evenly from "
-             "MIN..MAX (default 0: back to back).",
-             "MIN[-MAX]"),
+         QT_TRANSLATE_NOOP("Devsim", "--bus-replay: нужен файл")},
+        {QCommandLineOption(QStringLiteral("bus-gap"),
+                            Devsim::tr("Пауза между двумя проигрываемыми пакетами в миллисекундах, "
+                                       "равномерно из MIN..MAX (по умолчанию 0 — вплотную)."),
+                            "MIN[-MAX]"),
          [](const std::string& text, Settings& settings) {
              return ParseGap(text, &settings.behaviour.busGapMinMs,
                              &settings.behaviour.busGapMaxMs);
          },
-         "--bus-gap needs milliseconds, MIN or MIN-MAX (e.g. 0-20)"},
-        FlagOption("forget-writes", "Answer writes as usual but store nothing.",
+         QT_TRANSLATE_NOOP("Devsim",
+                           "--bus-gap: нужны миллисекунды, MIN или MIN-MAX (например, 0-20)")},
+        FlagOption("forget-writes",
+                   Devsim::tr("Отвечать на записи как обычно, но ничего не сохранять."),
                    &SimBehaviour::forgetWrites),
         NumberOption({"vanish-after"},
-                     "During the first reply, vanish after N of its bytes (the terminal is closed "
-                     "and its path disappears).",
-                     "N", 0, 1000, &SimBehaviour::vanishAfter, "--vanish-after needs a byte count"),
+                     Devsim::tr("Во время первого ответа пропасть после N его байт (терминал "
+                                "закрывается, и его путь исчезает)."),
+                     "N", 0, 1000, &SimBehaviour::vanishAfter,
+                     QT_TRANSLATE_NOOP("Devsim", "--vanish-after: нужно число байт")),
         NumberOption({"reappear-after"},
-                     "After vanishing, come back MS milliseconds later on a new terminal "
-                     "(default: stay gone).",
+                     Devsim::tr("После пропажи вернуться через MS миллисекунд на новом терминале "
+                                "(по умолчанию — не возвращаться)."),
                      "MS", 0, 600000, &SimBehaviour::reappearAfterMs,
-                     "--reappear-after needs milliseconds"),
+                     QT_TRANSLATE_NOOP("Devsim", "--reappear-after: нужны миллисекунды")),
         FlagOption("pace",
-                   "Send and receive every byte at the line rate, 19200 baud 8N1 (520.8 us a "
-                   "byte).",
+                   Devsim::tr("Отправлять и принимать каждый байт со скоростью линии, 19200 бод "
+                              "8N1 (520,8 мкс на байт)."),
                    &SimBehaviour::pace),
-        {QCommandLineOption(QStringLiteral("verbose"),
-                            "Describe every request and reply on standard error."),
+        {QCommandLineOption(
+             QStringLiteral("verbose"),
+             Devsim::tr("Описывать каждый запрос и ответ в стандартном потоке ошибок.")),
          [](const std::string&, Settings& settings) {
              settings.verbose = true;
              return true;
@@ -280,7 +302,7 @@ std::vector<SimOption> Options() {
                  InstallLanguage(*language);
              return language.has_value();
          },
-         "--lang takes ru or en"},
+         QT_TRANSLATE_NOOP("Devsim", "--lang принимает ru или en")},
     };
 }
 
@@ -294,8 +316,14 @@ const SimOption* OptionOfWord(const std::vector<SimOption>& options, const QStri
 }
 
 int Usage(const std::string& problem) {
-    std::cerr << "tavrel-devsim: " << problem << "\nTry --help.\n";
+    std::cerr << "tavrel-devsim: " << problem << "\n"
+              << Devsim::tr("Подробнее: tavrel-devsim --help").toStdString() << "\n";
     return 2;
+}
+
+// What a refused option is told: its "needs" in the program's language.
+std::string Needs(const SimOption& option) {
+    return QCoreApplication::translate("Devsim", option.needs.c_str()).toStdString();
 }
 
 // Reads the command line into settings. Returns the exit status when the
@@ -303,12 +331,12 @@ int Usage(const std::string& problem) {
 int ReadCommandLine(const QStringList& words, Settings& settings) {
     const std::vector<SimOption> options = Options();
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(kDescription));
-    const QCommandLineOption help(QStringList{"h", "help"}, "Show this text.");
+    parser.setApplicationDescription(Devsim::tr(kDescription));
+    const QCommandLineOption help(QStringList{"h", "help"}, Devsim::tr("Показать этот текст."));
     parser.addOption(help);
     // --version is the firmware's byte, as scripts have long given it.
     const QCommandLineOption programVersion(QStringLiteral("program-version"),
-                                            "Print the program's name and version.");
+                                            Devsim::tr("Напечатать имя и версию программы."));
     parser.addOption(programVersion);
     for (const SimOption& o : options)
         parser.addOption(o.option);
@@ -319,8 +347,8 @@ int ReadCommandLine(const QStringList& words, Settings& settings) {
         // A value missing at the end of the line is told as the option tells it.
         const SimOption* last = OptionOfWord(options, words.last());
         if (last && !last->option.valueName().isEmpty())
-            return Usage(last->needs);
-        return Usage(bytes(parser.errorText()));
+            return Usage(Needs(*last));
+        return Usage(parser.errorText().toStdString());
     }
     if (parser.isSet(help)) {
         std::cout << parser.helpText().toStdString();
@@ -331,7 +359,9 @@ int ReadCommandLine(const QStringList& words, Settings& settings) {
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
-        return Usage("unknown option " + bytes(parser.positionalArguments().first()));
+        return Usage(Devsim::tr("неизвестный параметр %1")
+                         .arg(parser.positionalArguments().first())
+                         .toStdString());
     // The language first, so that what the files' checks tell speaks it.
     const auto isLanguage = [](const SimOption& o) {
         return o.option.names().contains(QStringLiteral("lang"));
@@ -345,7 +375,7 @@ int ReadCommandLine(const QStringList& words, Settings& settings) {
             for (const QString& value : values) {
                 settings.problem.clear();
                 if (!o.take(bytes(value), settings))
-                    return Usage(settings.problem.empty() ? o.needs : settings.problem);
+                    return Usage(settings.problem.empty() ? Needs(o) : settings.problem);
             }
         }
     }
@@ -358,11 +388,14 @@ int main(int argc, char** argv) {
     fileplatform::EnsureStandardDescriptors();
     fileplatform::RemoveUnfinishedFilesOnInterrupt();
     QCoreApplication app(argc, argv);
-    // The system's language until --lang says otherwise.
-    InstallLanguage(LanguageForSystem(QLocale::system().uiLanguages()));
     QStringList words;
     for (int i = 0; i < argc; ++i)
         words << QString::fromLatin1(argv[i]);
+    // --lang or the system's language, before any text is made; Qt's own
+    // texts of the help (its headings) follow it.
+    const Language language = ChooseLanguage(words, QLocale::system().uiLanguages()).language;
+    InstallLanguage(language);
+    SpeakQtTexts(language);
     DeviceSim sim;
     Settings settings{sim, SimBehaviour(), false, std::string()};
     settings.behaviour.busIntervalMs = 250;

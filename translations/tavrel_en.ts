@@ -677,6 +677,220 @@
     </message>
 </context>
 <context>
+    <name>Devsim</name>
+    <message>
+        <source>Изображает настраиваемое USB-устройство на псевдотерминале. Первая
+напечатанная строка — путь к терминалу; откройте его в конфигураторе как имя
+порта (абсолютный путь берётся как есть). Когда устройство возвращается после
+пропажи, новый путь печатается ещё одной строкой.
+
+Устройство отвечает:
+  опознание  FF FF 01 01 00          байтом своей версии
+  чтение     FF FF 01 02 + 151 байт  151 байтом своей конфигурации
+  запись     FF FF 01 03 + 151 байт  сохраняя байты 4..154 и отвечая 00,
+                                     или 01 (ничего не сохраняя), если
+                                     последний байт — не XOR байтов 0..153
+Конфигурация начинается как 151 нулевой байт, если --state не называет файл,
+где она есть. Пока установлен бит 0 первого байта конфигурации (передавать
+данные шины в последовательный порт), за каждым ответом следует пакет шины
+(когда пройдёт время пакета на шине, 6,9 мс, если следующий запрос не придёт
+раньше) и пакет отправляется каждые --bus-interval миллисекунд, пока
+устройство простаивает; с --random-bus пакеты приходят в случайные моменты.
+С --bus-replay устройство вместо этого проигрывает по кругу запись
+загруженной шины: пакет за пакетом, каждый байт — когда он пришёл с шины
+(9600 бод 8E1, 1,146 мс на байт); запрос, пришедший во время пакета,
+получает ответ после последнего байта этого пакета, и проигрывание
+продолжается после ответа.
+
+Числа могут быть десятичными или шестнадцатеричными с 0x. Программа работает,
+пока её не прервут (Ctrl+C) или не завершат.</source>
+        <translation>Plays the configurable USB device on a pseudo-terminal. The first line
+printed is the path of the terminal; open it in the configurator as the
+port name (an absolute path is used as it is). Whenever the device comes
+back after vanishing, the new path is printed as a further line.
+
+The device answers:
+  identify  FF FF 01 01 00          with its version byte
+  read      FF FF 01 02 + 151 bytes with the 151 bytes of its configuration
+  write     FF FF 01 03 + 151 bytes by storing bytes 4..154 and answering 00,
+                                    or 01 (storing nothing) when the last
+                                    byte is not the XOR of bytes 0..153
+The configuration starts as 151 zero bytes unless --state names a file that
+holds one. While bit 0 of the configuration&apos;s first byte (pass bus data to
+the serial port) is set, a bus packet follows every reply (once a packet&apos;s
+time on the bus, 6.9 ms, has passed, unless the next request comes first)
+and is sent every --bus-interval milliseconds while the device is idle; with
+--random-bus the packets come at random moments instead. With --bus-replay
+the device plays a capture of a busy bus instead, in a loop: packet after
+packet, each byte once it has come in off the bus (9600 baud 8E1, 1.146 ms a
+byte); a request that comes in during a packet is answered after that
+packet&apos;s last byte, and the replay goes on after the reply.
+
+Numbers may be decimal or hexadecimal with 0x. The program runs until it is
+interrupted (Ctrl+C) or terminated.</translation>
+    </message>
+    <message>
+        <source>запись шины %1 не читается: %2</source>
+        <translation>cannot read the bus capture %1: %2</translation>
+    </message>
+    <message>
+        <source>запись шины %1 больше 1 МиБ</source>
+        <translation>the bus capture %1 is larger than 1 MiB</translation>
+    </message>
+    <message>
+        <source>запись шины %1 пуста</source>
+        <translation>the bus capture %1 is empty</translation>
+    </message>
+    <message>
+        <source>Ещё и сделать PATH символьной ссылкой на терминал; она следует за устройством, когда оно возвращается. PATH не должен существовать или должен быть ссылкой, оставленной устройством.</source>
+        <translation>Also make PATH a symbolic link to the terminal; it follows the device when it comes back. PATH must not exist, or be a link that a device left.</translation>
+    </message>
+    <message>
+        <source>--link: нужен путь</source>
+        <translation>--link needs a path</translation>
+    </message>
+    <message>
+        <source>Хранить конфигурацию в FILE (151 байт; для начала принимается и файл конфигурации из 155 байт) — обычном файле, доступном для записи.</source>
+        <translation>Keep the configuration in FILE (151 bytes; a 155-byte configuration file is accepted to start from), a regular file that may be written.</translation>
+    </message>
+    <message>
+        <source>--state: нужен файл</source>
+        <translation>--state needs a file</translation>
+    </message>
+    <message>
+        <source>Ответ на опознание, 0..255 (по умолчанию 1); 0 и 255 изображают устройство, отвечающее неправильно.</source>
+        <translation>Identify answer, 0..255 (default 1); 0 and 255 play a device that answers wrongly.</translation>
+    </message>
+    <message>
+        <source>--version: нужно число 0..255</source>
+        <translation>--version needs a number 0..255</translation>
+    </message>
+    <message>
+        <source>Ничего не отвечать.</source>
+        <translation>Answer nothing.</translation>
+    </message>
+    <message>
+        <source>Отправлять только первые N байт каждого ответа.</source>
+        <translation>Send only the first N bytes of every reply.</translation>
+    </message>
+    <message>
+        <source>--short: нужно число байт</source>
+        <translation>--short needs a byte count</translation>
+    </message>
+    <message>
+        <source>Отправлять эти байты после каждого ответа (например, 55AA).</source>
+        <translation>Send these bytes after every reply (e.g. 55AA).</translation>
+    </message>
+    <message>
+        <source>--extra: нужны шестнадцатеричные байты, например 55AA</source>
+        <translation>--extra needs hexadecimal bytes, e.g. 55AA</translation>
+    </message>
+    <message>
+        <source>Ждать MS миллисекунд перед каждым ответом.</source>
+        <translation>Wait MS milliseconds before every reply.</translation>
+    </message>
+    <message>
+        <source>--delay: нужны миллисекунды</source>
+        <translation>--delay needs milliseconds</translation>
+    </message>
+    <message>
+        <source>Отвечать на каждую запись байтом состояния N.</source>
+        <translation>Answer every write with status byte N.</translation>
+    </message>
+    <message>
+        <source>--write-status: нужно число 0..255</source>
+        <translation>--write-status needs a number 0..255</translation>
+    </message>
+    <message>
+        <source>Период пакетов шины (по умолчанию 250; 0 — только после ответов).</source>
+        <translation>Bus packet period (default 250; 0: only after replies).</translation>
+    </message>
+    <message>
+        <source>--bus-interval: нужны миллисекунды</source>
+        <translation>--bus-interval needs milliseconds</translation>
+    </message>
+    <message>
+        <source>Пакеты шины в случайные моменты, выбранные по SEED (одно и то же SEED даёт одни и те же моменты): в простое — в среднем каждые --bus-interval миллисекунд, и прямо перед половиной ответов.</source>
+        <translation>Bus packets at random moments, drawn from SEED (the same seed gives the same draws): while idle, on average every --bus-interval milliseconds, and right before half of the replies.</translation>
+    </message>
+    <message>
+        <source>--random-bus: нужно SEED, число</source>
+        <translation>--random-bus needs a seed, a number</translation>
+    </message>
+    <message>
+        <source>С --random-bus или --bus-replay: ещё и пакет внутри половины ответов, в случайном месте.</source>
+        <translation>With --random-bus or --bus-replay: also a packet inside half of the replies, at a random place.</translation>
+    </message>
+    <message>
+        <source>Целый пакет шины (с --bus-replay — следующий из записи) между каждым запросом и ответом на него.</source>
+        <translation>A whole bus packet (with --bus-replay the replay&apos;s next one) between every request and its reply.</translation>
+    </message>
+    <message>
+        <source>Проигрывать по кругу FILE — сырые байты записанной шины (в формате, который сохраняет монитор; не больше 1 МиБ); с --random-bus SEED выбирает паузы и пакет перед половиной ответов.</source>
+        <translation>Replay FILE, the raw bytes of a bus as recorded (the format the monitor saves; at most 1 MiB), in a loop; with --random-bus the seed draws the pauses and a packet before half of the replies.</translation>
+    </message>
+    <message>
+        <source>--bus-replay: нужен файл</source>
+        <translation>--bus-replay needs a file</translation>
+    </message>
+    <message>
+        <source>Пауза между двумя проигрываемыми пакетами в миллисекундах, равномерно из MIN..MAX (по умолчанию 0 — вплотную).</source>
+        <translation>Pause between two replayed packets, in milliseconds, drawn evenly from MIN..MAX (default 0: back to back).</translation>
+    </message>
+    <message>
+        <source>--bus-gap: нужны миллисекунды, MIN или MIN-MAX (например, 0-20)</source>
+        <translation>--bus-gap needs milliseconds, MIN or MIN-MAX (e.g. 0-20)</translation>
+    </message>
+    <message>
+        <source>Отвечать на записи как обычно, но ничего не сохранять.</source>
+        <translation>Answer writes as usual but store nothing.</translation>
+    </message>
+    <message>
+        <source>Во время первого ответа пропасть после N его байт (терминал закрывается, и его путь исчезает).</source>
+        <translation>During the first reply, vanish after N of its bytes (the terminal is closed and its path disappears).</translation>
+    </message>
+    <message>
+        <source>--vanish-after: нужно число байт</source>
+        <translation>--vanish-after needs a byte count</translation>
+    </message>
+    <message>
+        <source>После пропажи вернуться через MS миллисекунд на новом терминале (по умолчанию — не возвращаться).</source>
+        <translation>After vanishing, come back MS milliseconds later on a new terminal (default: stay gone).</translation>
+    </message>
+    <message>
+        <source>--reappear-after: нужны миллисекунды</source>
+        <translation>--reappear-after needs milliseconds</translation>
+    </message>
+    <message>
+        <source>Отправлять и принимать каждый байт со скоростью линии, 19200 бод 8N1 (520,8 мкс на байт).</source>
+        <translation>Send and receive every byte at the line rate, 19200 baud 8N1 (520.8 us a byte).</translation>
+    </message>
+    <message>
+        <source>Описывать каждый запрос и ответ в стандартном потоке ошибок.</source>
+        <translation>Describe every request and reply on standard error.</translation>
+    </message>
+    <message>
+        <source>--lang принимает ru или en</source>
+        <translation>--lang takes ru or en</translation>
+    </message>
+    <message>
+        <source>Подробнее: tavrel-devsim --help</source>
+        <translation>Try --help.</translation>
+    </message>
+    <message>
+        <source>Показать этот текст.</source>
+        <translation>Show this text.</translation>
+    </message>
+    <message>
+        <source>Напечатать имя и версию программы.</source>
+        <translation>Print the program&apos;s name and version.</translation>
+    </message>
+    <message>
+        <source>неизвестный параметр %1</source>
+        <translation>unknown option %1</translation>
+    </message>
+</context>
+<context>
     <name>ErrnoText</name>
     <message>
         <source>Нет такого файла или каталога</source>
@@ -851,6 +1065,13 @@
     <message>
         <source>Файл только для чтения</source>
         <translation>The file is read-only</translation>
+    </message>
+</context>
+<context>
+    <name>Language</name>
+    <message>
+        <source>Язык программы: ru (русский) или en (английский); без него решает язык системы.</source>
+        <translation>The language to speak: ru (Russian) or en (English); without it the system&apos;s language decides.</translation>
     </message>
 </context>
 <context>
@@ -1070,8 +1291,28 @@
 <context>
     <name>StartLine</name>
     <message>
-        <source>A configuration file (.tvr) to load at start, as &quot;Загрузить из файла&quot; would.</source>
+        <source>Предложить NAME в поле порта после последовательных портов системы (например, псевдотерминал имитатора устройства). Можно указать несколько раз.</source>
+        <translation>Offer NAME in the port box after the system&apos;s serial ports (e.g. a simulated device&apos;s pseudo-terminal). May be repeated.</translation>
+    </message>
+    <message>
+        <source>Настраивает клавиатурное устройство шины I-Bus: читает его конфигурацию через
+последовательный порт, правит действия его выводов и кнопок шины, записывает
+её обратно, сохраняет и загружает её файлом .tvr.</source>
+        <translation>Configures the I-Bus keyboard device: reads its configuration over the
+serial port, edits the actions of its pins and bus buttons, writes it back,
+and saves and loads it as a .tvr file.</translation>
+    </message>
+    <message>
+        <source>Файл конфигурации (.tvr), который загрузить при старте, как это сделала бы «Загрузить из файла».</source>
         <translation>A configuration file (.tvr) to load at start, as &quot;Load from file&quot; would.</translation>
+    </message>
+    <message>
+        <source>--lang принимает ru или en</source>
+        <translation>--lang takes ru or en</translation>
+    </message>
+    <message>
+        <source>можно открыть только один FILE</source>
+        <translation>only one FILE can be opened</translation>
     </message>
 </context>
 <context>

@@ -9,25 +9,12 @@
 #include <QDirIterator>
 #include <QIcon>
 #include <QImage>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmap>
-#include <QTranslator>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-
-QTranslator* InstallQtTranslations(const QLocale& locale) {
-    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), dir)) {
-        delete translator;
-        return nullptr;
-    }
-    QCoreApplication::installTranslator(translator);
-    return translator;
-}
 
 QIcon ProgramIcon() {
     // The build renders the icon at the sizes that title bars, task bars and
@@ -43,17 +30,6 @@ QIcon ProgramIcon() {
             icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
-}
-
-void SpeakQtTexts(Language language) {
-    static QTranslator* russian = nullptr;
-    if (language == Language::Russian && !russian)
-        russian = InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
-    if (language == Language::English && russian) {
-        QCoreApplication::removeTranslator(russian);
-        delete russian;
-        russian = nullptr;
-    }
 }
 
 void InitializeApplication(QApplication& app) {

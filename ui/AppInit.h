@@ -5,8 +5,6 @@
 
 class QApplication;
 class QIcon;
-class QLocale;
-class QTranslator;
 
 // Loads the forms' font, installs Qt's own translations for the program's
 // language, so that the standard texts of message boxes and file dialogs
@@ -25,11 +23,3 @@ QIcon ProgramIcon();
 // one taken afresh from the system is faulted in page by page, which made
 // every opening of a picker several milliseconds slower.
 void KeepFreedBlocksForReuse();
-
-// Qt's own texts in language: Qt's Russian translation installed for
-// Russian, removed for English (Qt's texts are English by themselves).
-void SpeakQtTexts(Language language);
-
-// Installs Qt's translations for locale; returns the translator, owned by the
-// application, or nullptr when Qt has none for that language.
-QTranslator* InstallQtTranslations(const QLocale& locale);

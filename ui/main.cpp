@@ -34,14 +34,17 @@ class StartLine {
   public:
     StartLine()
         : port_(QStringLiteral("port"),
-                QStringLiteral("Offer NAME in the port box after the system's serial ports "
-                               "(e.g. a simulated device's pseudo-terminal). May be repeated."),
+                QCoreApplication::translate(
+                    "StartLine", "Предложить NAME в поле порта после последовательных портов "
+                                 "системы (например, псевдотерминал имитатора устройства). "
+                                 "Можно указать несколько раз."),
                 QStringLiteral("NAME")),
           lang_(QStringLiteral("lang"), LanguageOptionHelp(), QStringLiteral("ru|en")) {
-        parser_.setApplicationDescription(QStringLiteral(
-            "Configures the I-Bus keyboard device: reads its configuration over the\n"
-            "serial port, edits the actions of its pins and bus buttons, writes it back,\n"
-            "and saves and loads it as a .tvr file."));
+        parser_.setApplicationDescription(QCoreApplication::translate(
+            "StartLine",
+            "Настраивает клавиатурное устройство шины I-Bus: читает его конфигурацию через\n"
+            "последовательный порт, правит действия его выводов и кнопок шины, записывает\n"
+            "её обратно, сохраняет и загружает её файлом .tvr."));
         parser_.addHelpOption();
         parser_.addVersionOption();
         parser_.addOption(port_);
@@ -49,8 +52,8 @@ class StartLine {
         parser_.addPositionalArgument(
             QStringLiteral("FILE"),
             QCoreApplication::translate("StartLine",
-                                        "A configuration file (.tvr) to load at start, as "
-                                        "\"Загрузить из файла\" would."),
+                                        "Файл конфигурации (.tvr), который загрузить при старте, "
+                                        "как это сделала бы «Загрузить из файла»."),
             QStringLiteral("[FILE]"));
     }
 
@@ -59,13 +62,15 @@ class StartLine {
     void Process(const QCoreApplication& app) {
         parser_.process(app);
         if (parser_.isSet(lang_) && !LanguageNamed(parser_.value(lang_))) {
-            std::fprintf(stderr, "%s: --lang takes ru or en\n",
-                         qPrintable(QCoreApplication::applicationName()));
+            std::fprintf(
+                stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                qPrintable(QCoreApplication::translate("StartLine", "--lang принимает ru или en")));
             std::exit(1);
         }
         if (parser_.positionalArguments().size() > 1) {
-            std::fprintf(stderr, "%s: only one FILE can be opened\n",
-                         qPrintable(QCoreApplication::applicationName()));
+            std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                         qPrintable(QCoreApplication::translate("StartLine",
+                                                                "можно открыть только один FILE")));
             std::exit(1);
         }
     }
@@ -160,7 +165,11 @@ class DisplayGuard {
 void StartProgram(const QCoreApplication& app) {
     QCoreApplication::setApplicationName(QStringLiteral("tavrel-configurator"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVREL_VERSION));
-    InstallLanguage(ChooseLanguage(app.arguments(), QLocale::system().uiLanguages()).language);
+    const Language language =
+        ChooseLanguage(app.arguments(), QLocale::system().uiLanguages()).language;
+    InstallLanguage(language);
+    // Qt's own texts too (the help's headings), before the first of them.
+    SpeakQtTexts(language);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -710,6 +711,22 @@ TEST(DevsimProgram, HelpAndBadOptions) {
     EXPECT_EQ(version.exitCode(), 0);
     EXPECT_EQ(version.readAllStandardOutput(), "tavrel-devsim " TAVREL_VERSION "\n");
 
+    // The help speaks one language, Qt's headings included.
+    for (const char* lang : {"ru", "en"}) {
+        QProcess spoken;
+        spoken.start(QStringLiteral(DEVSIM_EXE), {"--lang", lang, "--help"});
+        ASSERT_TRUE(spoken.waitForFinished(5000));
+        const QString said = QString::fromUtf8(spoken.readAllStandardOutput());
+        const bool cyrillic = said.contains(QRegularExpression(QStringLiteral("[А-Яа-яЁё]")));
+        EXPECT_EQ(cyrillic, QLatin1String(lang) == QLatin1String("ru")) << said.toStdString();
+        if (QLatin1String(lang) == QLatin1String("ru")) {
+            // No English sentence: Latin words are names (options, values).
+            EXPECT_FALSE(
+                said.contains(QRegularExpression(QStringLiteral("\\b(the|and|of|a|to)\\b"))))
+                << said.toStdString();
+        }
+    }
+
     QTemporaryDir dir;
     ASSERT_TRUE(WriteFile(dir.filePath("empty.bin"), QByteArray()));
     ASSERT_TRUE(WriteFile(dir.filePath("huge.bin"), QByteArray(1024 * 1024 + 1, 0x50)));
@@ -728,7 +745,8 @@ TEST(DevsimProgram, HelpAndBadOptions) {
     };
     for (const auto& c : cases) {
         QProcess bad;
-        bad.start(QStringLiteral(DEVSIM_EXE), c.args);
+        // In English, the language of the cases' words.
+        bad.start(QStringLiteral(DEVSIM_EXE), QStringList{"--lang", "en"} + c.args);
         ASSERT_TRUE(bad.waitForFinished(5000));
         EXPECT_EQ(bad.exitCode(), 2) << c.args.join(' ').toStdString();
         EXPECT_TRUE(bad.readAllStandardError().contains(c.says)) << c.args.join(' ').toStdString();

@@ -34,7 +34,8 @@ ProgramResult RunConfigurator(const QStringList& args, const QProcessEnvironment
 
 TEST(StartLine, HelpAndVersionWorkWithoutADisplay) {
     for (const char* help : {"--help", "-h"}) {
-        const ProgramResult r = RunConfigurator({QString::fromLatin1(help)}, Headless());
+        const ProgramResult r =
+            RunConfigurator({"--lang", "en", QString::fromLatin1(help)}, Headless());
         EXPECT_EQ(r.code, 0) << help << r.err.toStdString();
         EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: ")));
         EXPECT_TRUE(r.out.contains(QStringLiteral("tavrel-configurator [options] [FILE]\n")))
@@ -42,6 +43,11 @@ TEST(StartLine, HelpAndVersionWorkWithoutADisplay) {
         EXPECT_TRUE(r.out.contains(QStringLiteral("--port <NAME>")));
         EXPECT_TRUE(r.out.contains(QStringLiteral("--version")));
     }
+    // The help in one language, Qt's headings with the program's texts.
+    const ProgramResult russian = RunConfigurator({"--lang", "ru", "--help"}, Headless());
+    EXPECT_TRUE(russian.out.startsWith(QStringLiteral("Использование: ")))
+        << russian.out.toStdString();
+    EXPECT_TRUE(russian.out.contains(QStringLiteral("«Загрузить из файла»")));
     const ProgramResult v = RunConfigurator({QStringLiteral("--version")}, Headless());
     EXPECT_EQ(v.code, 0) << v.err.toStdString();
     EXPECT_EQ(v.out.trimmed(), QStringLiteral("tavrel-configurator " TAVREL_VERSION));
@@ -85,7 +91,7 @@ TEST(StartLine, AWrongCommandLineIsRefusedWithTheReason) {
         {{QStringLiteral("a.tvr"), QStringLiteral("b.tvr")}, "only one FILE"},
     };
     for (const auto& c : cases) {
-        const ProgramResult r = RunConfigurator(c.args, Offscreen());
+        const ProgramResult r = RunConfigurator(QStringList{"--lang", "en"} + c.args, Offscreen());
         EXPECT_EQ(r.code, 1) << c.reason;
         EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.reason))) << r.err.toStdString();
     }
