@@ -95,7 +95,8 @@ class FileReplacement {
     bool Write(const char* data, qint64 size, QString& error);
     // Puts what was written in place under the name. On a failure the
     // temporary file is left as it is, holding what was written, and its
-    // name is TemporaryName(); Abandon removes it.
+    // name is TemporaryName(): it outlives this object, which a caller tells
+    // the user; Abandon removes it.
     bool Commit(QString& error);
     void Abandon();
     // Bytes taken so far.
@@ -106,6 +107,7 @@ class FileReplacement {
     struct Open_;
     std::unique_ptr<Open_> open_;
     qint64 written_ = 0;
+    bool committed_ = false; // Commit was tried: the file is not given up
 };
 
 // Files that a save has begun and not finished: the temporary file beside

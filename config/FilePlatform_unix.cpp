@@ -434,11 +434,14 @@ struct FileReplacement::Open_ {
 FileReplacement::FileReplacement() = default;
 
 FileReplacement::~FileReplacement() {
-    Abandon();
+    // A file whose commit failed stays, as what was written.
+    if (!committed_)
+        Abandon();
 }
 
 bool FileReplacement::Begin(const QByteArray& name, QString& error) {
     Abandon();
+    committed_ = false;
     Target target;
     if (!Resolve(name, target, error))
         return false;
@@ -483,6 +486,7 @@ bool FileReplacement::Commit(QString& error) {
         return false;
     }
     // Finished either way: it takes the name, or it stays as what was written.
+    committed_ = true;
     ForgetUnfinished(open_->tempPath);
     if (open_->fd.get() >= 0) {
         if (::fsync(open_->fd.get()) != 0) {

@@ -425,11 +425,14 @@ struct FileReplacement::Open_ {
 FileReplacement::FileReplacement() = default;
 
 FileReplacement::~FileReplacement() {
-    Abandon();
+    // A file whose commit failed stays, as what was written.
+    if (!committed_)
+        Abandon();
 }
 
 bool FileReplacement::Begin(const QByteArray& name, QString& error) {
     Abandon();
+    committed_ = false;
     std::wstring path;
     if (!SystemPath(name, path, error))
         return false;
@@ -464,6 +467,7 @@ bool FileReplacement::Commit(QString& error) {
         error = SystemText(ERROR_INVALID_HANDLE);
         return false;
     }
+    committed_ = true; // finished either way: it takes the name, or it stays
     if (open_->file.valid()) {
         if (!FlushFileBuffers(open_->file.get()) || !open_->file.Close()) {
             error = SystemText(GetLastError());

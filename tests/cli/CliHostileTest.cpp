@@ -330,3 +330,29 @@ TEST_F(CliHostile, AMonitorInterruptedMidSaveKeepsItsCaptureOrLeavesNothing) {
         }
     }
 }
+
+// A capture that cannot take its name at the end (a folder took it
+// meanwhile) is kept under the name the error gives, not removed with it.
+TEST_F(CliHostile, AMonitorsCaptureThatCannotTakeItsNameIsKeptWhereItSays) {
+    const QByteArray packet = QByteArray::fromHex("50046832111f");
+    QProcess monitor;
+    monitor.start(QStringLiteral(TAVREL_EXE), {"monitor", "--from", "-", "--save", file});
+    ASSERT_TRUE(monitor.waitForStarted());
+    monitor.write(packet);
+    QString temporary;
+    for (int i = 0; i < 1000 && temporary.isEmpty(); ++i) {
+        monitor.waitForReadyRead(10);
+        const QList<QByteArray> names = Entries(dir.path());
+        if (names.size() == 1 &&
+            QFileInfo(dir.filePath(QFile::decodeName(names[0]))).size() == packet.size())
+            temporary = QFile::decodeName(names[0]);
+    }
+    ASSERT_FALSE(temporary.isEmpty()) << "the packet never reached its temporary file";
+    ASSERT_TRUE(QDir(dir.path()).mkdir("car.tvr"));
+    monitor.closeWriteChannel();
+    ASSERT_TRUE(monitor.waitForFinished(10000));
+    EXPECT_EQ(monitor.exitCode(), 1);
+    const QString err = QString::fromUtf8(monitor.readAllStandardError());
+    EXPECT_TRUE(err.contains(temporary)) << err.toStdString();
+    EXPECT_EQ(ReadFile(dir.filePath(temporary)), packet) << "what the error names is there";
+}
