@@ -40,6 +40,20 @@ std::optional<QMargins> KnownFrame(const QWidget* window) {
     return handle->frameMargins();
 }
 
+// The frame that the window manager puts around window: its own where it is
+// known, another shown window's where that is, else a usual title bar and
+// border.
+QMargins FrameOf(const QWidget* window) {
+    if (const auto own = KnownFrame(window))
+        return *own;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget* other : windows)
+        if (other != window && !(other->windowFlags() & Qt::FramelessWindowHint))
+            if (const auto frame = KnownFrame(other))
+                return *frame;
+    return kUsualFrame;
+}
+
 } // namespace
 
 QSize FittedClientSize(QSize design, QSize room, int bar) {
@@ -57,21 +71,6 @@ QSize FittedClientSize(QSize design, QSize room, int bar) {
     const int w = std::min(design.width() + (tall ? bar : 0), room.width());
     const int h = std::min(design.height() + (wide ? bar : 0), room.height());
     return QSize(std::max(w, least), std::max(h, least));
-}
-
-QMargins FrameOf(const QWidget* window) {
-    if (const auto own = KnownFrame(window))
-        return *own;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (const QWidget* other : windows)
-        if (other != window && !(other->windowFlags() & Qt::FramelessWindowHint))
-            if (const auto frame = KnownFrame(other))
-                return *frame;
-    return kUsualFrame;
-}
-
-QSize ClientRoom(const QWidget* window, const QScreen* screen) {
-    return screen->availableGeometry().size().shrunkBy(FrameOf(window));
 }
 
 ScreenFit::ScreenFit(QWidget* window, QSize design, bool fixedSize)

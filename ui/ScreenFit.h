@@ -24,20 +24,11 @@ class QWidget;
 // in the other, which may make that bar needed too).
 QSize FittedClientSize(QSize design, QSize room, int scrollBarExtent);
 
-// The frame that the window manager puts around window: its own where it is
-// known, another shown window's where that is, else a usual title bar and
-// border.
-QMargins FrameOf(const QWidget* window);
-
-// The room for window's client area on screen: the screen's available area
-// less the window's frame.
-QSize ClientRoom(const QWidget* window, const QScreen* screen);
-
 // Keeps a window of fixed design content within its screen. Made with the
-// window (as its child), it does nothing until Fit finds the design too big
-// for the screen; then it moves the window's controls, as they are placed,
-// into a scroll area that fills the window, and sizes the window to the
-// room. From then on it follows the screen: another screen, a panel that
+// window (as its child), it does nothing until Prepare or Fit finds the
+// design too big for the screen; then it puts the window's controls, as they
+// are placed, into a scroll area that fills the window, and sizes the window
+// to the room. From then on it follows the screen: another screen, a panel that
 // comes or goes, the real frame once the window manager has put it on.
 // The content scrolls by the mouse wheel, the scroll bars, a finger's drag,
 // and the keyboard focus moving to a control out of view.
@@ -58,8 +49,6 @@ class ScreenFit : public QObject {
     // Where the window's controls belong: the scroll area's content once
     // there is one, else the window itself.
     QWidget* Client() const;
-    QScrollArea* ScrollArea() const { return area_; }
-    QSize DesignSize() const { return design_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -102,7 +102,6 @@ class TForm : public QDialog {
     // the screen; the content of the scroll area that it then scrolls in
     // where the screen is too small for it (ScreenFit.h).
     QWidget* ClientArea() const;
-    ScreenFit* Fit() const { return fit_; }
 
     // Fits the form to its screen before it is shown.
     void setVisible(bool visible) override;
