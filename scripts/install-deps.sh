@@ -21,7 +21,7 @@ PACKAGES=(
     clang libclang-rt-14-dev
     xvfb xauth x11-utils imagemagick
     fonts-wine fonts-liberation2 fonts-dejavu-core
-    librsvg2-bin help2man dpkg-dev
+    librsvg2-bin help2man dpkg-dev locales
     bash-completion zsh fish
 )
 case "${1:-}" in
