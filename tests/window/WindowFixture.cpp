@@ -172,6 +172,11 @@ void MainWindow::SetUp() {
         g_testRan = true;
         return;
     }
+    // What the windows of the test before asked of the window system (a
+    // monitor shown and closed again before its activation came back) is
+    // delivered now: arriving later, it would make that hidden window the
+    // active one in the middle of this test, and keys typed would go there.
+    QCoreApplication::processEvents();
     if (Form1->btDisconnect->isEnabled())
         Form1->btDisconnect->Click();
     if (PortHandle != INVALID_HANDLE_VALUE)
