@@ -1,7 +1,9 @@
 // Qt's style pictures read without image plugins and without the icon theme
 // where no theme of the desktop is named; a named theme is still asked.
 // Each test runs in a process of its own (CTest), so what a test loads shows
-// in the process's memory map.
+// in the process's memory map. Where the whole test program runs in one
+// process, a test before may have loaded the plugins: what is left to see is
+// then only whether the start loaded them.
 
 #include "StylePictures.h"
 
@@ -56,6 +58,24 @@ void WriteTheme(const QString& root, const QString& theme) {
     picture.write(kRedPng, sizeof kRedPng - 1);
 }
 
+// Whether the image plugins were loaded before any test ran, by the start
+// that the test's main makes as the program does.
+bool g_loadedByStart = false;
+
+class StartLoads : public ::testing::Environment {
+    void SetUp() override { g_loadedByStart = ImagePluginLoaded(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_startLoads =
+    ::testing::AddGlobalTestEnvironment(new StartLoads);
+
+// False, with a skip noted, where a test before this one in the same process
+// has loaded the plugins, so that this process's map no longer tells.
+bool MapTellsThisTest() {
+    EXPECT_FALSE(g_loadedByStart) << "the start loads the image plugins";
+    return g_loadedByStart || !ImagePluginLoaded();
+}
+
 QImage ClearPicture(QLineEdit& field) {
     return field.style()
         ->standardIcon(QStyle::SP_LineEditClearButton, nullptr, &field)
@@ -67,6 +87,8 @@ QImage ClearPicture(QLineEdit& field) {
 TEST(StylePictures, GroupBoxFrameIsDrawnWithoutLoadingTheImagePlugins) {
     if (QApplication::style()->name() != QLatin1String("fusion") || !ImagePluginsInstalled())
         GTEST_SKIP() << "no Fusion style or no image plugins to load";
+    if (!MapTellsThisTest())
+        GTEST_SKIP() << "a test before this one in the process loaded the image plugins";
     // The test's main has prepared the application as the program does.
     QGroupBox box(QStringLiteral("Выходы"));
     box.resize(200, 100);
@@ -87,6 +109,7 @@ struct ClearCase {
 class ClearButton : public ::testing::TestWithParam<ClearCase> {};
 
 TEST_P(ClearButton, ShowsQtsPictureUnlessTheDesktopNamesATheme) {
+    const bool mapTells = !ImagePluginsInstalled() || MapTellsThisTest();
     QTemporaryDir icons;
     ASSERT_TRUE(icons.isValid());
     // Both themes hold an edit-clear picture; only a named one is asked.
@@ -108,7 +131,7 @@ TEST_P(ClearButton, ShowsQtsPictureUnlessTheDesktopNamesATheme) {
     if (GetParam().namedTheme) {
         EXPECT_EQ(shown.pixelColor(8, 8), QColor(Qt::red));
     } else {
-        if (ImagePluginsInstalled()) {
+        if (ImagePluginsInstalled() && mapTells) {
             EXPECT_FALSE(ImagePluginLoaded());
         }
         // As a pixmap holds it, premultiplied.
