@@ -11,6 +11,7 @@
 #include "HexText.h"
 #include "LinkTexts.h"
 #include "MessageTable.h"
+#include "PortTrouble.h"
 #include "SystemText.h"
 
 #include <QCoreApplication>
@@ -396,7 +397,8 @@ int MonitorPort(const QString& portName, const MonitorOptions& options, Printer&
     DeviceLine line;
     const LinkFailure opened = OpenDeviceLine(portName, port, line);
     if (opened.failed())
-        return FailAbout(portName.toUtf8(), LinkText(opened));
+        return FailAbout(portName.toUtf8(), LinkText(opened),
+                         TroubleText(DiagnoseOpenFailure(portName)));
     BusMonitor monitor(port);
     bool hinted = false, gone = false, stalled = false;
     // What --send puts on the bus, once the monitor watches it: the device
@@ -547,7 +549,8 @@ int CmdSend(Words args) {
     DeviceLine line;
     const LinkFailure opened = OpenDeviceLine(args.text[0], port, line);
     if (opened.failed())
-        return FailAbout(args.names[0], LinkText(opened));
+        return FailAbout(args.names[0], LinkText(opened),
+                         TroubleText(DiagnoseOpenFailure(args.text[0])));
     const QByteArray text = QByteArray::fromStdString(bus::Hex(packet.data(), packet.size()));
     int status = kOk;
     for (long long i = 0; i < repeat; ++i) {

@@ -111,8 +111,13 @@ int Fail(const QString& text) {
     return Fail(text.toUtf8());
 }
 
-int FailAbout(const QByteArray& name, const QString& text) {
-    return Fail(InputName(name) + ": " + text.toUtf8());
+int FailAbout(const QByteArray& name, const QString& text, const QString& advice) {
+    Fail(InputName(name) + ": " + text.toUtf8());
+    if (!advice.isEmpty()) {
+        for (const QString& line : advice.split(QLatin1Char('\n')))
+            Put(stderr, Shown(line.toUtf8()) + "\n");
+    }
+    return kFailed;
 }
 
 int UsageError(const QString& command, const QString& reason) {

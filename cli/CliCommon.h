@@ -28,8 +28,10 @@ void Out(const QString& text);
 // kFailed.
 int Fail(const QByteArray& text);
 int Fail(const QString& text);
-// "tavrel: NAME: text": a failure of the port or file called name.
-int FailAbout(const QByteArray& name, const QString& text);
+// "tavrel: NAME: text": a failure of the port or file called name; then,
+// when there is one, the whole reason with what to do about it, in lines of
+// its own (each shown as Fail shows its line).
+int FailAbout(const QByteArray& name, const QString& text, const QString& advice = QString());
 // The reason on one line and where to read more (`tavrel help COMMAND`) on
 // another, on standard error; gives kUsage.
 int UsageError(const QString& command, const QString& reason);

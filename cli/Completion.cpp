@@ -79,7 +79,11 @@ Offer SetValue(const QStringList& values) {
 // before it on.
 Offer Argument(const QString& name, const QStringList& before, bool raw, const QString& current) {
     Offer offer;
-    const QString bare = QString(name).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    // "[PORT]..." takes what PORT takes, any number of times.
+    const QString bare = QString(name)
+                             .remove(QLatin1Char('['))
+                             .remove(QLatin1Char(']'))
+                             .remove(QLatin1String("..."));
     if (bare == QLatin1String("PORT")) {
         offer.ports = true;
     } else if (bare == QLatin1String("FILE")) {

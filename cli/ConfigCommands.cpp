@@ -126,18 +126,23 @@ class Connection {
     bool Open(const QString& port, ConfigImage& img, QString& error) {
         const ConnectOutcome outcome = ConnectDevice(port, img, handle_, line_);
         version_ = outcome.version;
-        if (!outcome.ok())
+        if (!outcome.ok()) {
             error = LinkText(outcome.failure);
+            advice_ = ConnectAdvice(outcome.trouble);
+        }
         return outcome.ok();
     }
 
     DeviceLine& line() { return line_; }
+    // The whole reason of a failed Open with what to do; empty when none.
+    const QString& advice() const { return advice_; }
     int version() const { return version_; }
 
   private:
     HANDLE handle_ = INVALID_HANDLE_VALUE;
     DeviceLine line_;
     int version_ = 0;
+    QString advice_;
 };
 
 // Names the first field from flags on where two images differ, in image
@@ -174,11 +179,13 @@ QString FirstDifference(const ConfigImage& wrote, const ConfigImage& got) {
 
 // Connects to the device on port and reads its configuration into a fresh
 // start image.
-bool ReadFromDevice(const QString& port, ConfigImage& img, QString& error) {
+bool ReadFromDevice(const QString& port, ConfigImage& img, QString& error, QString& advice) {
     InitImage(img);
     Connection c;
-    if (!c.Open(port, img, error))
+    if (!c.Open(port, img, error)) {
+        advice = c.advice();
         return false;
+    }
     const LinkFault read = ReadConfiguration(img, c.line());
     if (read != LinkFault::None)
         error = LinkText(LinkFailure{read, {}});
@@ -218,7 +225,7 @@ int CmdIdentify(Words args) {
     Connection c;
     QString error;
     if (!c.Open(args.text[0], img, error))
-        return FailAbout(args.names[0], error);
+        return FailAbout(args.names[0], error, c.advice());
     Out(QStringLiteral("version %1\n").arg(c.version()));
     return kOk;
 }
@@ -230,9 +237,9 @@ int CmdRead(Words args) {
     if (!refusal.isEmpty())
         return Fail(FileError(kSaveCaption, file, refusal));
     ConfigImage img;
-    QString error;
-    if (!ReadFromDevice(args.text[0], img, error))
-        return FailAbout(args.names[0], error);
+    QString error, advice;
+    if (!ReadFromDevice(args.text[0], img, error, advice))
+        return FailAbout(args.names[0], error, advice);
     if (IsStandardStream(file)) {
         Out(QByteArray(reinterpret_cast<const char*>(ImageBytes(img)), kImageSize));
         return kOk;
@@ -253,7 +260,7 @@ int CmdWrite(Words args) {
     Connection c;
     QString error;
     if (!c.Open(args.text[0], img, error))
-        return FailAbout(args.names[0], error);
+        return FailAbout(args.names[0], error, c.advice());
     // Every write is read back; --verify names where the device differs.
     const WriteOutcome written = WriteConfiguration(img, c.line());
     if (written.fault != LinkFault::None) {
@@ -321,9 +328,9 @@ int CmdDiff(Words args) {
             const QString port = source.mid(kPortPrefix.size());
             if (port.isEmpty())
                 return UsageError("diff", Cli::tr("после port: нужно имя порта"));
-            QString error;
-            if (!ReadFromDevice(port, img[i], error))
-                return FailAbout(port.toUtf8(), error), kTrouble;
+            QString error, advice;
+            if (!ReadFromDevice(port, img[i], error, advice))
+                return FailAbout(port.toUtf8(), error, advice), kTrouble;
         } else {
             QByteArray failure;
             if (!Load(args.names[i], img[i], failure))

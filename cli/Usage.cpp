@@ -3,6 +3,7 @@
 #include "BusCommands.h"
 #include "CommandLine.h"
 #include "ConfigCommands.h"
+#include "PortCommands.h"
 
 #include <QCoreApplication>
 
@@ -21,6 +22,7 @@ const char* const kTool = QT_TRANSLATE_NOOP(
     "Команды:\n"
     "  ports [--long]               показать последовательные порты, по одному в строке,\n"
     "                               с --long — что система знает о каждом\n"
+    "  find [PORT...]               найти порт устройства и сказать, почему не другие\n"
     "  identify PORT                открыть PORT и показать версию прошивки устройства\n"
     "  read PORT FILE               прочитать конфигурацию устройства в FILE\n"
     "  write PORT FILE [--verify]   записать FILE в устройство и прочитать обратно\n"
@@ -58,6 +60,23 @@ const char* const kPorts = QT_TRANSLATE_NOOP(
              "             устройств); - где она ничего не знает. Порт с производителем и\n"
              "             серийным номером устройства — его порт, какой бы номер ему ни\n"
              "             дала система.\n");
+
+const char* const kFind = QT_TRANSLATE_NOOP(
+    "Usage", "Использование: tavrel find [PORT...]\n"
+             "\n"
+             "Ищет устройство: спрашивает у каждого порта версию прошивки, у всех сразу,\n"
+             "и печатает по строке на порт, сначала порт устройства: порт и версию, где\n"
+             "ответило устройство, иначе почему нет (порт занят другой программой, нет\n"
+             "доступа, нет ответа, порта нет, устройство само передаёт данные, как\n"
+             "приёмник GPS). Без PORT пробует все USB-порты; названные порты пробуются\n"
+             "как названы. Спрашивается только версия: ничего не записывается, и весь\n"
+             "поиск длится примерно как один `identify`. Код выхода 0, если устройство\n"
+             "найдено, 1 — если нет.\n"
+             "\n"
+             "  $ tavrel find ttyACM0 ttyUSB0 ttyS0\n"
+             "  ttyACM0  устройство, версия 5\n"
+             "  ttyUSB0  занят другой программой: gpsd (процесс 812)\n"
+             "  ttyS0    не отвечает\n");
 
 const char* const kIdentify = QT_TRANSLATE_NOOP(
     "Usage", "Использование: tavrel identify PORT\n"
@@ -279,6 +298,7 @@ int CmdHelp(Words args);
 // In the order of the tool's help.
 const Command kCommands[] = {
     {"ports", "", "--long", kPorts, CmdPorts},
+    {"find", "[PORT]...", "", kFind, CmdFind},
     {"identify", "PORT", "", kIdentify, CmdIdentify},
     {"read", "PORT FILE", "", kRead, CmdRead},
     {"write", "PORT FILE", "--verify", kWrite, CmdWrite},

@@ -1,18 +1,24 @@
 #include "DeviceSession.h"
 
+#include "PortTrouble.h"
+
 ConnectOutcome ConnectDevice(const QString& portName, ConfigImage& img, HANDLE& handle,
                              DeviceLine& line, const std::function<void()>& opened) {
     ConnectOutcome outcome;
     outcome.failure = OpenDeviceLine(portName, handle, line);
-    if (outcome.failure.failed())
+    if (outcome.failure.failed()) {
+        outcome.trouble = DiagnoseOpenFailure(portName);
         return outcome;
+    }
     outcome.opened = true;
     if (opened)
         opened();
     const IdentifyResult id = IdentifyDevice(img, line);
     outcome.version = id.version;
-    if (!id.ok)
+    if (!id.ok) {
         outcome.failure.fault = LinkFault::WrongAnswer;
+        outcome.trouble = JudgeIdentifyFailure(portName, id, line.BusHeard());
+    }
     return outcome;
 }
 

@@ -7,6 +7,7 @@
 #include "DeviceLine.h"
 #include "DeviceProtocol.h"
 #include "LinkFault.h"
+#include "PortTrouble.h"
 
 #include <functional>
 
@@ -17,6 +18,10 @@ struct ConnectOutcome {
     // WrongAnswer when the device did not identify itself.
     LinkFailure failure;
     bool ok() const { return !failure.failed(); }
+    // Why it failed as far as can be told beyond the fault: the port's
+    // trouble when it could not be opened, or what the line brought when
+    // the device did not identify itself (Trouble::None otherwise).
+    PortTrouble trouble;
 };
 
 struct WriteOutcome {

@@ -5,6 +5,7 @@
 // and noticing a device that has gone. One implementation per platform
 // (PortPlatform_unix.cpp, PortPlatform_win.cpp).
 
+#include "PortFacts.h"
 #include "PortInfo.h"
 #include "UComPort.h"
 
@@ -13,7 +14,9 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
+class QObject;
 class QSerialPort;
 class QSerialPortInfo;
 
@@ -51,6 +54,14 @@ QString OpenFailureReason(const QString& openPath, const QSerialPort& port);
 // True when the device behind an open handle has gone away.
 bool DeviceGone(HANDLE handle);
 
+// Calls notice (from the event loop of the calling thread, for as long as
+// owner lives) whenever the system says that its devices may have changed.
+// False when it gives no such notice here; the caller then polls.
+bool WatchPorts(QObject* owner, std::function<void()> notice);
+
+// What the system shows of a port, looked at without opening it.
+PortFacts ExaminePort(const QString& devicePath);
+
 // A port's details as Qt Serial Port found them (none for a null info).
 PortInfo PortInfoOf(const QString& name, const QSerialPortInfo& info);
 
@@ -59,5 +70,6 @@ QString NotSerialText(const QString& path, const QString& kind);
 QString HeldByThisProgramText();
 QString HeldByProcessText(qint64 pid, const QString& program);
 QString PermissionText(const QString& systemText, const QString& group);
+QString OwnerOnlyText(const QString& systemText, const QString& owner);
 
 } // namespace portplatform

@@ -1,20 +1,28 @@
 // Device checks and failure reasons on POSIX systems.
 #include "PortPlatform.h"
 #include "PosixText.h"
+#include "UsbSysfs.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QSerialPort>
 #include <QSerialPortInfo>
+#include <QSocketNotifier>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <grp.h>
+#include <linux/netlink.h>
 #include <poll.h>
+#include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -64,6 +72,74 @@ bool IsMasterOf(const QString& fdInfo, const struct stat& st, int ptyIndex) {
         if (line.startsWith("tty-index:"))
             return line.mid(10).trimmed().toInt() == ptyIndex;
     return true;
+}
+
+QString UserName(uid_t uid) {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    if (size <= 0)
+        size = 16384;
+    std::vector<char> buffer(static_cast<size_t>(size));
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+// Whether the system's list of groups gives the user the group: as the
+// user's first group or as a member. A group joined after this session
+// began is listed here but not yet in force.
+bool ListedInGroup(uid_t uid, gid_t gid) {
+    long size = std::max(sysconf(_SC_GETPW_R_SIZE_MAX), sysconf(_SC_GETGR_R_SIZE_MAX));
+    if (size <= 0)
+        size = 16384;
+    std::vector<char> buffer(static_cast<size_t>(size) * 4);
+    struct passwd user;
+    struct passwd* foundUser = nullptr;
+    if (getpwuid_r(uid, &user, buffer.data(), buffer.size(), &foundUser) != 0 || !foundUser)
+        return false;
+    if (user.pw_gid == gid)
+        return true;
+    const QByteArray name(user.pw_name);
+    std::vector<char> groupBuffer(buffer.size());
+    struct group entry;
+    struct group* found = nullptr;
+    if (getgrgid_r(gid, &entry, groupBuffer.data(), groupBuffer.size(), &found) != 0 || !found)
+        return false;
+    for (char** member = entry.gr_mem; member && *member; ++member)
+        if (name == *member)
+            return true;
+    return false;
+}
+
+// Whether this program runs with the group.
+bool SessionHasGroup(gid_t gid) {
+    if (getegid() == gid)
+        return true;
+    const int count = getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = getgroups(count, groups.data());
+    for (int i = 0; i < got; ++i)
+        if (groups[static_cast<size_t>(i)] == gid)
+            return true;
+    return false;
+}
+
+// Whether a modem manager runs: its name is readable in /proc for every
+// user, even where its open ports are not.
+bool ModemManagerRunning() {
+    const QStringList pids =
+        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : pids) {
+        if (name.isEmpty() || !name[0].isDigit())
+            continue;
+        QFile comm(QStringLiteral("/proc/") + name + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "ModemManager")
+            return true;
+    }
+    return false;
 }
 
 // The process that has the device open, found through the descriptors that
@@ -220,10 +296,13 @@ QString OpenFailureReason(const QString& openPath, const QSerialPort& port) {
         // Refused by the device's permissions: say which group may use it.
         if (::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES) {
             struct stat st;
-            QString group;
-            if (::stat(path.constData(), &st) == 0)
-                group = GroupName(st.st_gid);
-            return PermissionText(ErrnoText(EACCES), group);
+            if (::stat(path.constData(), &st) != 0)
+                return ErrnoText(EACCES);
+            // Joining a group helps only where the group may use the device,
+            // and joining root's is no remedy.
+            if ((st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP) && st.st_gid != 0)
+                return PermissionText(ErrnoText(EACCES), GroupName(st.st_gid));
+            return OwnerOnlyText(ErrnoText(EACCES), UserName(st.st_uid));
         }
         // Held by another program, or by this one.
         QString program;
@@ -237,6 +316,92 @@ QString OpenFailureReason(const QString& openPath, const QSerialPort& port) {
     if (port.errorString() == SystemErrnoText(ENOTTY))
         return NotSerialText(openPath, QString());
     return OwnSystemText(port.errorString());
+}
+
+namespace {
+
+// Without udev running (a container, a minimal system) its monitor says
+// nothing, and the kernel's messages may not reach this namespace; the
+// kernel still makes and removes the ports' nodes in /dev, which the
+// system tells through a file-system watch (inotify) at no cost while idle.
+bool WatchDeviceFolder(QObject* owner, std::function<void()> notice) {
+    auto* watch = new QFileSystemWatcher(owner);
+    if (!watch->addPath(QStringLiteral("/dev"))) {
+        delete watch;
+        return false;
+    }
+    QObject::connect(watch, &QFileSystemWatcher::directoryChanged, owner,
+                     [notice](const QString&) { notice(); });
+    return true;
+}
+
+} // namespace
+
+bool WatchPorts(QObject* owner, std::function<void()> notice) {
+    if (::access("/run/udev/control", F_OK) != 0)
+        return WatchDeviceFolder(owner, std::move(notice));
+    const int fd =
+        ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_KOBJECT_UEVENT);
+    if (fd < 0)
+        return WatchDeviceFolder(owner, std::move(notice));
+    struct sockaddr_nl address {};
+    address.nl_family = AF_NETLINK;
+    address.nl_groups = 2; // udev's monitor: after udev has made the device's node
+    if (::bind(fd, reinterpret_cast<struct sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return WatchDeviceFolder(owner, std::move(notice));
+    }
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [fd, notice] {
+        // Each message is one event of one device, its properties as
+        // KEY=VALUE strings; only terminals matter.
+        bool tty = false;
+        char buffer[8192];
+        for (;;) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            tty = tty ||
+                  QByteArray::fromRawData(buffer, n).contains(QByteArrayLiteral("SUBSYSTEM=tty\0"));
+        }
+        if (tty)
+            notice();
+    });
+    QObject::connect(notifier, &QObject::destroyed, [fd] { ::close(fd); });
+    return true;
+}
+
+PortFacts ExaminePort(const QString& devicePath) {
+    PortFacts facts;
+    facts.userName = UserName(geteuid());
+    facts.modemManagerRunning = ModemManagerRunning();
+    const QByteArray path = QFile::encodeName(devicePath);
+    struct stat st;
+    if (path.isEmpty() || ::stat(path.constData(), &st) != 0)
+        return facts;
+    facts.exists = true;
+    facts.serial = S_ISCHR(st.st_mode) && IsTerminalDevice(st.st_rdev);
+    facts.accessible = ::access(path.constData(), R_OK | W_OK) == 0;
+    facts.owner = UserName(st.st_uid);
+    facts.group = GroupName(st.st_gid);
+    facts.mode = st.st_mode & 07777;
+    // Joining root's group gives a user everything, and is no remedy.
+    facts.groupMayUse = (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP) && st.st_gid != 0;
+    facts.sessionHasGroup = SessionHasGroup(st.st_gid);
+    facts.userListedInGroup = ListedInGroup(geteuid(), st.st_gid);
+    if (S_ISCHR(st.st_mode)) {
+        QString program;
+        const qint64 pid = HolderOf(path, &program);
+        if (pid > 0 && pid != ::getpid()) {
+            facts.holderPid = pid;
+            facts.holderProgram = program;
+            facts.busy = true;
+        }
+        // The port's own name in sysfs is its device's name in /dev.
+        const QString name = QFileInfo(QFileInfo(devicePath).canonicalFilePath()).fileName();
+        facts.usb = UsbDeviceOfTty(QString::fromLatin1(kSysfsRoot), name).found;
+    }
+    return facts;
 }
 
 bool DeviceGone(HANDLE handle) {

@@ -10,9 +10,11 @@
 #include "PortDiscovery.h"
 #include "PortPlatform.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
@@ -248,6 +250,65 @@ QString OpenFailureReason(const QString& openPath, const QSerialPort& port) {
     if (!serial)
         return NotSerialText(openPath, KindOf(path));
     return port.errorString();
+}
+
+namespace {
+
+// The device-change message that Windows sends every top-level window when
+// a device (a port among them) comes or goes.
+class DeviceChangeFilter : public QAbstractNativeEventFilter {
+  public:
+    explicit DeviceChangeFilter(std::function<void()> notice) : notice_(std::move(notice)) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type == "windows_generic_MSG" && static_cast<MSG*>(message)->message == WM_DEVICECHANGE)
+            notice_();
+        return false;
+    }
+
+  private:
+    std::function<void()> notice_;
+};
+
+} // namespace
+
+bool WatchPorts(QObject* owner, std::function<void()> notice) {
+    if (!QCoreApplication::instance())
+        return false;
+    auto* filter = new DeviceChangeFilter(std::move(notice));
+    QCoreApplication::instance()->installNativeEventFilter(filter);
+    QObject::connect(owner, &QObject::destroyed, [filter] {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(filter);
+        delete filter;
+    });
+    return true;
+}
+
+PortFacts ExaminePort(const QString& devicePath) {
+    PortFacts facts;
+    const std::wstring path = devicePath.toStdWString();
+    // A file or a folder is there, and is no port.
+    const DWORD attrs = GetFileAttributesW(path.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DEVICE)) {
+        facts.exists = true;
+        return facts;
+    }
+    // The system knows a port by its name in the device list: the path's
+    // last part, as the open takes it ("\\.\COM7", "//./COM7", "COM7 ").
+    // Nothing is opened to find out more.
+    const QString name =
+        devicePath.section(QRegularExpression(QStringLiteral("[\\\\/]")), -1).trimmed();
+    wchar_t target[4 * MAX_PATH];
+    facts.exists = !name.isEmpty() && QueryDosDeviceW(name.toStdWString().c_str(), target,
+                                                      DWORD(std::size(target))) != 0;
+    facts.serial = facts.exists;
+    if (!facts.exists)
+        return facts;
+    const auto infos = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& info : infos)
+        if (info.portName().compare(name, Qt::CaseInsensitive) == 0)
+            facts.usb = info.hasVendorIdentifier();
+    return facts;
 }
 
 bool DeviceGone(HANDLE) {

@@ -52,4 +52,9 @@ QString PermissionText(const QString& systemText, const QString& group) {
         .arg(systemText, group);
 }
 
+QString OwnerOnlyText(const QString& systemText, const QString& owner) {
+    return QCoreApplication::translate("PortTexts", "%1 (устройство доступно только владельцу %2)")
+        .arg(systemText, owner);
+}
+
 } // namespace portplatform

@@ -15,8 +15,8 @@
 const uint32_t BaudRates[kBaudRateCount] = {110,   300,   600,   1200,  2400,  4800,  9600,
                                             14400, 19200, 38400, 56000, 57600, 115200};
 
-TPortSettings PortSettings{};
-QString LastPortError;
+thread_local TPortSettings PortSettings{};
+thread_local QString LastPortError;
 
 namespace {
 

@@ -14,8 +14,9 @@
 // QCoreApplication (or QApplication). A port belongs to the thread that
 // opened it: every other routine works on it only from that thread, and
 // from any other thread acts as if the handle were not open. Several
-// threads may each use ports of their own at the same time; opening, which
-// reads PortSettings and sets LastPortError, is done by one at a time.
+// threads may each open and use ports of their own at the same time (a
+// search asks many ports at once): each thread has its own PortSettings and
+// LastPortError.
 
 #include <QString>
 
@@ -56,11 +57,11 @@ struct TPortSettings {
 inline constexpr int kBaudRateCount = 13;
 extern const uint32_t BaudRates[kBaudRateCount];
 
-// The line settings that OpenPort and ConfigurePort apply.
-extern TPortSettings PortSettings;
+// The line settings that OpenPort and ConfigurePort apply, this thread's.
+extern thread_local TPortSettings PortSettings;
 
-// Why the last OpenPort failed; empty after a successful one.
-extern QString LastPortError;
+// Why this thread's last OpenPort failed; empty after a successful one.
+extern thread_local QString LastPortError;
 
 // Writes every field of PortSettings with its default: "COM1", 19200 baud,
 // 8 data bits, no parity, one stop bit, no flow control, queues of 2048

@@ -21,7 +21,8 @@ jobs=$(nproc)
 [ "$jobs" -gt 2 ] && jobs=2
 cmake --build "$dir" --parallel "$jobs" --target \
     tavrel-configurator bench_bare_window bench_startup bench_pickers bench_link \
-    bench_busy_bus bench_bus_framer bench_bus_monitor bench_monitor_window bench_button_test
+    bench_busy_bus bench_bus_framer bench_bus_monitor bench_monitor_window bench_button_test \
+    bench_port_watch
 bin=$dir/bin
 
 # A display of our own. It is not reset when a program ends (-noreset), as a
@@ -80,6 +81,8 @@ out=$dir/bench-results.txt
     "$bin/bench_monitor_window" sim/captures/steering-wheel.bin "$rounds" 20
     echo "# the button test, bus at full rate for 20 s"
     "$bin/bench_button_test" sim/captures/steering-wheel.bin 20
+    echo "# the port watch, 10 s idle"
+    "$bin/bench_port_watch" 10
 } 2> >(grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints >&2) | tee "$out"
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')

@@ -19,12 +19,13 @@ LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" || status=1
 
-# The tests where threads meet (ports of several threads at once, the
-# simulated device's own thread) under ThreadSanitizer; those that bound a
-# reaction time stay out, as the sanitizer slows every step.
+# The tests where threads meet (ports of several threads at once, the search
+# that asks its ports from a thread each, the simulated device's own thread)
+# under ThreadSanitizer; those that bound a reaction time stay out, as the
+# sanitizer slows every step.
 scripts/build.sh tsan
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan --output-on-failure -j"$(nproc)" \
-    -R '^(PortThreads|BusyIdentify)\.' || status=1
+    -R '^(PortThreads|BusyIdentify|DeviceSearch)\.' || status=1
 
 exit $status

@@ -675,6 +675,73 @@
         <source>Ошибка во время записи конфигурации</source>
         <translation>Error writing the configuration</translation>
     </message>
+    <message>
+        <source>нет ни одного USB-порта: устройство не подключено, или его кабель передаёт только питание, без данных</source>
+        <translation>there is no USB serial port: the device is not plugged in, or its cable carries only power, no data</translation>
+    </message>
+    <message>
+        <source>устройство, версия %1</source>
+        <translation>device, version %1</translation>
+    </message>
+    <message>
+        <source>устройство не найдено</source>
+        <translation>the device was not found</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceSearch</name>
+    <message>
+        <source>Устройство найдено: %1, версия %2.</source>
+        <translation>Device found: %1, version %2.</translation>
+    </message>
+    <message>
+        <source>Устройство не найдено ни на одном порту.</source>
+        <translation>The device was not found on any port.</translation>
+    </message>
+    <message>
+        <source>Другие порты:</source>
+        <translation>Other ports:</translation>
+    </message>
+    <message>
+        <source>нет доступа: устройство принадлежит группе %1</source>
+        <translation>no access: the device belongs to the group %1</translation>
+    </message>
+    <message>
+        <source>нет доступа: устройство доступно только владельцу %1</source>
+        <translation>no access: only its owner %1 may use the device</translation>
+    </message>
+    <message>
+        <source>занят другой программой: %1 (процесс %2)</source>
+        <translation>in use by another program: %1 (process %2)</translation>
+    </message>
+    <message>
+        <source>занят другой программой (процесс %1)</source>
+        <translation>in use by another program (process %1)</translation>
+    </message>
+    <message>
+        <source>занят другой программой</source>
+        <translation>in use by another program</translation>
+    </message>
+    <message>
+        <source>порта нет в системе</source>
+        <translation>no such port</translation>
+    </message>
+    <message>
+        <source>не отвечает</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>само передаёт данные: это другое устройство</source>
+        <translation>sends data of its own: another device</translation>
+    </message>
+    <message>
+        <source>не открывается: %1</source>
+        <translation>cannot be opened: %1</translation>
+    </message>
+    <message>
+        <source>ответ не от устройства</source>
+        <translation>the answer is not the device&apos;s</translation>
+    </message>
 </context>
 <context>
     <name>Devsim</name>
@@ -1280,6 +1347,85 @@ interrupted (Ctrl+C) or terminated.</translation>
         <source>%1 (устройство принадлежит группе %2)</source>
         <translation>%1 (the device belongs to the group %2)</translation>
     </message>
+    <message>
+        <source>%1 (устройство доступно только владельцу %2)</source>
+        <translation>%1 (only its owner %2 may use the device)</translation>
+    </message>
+</context>
+<context>
+    <name>PortTrouble</name>
+    <message>
+        <source>Нет доступа к порту %1: вы (%2) уже в группе %3, которой принадлежит устройство, но этот сеанс начат до вступления в неё. Войдите в систему заново (выйдите из сеанса и войдите снова): группа действует только с нового входа.</source>
+        <translation>No access to the port %1: you (%2) are in the group %3 that owns the device, but this session began before you joined it. Log in again (log out and back in): a group takes effect only from a new login.</translation>
+    </message>
+    <message>
+        <source>Нет доступа к порту %1: устройство принадлежит группе %3, а вы (%2) в неё не входите. Вступите в группу командой</source>
+        <translation>No access to the port %1: the device belongs to the group %3, and you (%2) are not in it. Join the group with</translation>
+    </message>
+    <message>
+        <source>и войдите в систему заново (выйдите из сеанса и войдите снова): группа действует только с нового входа.</source>
+        <translation>and log in again (log out and back in): a group takes effect only from a new login.</translation>
+    </message>
+    <message>
+        <source>Нет доступа к порту %1: устройством может пользоваться только его владелец %2 (группа %3, права %4), вступление в группу не поможет.</source>
+        <translation>No access to the port %1: only its owner %2 may use the device (group %3, mode %4), so joining a group does not help.</translation>
+    </message>
+    <message>
+        <source>Дайте доступ к нему правилом udev, которое записывает команда</source>
+        <translation>Give access to it with the udev rule that this command writes:</translation>
+    </message>
+    <message>
+        <source>и подключите устройство заново.</source>
+        <translation>and plug the device in again.</translation>
+    </message>
+    <message>
+        <source>Дайте группе dialout доступ к нему правилом udev: строкой</source>
+        <translation>Give the group dialout access to it with a udev rule, the line</translation>
+    </message>
+    <message>
+        <source>в файле /etc/udev/rules.d/70-serial.rules, затем «sudo udevadm trigger»; вступите в группу dialout и войдите в систему заново.</source>
+        <translation>in the file /etc/udev/rules.d/70-serial.rules, then &quot;sudo udevadm trigger&quot;; join the group dialout and log in again.</translation>
+    </message>
+    <message>
+        <source>Порт %1 занят другой программой: %2 (процесс %3). Закройте её и подключитесь снова.</source>
+        <translation>The port %1 is in use by another program: %2 (process %3). Close it and connect again.</translation>
+    </message>
+    <message>
+        <source>Порт %1 занят другой программой (процесс %2). Закройте её и подключитесь снова.</source>
+        <translation>The port %1 is in use by another program (process %2). Close it and connect again.</translation>
+    </message>
+    <message>
+        <source>Порт %1 занят другой программой. Закройте программу, которая с ним работает (терминал, другой конфигуратор), и подключитесь снова.</source>
+        <translation>The port %1 is in use by another program. Close the program that works with it (a terminal, another configurator) and connect again.</translation>
+    </message>
+    <message>
+        <source>Порт %1 занят ModemManager (процесс %2).</source>
+        <translation>The port %1 is in use by ModemManager (process %2).</translation>
+    </message>
+    <message>
+        <source>Порт %1 занят другой программой; вероятно, это ModemManager.</source>
+        <translation>The port %1 is in use by another program, most likely ModemManager.</translation>
+    </message>
+    <message>
+        <source>Он проверяет каждое новое USB-устройство с последовательным портом, принимая его за модем, и держит порт несколько секунд после подключения. Подождите и подключитесь снова. Чтобы он больше не трогал это устройство, запишите правило udev командой</source>
+        <translation>It probes every new USB device with a serial port, taking it for a modem, and holds the port for a few seconds after it is plugged in. Wait and connect again. To make it leave this device alone, write a udev rule with</translation>
+    </message>
+    <message>
+        <source>Порта %1 нет в системе: устройство не подключено, или его кабель передаёт только питание, без данных. Подключите устройство кабелем с данными; его порт появится в списке сам.</source>
+        <translation>There is no port %1: the device is not plugged in, or its cable carries only power, no data. Plug the device in with a data cable; its port appears in the list by itself.</translation>
+    </message>
+    <message>
+        <source>Сейчас в системе нет ни одного USB-порта.</source>
+        <translation>There is no USB serial port on this computer now.</translation>
+    </message>
+    <message>
+        <source>Устройство на порту %1 не ответило на запрос версии: на этом порту другое устройство, или оно не отвечает. Выберите другой порт.</source>
+        <translation>The device on the port %1 did not answer the version request: another device is on this port, or it does not answer. Choose another port.</translation>
+    </message>
+    <message>
+        <source>Устройство на порту %1 само передаёт данные (как приёмник GPS или модем): это не устройство конфигуратора. Выберите другой порт.</source>
+        <translation>The device on the port %1 sends data of its own (like a GPS receiver or a modem): it is not the configurator&apos;s device. Choose another port.</translation>
+    </message>
 </context>
 <context>
     <name>Start</name>
@@ -1651,6 +1797,14 @@ and saves and loads it as a .tvr file.</translation>
         <source>Ошибка во время записи конфигурации</source>
         <translation>Error writing the configuration</translation>
     </message>
+    <message>
+        <source>Найти устройство</source>
+        <translation>Find device</translation>
+    </message>
+    <message>
+        <source>Нет ни одного USB-порта: устройство не подключено, или его кабель передаёт только питание, без данных. Подключите устройство кабелем с данными; его порт появится в списке сам.</source>
+        <translation>There is no USB serial port: the device is not plugged in, or its cable carries only power, no data. Plug the device in with a data cable; its port appears in the list by itself.</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>
@@ -1719,75 +1873,6 @@ configuration: `tavrel set FILE ibus2cdc on`, then `tavrel write PORT FILE`.</tr
         <translation>the device puts what it receives on the bus only while &quot;Pass data from the
 virtual serial port to the IBUS&quot; is on in its configuration:
 `tavrel set FILE cdc2ibus on`, then `tavrel write PORT FILE`.</translation>
-    </message>
-    <message>
-        <source>Использование: tavrel COMMAND [ARGS...]
-       tavrel --help | --version
-
-Читает, записывает и правит конфигурацию устройства из командной строки.
-
-Команды:
-  ports [--long]               показать последовательные порты, по одному в строке,
-                               с --long — что система знает о каждом
-  identify PORT                открыть PORT и показать версию прошивки устройства
-  read PORT FILE               прочитать конфигурацию устройства в FILE
-  write PORT FILE [--verify]   записать FILE в устройство и прочитать обратно
-  show FILE [--json]           показать строки FILE так, как их показывает окно
-  set FILE ROW VALUE...        изменить одну строку или переключатель в FILE
-  diff A B                     показать строки и переключатели, которыми A и B различаются
-  import JSON FILE             собрать FILE из того, что печатает `show --json`
-  monitor PORT [OPTIONS]       показывать пакеты шины автомобиля по мере прихода
-  send PORT SRC DST DATA...    отправить пакет в шину автомобиля
-
-PORT — имя порта, как его показывает `tavrel ports` (ttyACM0, COM3), или
-абсолютный путь к устройству (/dev/ttyACM0). FILE — файл конфигурации из
-155 байт (.tvr), обычный файл или ссылка на него: каналы, устройства и
-каталоги не принимаются. `-` — стандартный ввод для show и write и
-стандартный вывод для read. Параметр никогда не принимается за FILE: `--`
-заканчивает параметры, а ./--json называет файл с таким именем.
-`tavrel help COMMAND` или `tavrel COMMAND --help` расскажет больше.
-
---lang ru|en до или после команды выбирает язык сообщений и простого текста
-show и diff (без него — язык системы). То, что читают сценарии, от него не
-меняется: show --json, import и код выхода одинаковы в обоих.
-
-Код выхода: 0 успех, 1 сбой порта, устройства или файла,
-2 неверная командная строка (diff: 1 конфигурации различаются, 2 сбой).
-</source>
-        <translation>Usage: tavrel COMMAND [ARGS...]
-       tavrel --help | --version
-
-Reads, writes and edits the configuration of the device from a shell.
-
-Commands:
-  ports [--long]               list the serial ports, one a line, with --long
-                               what the system knows of each
-  identify PORT                open PORT and print the device&apos;s firmware version
-  read PORT FILE               read the device&apos;s configuration into FILE
-  write PORT FILE [--verify]   write FILE to the device and read it back
-  show FILE [--json]           print the rows of FILE as the window shows them
-  set FILE ROW VALUE...        change one row or switch of FILE
-  diff A B                     print the rows and switches in which A and B differ
-  import JSON FILE             build FILE from what `show --json` prints
-  monitor PORT [OPTIONS]       print the vehicle bus&apos;s packets as they come
-  send PORT SRC DST DATA...    put a packet on the vehicle bus
-
-PORT is a port name as listed by `tavrel ports` (ttyACM0, COM3) or an
-absolute device path (/dev/ttyACM0). FILE is a configuration file of
-155 bytes (.tvr), a regular file or a link to one: pipes, devices and
-folders are refused. `-` is standard input for show and write and standard
-output for read. An option is never taken for a FILE: `--` ends the
-options, and ./--json names a file so called. `tavrel help COMMAND` or
-`tavrel COMMAND --help` tells more.
-
---lang ru|en before or after the command chooses the language of the
-messages and of the plain text of show and diff (the system&apos;s language
-without it). What scripts read does not change with it: show --json,
-import and the exit status are the same in both.
-
-Exit status: 0 success, 1 the port, the device or a file failed,
-2 the command line is wrong (diff: 1 the two differ, 2 trouble).
-</translation>
     </message>
     <message>
         <source>Использование: tavrel ports [--long]
@@ -2238,6 +2323,111 @@ or until the device is gone (exit status 1).
                   passes it back as the bus shows it, and it is seen among
                   the rest. A port is one program&apos;s at a time: while the
                   monitor runs, `tavrel send` cannot reach the device
+</translation>
+    </message>
+    <message>
+        <source>Использование: tavrel COMMAND [ARGS...]
+       tavrel --help | --version
+
+Читает, записывает и правит конфигурацию устройства из командной строки.
+
+Команды:
+  ports [--long]               показать последовательные порты, по одному в строке,
+                               с --long — что система знает о каждом
+  find [PORT...]               найти порт устройства и сказать, почему не другие
+  identify PORT                открыть PORT и показать версию прошивки устройства
+  read PORT FILE               прочитать конфигурацию устройства в FILE
+  write PORT FILE [--verify]   записать FILE в устройство и прочитать обратно
+  show FILE [--json]           показать строки FILE так, как их показывает окно
+  set FILE ROW VALUE...        изменить одну строку или переключатель в FILE
+  diff A B                     показать строки и переключатели, которыми A и B различаются
+  import JSON FILE             собрать FILE из того, что печатает `show --json`
+  monitor PORT [OPTIONS]       показывать пакеты шины автомобиля по мере прихода
+  send PORT SRC DST DATA...    отправить пакет в шину автомобиля
+
+PORT — имя порта, как его показывает `tavrel ports` (ttyACM0, COM3), или
+абсолютный путь к устройству (/dev/ttyACM0). FILE — файл конфигурации из
+155 байт (.tvr), обычный файл или ссылка на него: каналы, устройства и
+каталоги не принимаются. `-` — стандартный ввод для show и write и
+стандартный вывод для read. Параметр никогда не принимается за FILE: `--`
+заканчивает параметры, а ./--json называет файл с таким именем.
+`tavrel help COMMAND` или `tavrel COMMAND --help` расскажет больше.
+
+--lang ru|en до или после команды выбирает язык сообщений и простого текста
+show и diff (без него — язык системы). То, что читают сценарии, от него не
+меняется: show --json, import и код выхода одинаковы в обоих.
+
+Код выхода: 0 успех, 1 сбой порта, устройства или файла,
+2 неверная командная строка (diff: 1 конфигурации различаются, 2 сбой).
+</source>
+        <translation>Usage: tavrel COMMAND [ARGS...]
+       tavrel --help | --version
+
+Reads, writes and edits the configuration of the device from a shell.
+
+Commands:
+  ports [--long]               list the serial ports, one a line, with --long
+                               what the system knows of each
+  find [PORT...]               find the device&apos;s port, and why each other is not
+  identify PORT                open PORT and print the device&apos;s firmware version
+  read PORT FILE               read the device&apos;s configuration into FILE
+  write PORT FILE [--verify]   write FILE to the device and read it back
+  show FILE [--json]           print the rows of FILE as the window shows them
+  set FILE ROW VALUE...        change one row or switch of FILE
+  diff A B                     print the rows and switches in which A and B differ
+  import JSON FILE             build FILE from what `show --json` prints
+  monitor PORT [OPTIONS]       print the vehicle bus&apos;s packets as they come
+  send PORT SRC DST DATA...    put a packet on the vehicle bus
+
+PORT is a port name as listed by `tavrel ports` (ttyACM0, COM3) or an
+absolute device path (/dev/ttyACM0). FILE is a configuration file of
+155 bytes (.tvr), a regular file or a link to one: pipes, devices and
+folders are refused. `-` is standard input for show and write and standard
+output for read. An option is never taken for a FILE: `--` ends the
+options, and ./--json names a file so called. `tavrel help COMMAND` or
+`tavrel COMMAND --help` tells more.
+
+--lang ru|en before or after the command chooses the language of the
+messages and of the plain text of show and diff (the system&apos;s language
+without it). What scripts read does not change with it: show --json,
+import and the exit status are the same in both.
+
+Exit status: 0 success, 1 the port, the device or a file failed,
+2 the command line is wrong (diff: 1 the two differ, 2 trouble).
+</translation>
+    </message>
+    <message>
+        <source>Использование: tavrel find [PORT...]
+
+Ищет устройство: спрашивает у каждого порта версию прошивки, у всех сразу,
+и печатает по строке на порт, сначала порт устройства: порт и версию, где
+ответило устройство, иначе почему нет (порт занят другой программой, нет
+доступа, нет ответа, порта нет, устройство само передаёт данные, как
+приёмник GPS). Без PORT пробует все USB-порты; названные порты пробуются
+как названы. Спрашивается только версия: ничего не записывается, и весь
+поиск длится примерно как один `identify`. Код выхода 0, если устройство
+найдено, 1 — если нет.
+
+  $ tavrel find ttyACM0 ttyUSB0 ttyS0
+  ttyACM0  устройство, версия 5
+  ttyUSB0  занят другой программой: gpsd (процесс 812)
+  ttyS0    не отвечает
+</source>
+        <translation>Usage: tavrel find [PORT...]
+
+Finds the device: asks each port for the firmware version, all at once,
+and prints a line for each, the device&apos;s first: the port and its version
+where the device answered, otherwise why not (held by another program,
+no permission, no answer, no such port, a device that sends data of its
+own such as a GPS receiver). Without PORT it tries every USB serial port;
+ports named are tried as named. Only the version is asked: nothing is
+written, and the whole search takes about as long as one `identify`.
+Exit status 0 when the device was found, 1 when not.
+
+  $ tavrel find ttyACM0 ttyUSB0 ttyS0
+  ttyACM0  device, version 5
+  ttyUSB0  in use by another program: gpsd (process 812)
+  ttyS0    no answer
 </translation>
     </message>
 </context>

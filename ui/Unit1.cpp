@@ -3,9 +3,11 @@
 #include "ConfigFile.h"
 #include "ConfigImage.h"
 #include "ConfigRows.h"
+#include "DeviceSearch.h"
 #include "DeviceSession.h"
 #include "PortBoxDetails.h"
 #include "PortDiscovery.h"
+#include "PortWatch.h"
 #include "ScreenFit.h"
 #include "SlotTexts.h"
 #include "Unit2.h"
@@ -14,7 +16,11 @@
 
 #include <QAction>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 TForm1* Form1 = nullptr;
 HANDLE PortHandle = INVALID_HANDLE_VALUE;
@@ -78,6 +84,12 @@ TForm1::TForm1()
     OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
     FormCreate(this);
     InstallEditHistory();
+    Watch = new PortWatch(this);
+    connect(Watch, &PortWatch::Changed, this,
+            [this](const QList<PortInfo>& ports, const QStringList& appeared, const QStringList&) {
+                PortsChanged(ports, appeared);
+            });
+    Watch->Start();
 }
 
 TForm1::~TForm1() {
@@ -169,6 +181,10 @@ void TForm1::CreateControls() {
     btButtonTest = new TButton(this, "btButtonTest", 487, 476, 122, 25,
                                QCoreApplication::translate("TForm1", "Проверка кнопок"));
     btButtonTest->OnClick = Handler(this, &TForm1::btButtonTestClick);
+    // Under the pin rows, in line with the edit boxes' right edge: the bottom
+    // row beside the group is the monitor's and the button test's.
+    btFindDevice = new TButton(this, "btFindDevice", 191, 476, 122, 25, tr("Найти устройство"));
+    btFindDevice->OnClick = Handler(this, &TForm1::btFindDeviceClick);
 
     btFindDev->OnClick = Handler(this, &TForm1::btFindDevClick);
     btConnect->OnClick = Handler(this, &TForm1::btConnectClick);
@@ -197,14 +213,14 @@ void TForm1::CreateControls() {
     OpenDialog1->DefaultExt = QStringLiteral("tvr");
     OpenDialog1->Filter = FileFilter();
 
-    SetTabOrder({Edit1,      Edit2,        Edit3,      Edit4,       Edit5,      Edit6,
-                 Edit7,      Edit8,        Edit9,      Edit10,      Edit11,     Edit12,
-                 Edit13,     Edit14,       Edit15,     CheckBox1,   CheckBox2,  CheckBox3,
-                 CheckBox4,  CheckBox5,    CheckBox6,  CheckBox7,   CheckBox8,  CheckBox9,
-                 CheckBox10, CheckBox11,   CheckBox12, CheckBox13,  CheckBox14, CheckBox15,
-                 Edit16,     Edit17,       Edit18,     Edit19,      btFindDev,  cbComPorts,
-                 btConnect,  btDisconnect, btReadConf, btWriteConf, btLoad,     btSave,
-                 cbIbus2cdc, cbCdc2ibus,   btMonitor,  btButtonTest});
+    SetTabOrder({Edit1,      Edit2,        Edit3,      Edit4,        Edit5,       Edit6,
+                 Edit7,      Edit8,        Edit9,      Edit10,       Edit11,      Edit12,
+                 Edit13,     Edit14,       Edit15,     CheckBox1,    CheckBox2,   CheckBox3,
+                 CheckBox4,  CheckBox5,    CheckBox6,  CheckBox7,    CheckBox8,   CheckBox9,
+                 CheckBox10, CheckBox11,   CheckBox12, CheckBox13,   CheckBox14,  CheckBox15,
+                 Edit16,     Edit17,       Edit18,     Edit19,       btFindDev,   cbComPorts,
+                 btConnect,  btDisconnect, btReadConf, btWriteConf,  btLoad,      btSave,
+                 cbIbus2cdc, cbCdc2ibus,   btMonitor,  btButtonTest, btFindDevice});
     Edit1->setFocus();
 }
 
@@ -241,6 +257,9 @@ void TForm1::FormClose(TObject*, TCloseAction& Action) {
     }
     if (btDisconnect->isEnabled())
         btDisconnect->Click();
+    // A search still asking its ports ends first (within an identify's time).
+    if (Search)
+        Search->wait();
 }
 
 void TForm1::Refresh() {
@@ -264,6 +283,7 @@ void TForm1::Refresh() {
 }
 
 void TForm1::connected() {
+    btFindDevice->setEnabled(false);
     cbComPorts->setEnabled(false);
     btFindDev->setEnabled(false);
     btConnect->setEnabled(false);
@@ -275,7 +295,10 @@ void TForm1::connected() {
 }
 
 void TForm1::disconnected() {
+    btFindDevice->setEnabled(true);
     cbComPorts->setEnabled(true);
+    if (PortsStale)
+        ShowPorts(Watch->Known());
     btFindDev->setEnabled(true);
     btConnect->setEnabled(true);
     btDisconnect->setEnabled(false);
@@ -383,17 +406,38 @@ void TForm1::ShowSwitchesInMonitor() {
 }
 
 void TForm1::ComPortList() {
+    const QList<PortInfo> ports = AvailablePorts();
+    Watch->SetKnown(ports);
+    ShowPorts(ports);
+    if (cbComPorts->count() > 0)
+        cbComPorts->SetItemIndex(cbComPorts->count() - 1);
+}
+
+void TForm1::ShowPorts(const QList<PortInfo>& ports) {
     const QString typed = cbComPorts->Text();
     QStringList names, details;
-    for (const PortInfo& port : AvailablePorts()) {
+    for (const PortInfo& port : ports) {
         names << port.name;
         details << PortDetailsText(port);
     }
     cbComPorts->SetItems(names + ExtraPorts);
     ShowPortDetails(cbComPorts, details);
     cbComPorts->SetText(typed);
-    if (cbComPorts->count() > 0)
-        cbComPorts->SetItemIndex(cbComPorts->count() - 1);
+    PortsStale = false;
+}
+
+void TForm1::PortsChanged(const QList<PortInfo>& ports, const QStringList& appeared) {
+    // While connected the box shows the connection's port; the list is
+    // brought up to date once disconnected.
+    if (!cbComPorts->isEnabled()) {
+        PortsStale = true;
+        return;
+    }
+    ShowPorts(ports);
+    // A port that appears is selected: the user has just plugged it in.
+    // Otherwise the text stays what it was, typed or chosen.
+    if (!appeared.isEmpty())
+        cbComPorts->SetItemIndex(int(cbComPorts->Items().indexOf(appeared.last())));
 }
 
 void TForm1::btFindDevClick(TObject*) {
@@ -417,11 +461,17 @@ void TForm1::btConnectClick(TObject*) {
         stState->SetCaption(tr("Подключено, версия: %1").arg(outcome.version));
         return;
     }
+    // The status line keeps its short text; the whole reason, with what to
+    // do about it, is shown where it fits.
+    const QString advice = ConnectAdvice(outcome.trouble);
     if (!outcome.opened) {
         stState->SetCaption(tr("Не подключено: %1").arg(outcome.failure.reason));
+        if (!advice.isEmpty())
+            MessageBoxW(this, advice, NotConnectedText(), MB_ICONERROR);
         return;
     }
-    ShowMessage(tr("От устройства получен не правильный отклик"));
+    const QString wrong = tr("От устройства получен не правильный отклик");
+    ShowMessage(advice.isEmpty() ? wrong : wrong + QStringLiteral("\n\n") + advice);
     btDisconnect->Click();
 }
 
@@ -571,6 +621,55 @@ void TForm1::FlashRows(const std::vector<int>& rows) {
         edit->setProperty("flashing", true);
         timer->start();
     }
+}
+
+void TForm1::btFindDeviceClick(TObject*) {
+    // The USB ports, those given on the command line, and a port typed that
+    // is none of the list's.
+    QStringList ports = SearchCandidates(AvailablePorts()) + ExtraPorts;
+    const QString typed = cbComPorts->Text().trimmed();
+    if (!typed.isEmpty() && !cbComPorts->Items().contains(typed))
+        ports << typed;
+    ports.removeDuplicates();
+    if (ports.isEmpty()) {
+        MessageBoxW(this,
+                    tr("Нет ни одного USB-порта: устройство не подключено, или его кабель передаёт "
+                       "только питание, без данных. Подключите устройство кабелем с данными; его "
+                       "порт появится в списке сам."),
+                    btFindDevice->text(), MB_ICONERROR);
+        return;
+    }
+    // Connecting would meet the search on its ports: both wait for it.
+    btFindDevice->setEnabled(false);
+    btConnect->setEnabled(false);
+    auto results = std::make_shared<QList<SearchResult>>();
+    QThread* search = QThread::create([ports, results] { *results = SearchDevices(ports); });
+    Search = search;
+    connect(search, &QThread::finished, this, [this, search, results] {
+        search->deleteLater();
+        btFindDevice->setEnabled(true);
+        btConnect->setEnabled(true);
+        SearchFinished(*results);
+    });
+    search->start();
+}
+
+void TForm1::SearchFinished(const QList<SearchResult>& results) {
+    for (const SearchResult& r : results) {
+        if (!r.found)
+            continue;
+        // The port found is selected; connecting stays the user's click.
+        const int index = int(cbComPorts->Items().indexOf(r.port));
+        if (index >= 0)
+            cbComPorts->SetItemIndex(index);
+        else
+            cbComPorts->SetText(r.port);
+        break;
+    }
+    const bool found =
+        std::any_of(results.begin(), results.end(), [](const SearchResult& r) { return r.found; });
+    MessageBoxW(this, SearchSummary(results), btFindDevice->text(),
+                found ? MB_ICONINFORMATION : MB_ICONERROR);
 }
 
 void TForm1::InstallEditHistory() {

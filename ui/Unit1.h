@@ -8,12 +8,16 @@
 #include "DeviceSession.h"
 #include "Dialogs.h"
 #include "EditHistory.h"
+#include "PortInfo.h"
+#include "PortWatch.h"
 #include "Toolkit.h"
 #include "UComPort.h"
 
 #include "ConfigRows.h"
 
+#include <QPointer>
 #include <QStringList>
+#include <QThread>
 
 #include <functional>
 
@@ -55,6 +59,9 @@ class TForm1 : public TForm {
     TButton* btSave;
     // Opens the bus monitor, under the group; enabled while connected.
     TButton* btMonitor;
+    // Searches the USB ports (and those given on the command line) for the
+    // device, beside btMonitor; enabled while not connected.
+    TButton* btFindDevice;
     // The bus monitor's window, made at the first click on btMonitor.
     TBusMonitorForm* Monitor = nullptr;
     // Opens the button test, beside btMonitor; always enabled.
@@ -113,6 +120,8 @@ class TForm1 : public TForm {
     void cbCdc2ibusClick(TObject* Sender);
 
     void ComPortList();
+    // Follows the system's ports while not connected (PortsChanged).
+    PortWatch* Watch = nullptr;
     void btFindDevClick(TObject* Sender);
     void btConnectClick(TObject* Sender);
     void btDisconnectClick(TObject* Sender);
@@ -126,12 +135,26 @@ class TForm1 : public TForm {
     // the rows a press in the button test came from.
     void FlashRows(const std::vector<int>& rows);
     static constexpr int kFlashMs = 600;
+    // Asks every candidate port for its version at once, in the background;
+    // then selects the port found and shows what each port answered.
+    void btFindDeviceClick(TObject* Sender);
     // Loads a configuration file as "Загрузить из файла" does once a file has
     // been chosen: the same acceptance rule, messages and redraw. Also opens a
     // file named on the command line.
     void LoadFromFile(const QString& FileName);
 
   private:
+    // Shows the ports in the port box with their details, after those of the
+    // command line; the box's text stays.
+    void ShowPorts(const QList<PortInfo>& ports);
+    // The system's ports changed: the list follows them, and a port that
+    // appeared is selected. While connected, only noted (PortsStale).
+    void PortsChanged(const QList<PortInfo>& ports, const QStringList& appeared);
+    bool PortsStale = false;
+    // The search's results are in: select the device's port, say the rest.
+    void SearchFinished(const QList<struct SearchResult>& results);
+    // The search running in the background, if one is.
+    QPointer<QThread> Search;
     // Direction change of pin row `row` (0 for B4 ... 14 for D7).
     void DirectionChange(int row);
     // Runs the read or the write exchange under the wait cursor, with the

@@ -400,10 +400,15 @@ TEST_F(DeviceWindow, VanishingMidReplyAndComingBack) {
 
     Form1->btDisconnect->click();
     ExpectConnectedState(false);
-    // Connecting while it is away fails in the status line.
+    // Connecting while it is away fails in the status line, and the whole
+    // reason says what to do.
     {
-        uitest::ModalScript none;
-        ClickThrough(Form1->btConnect, none);
+        uitest::SeenBox seen;
+        uitest::ModalScript script;
+        script.Then(uitest::AnswerBox(QMessageBox::Ok, &seen));
+        ClickThrough(Form1->btConnect, script);
+        EXPECT_TRUE(seen.text.contains(QStringLiteral("нет в системе: устройство не подключено")))
+            << seen.text.toStdString();
         EXPECT_TRUE(Form1->stState->Caption().startsWith(QStringLiteral("Не подключено: ")))
             << Form1->stState->Caption().toStdString();
         ExpectConnectedState(false);

@@ -79,7 +79,18 @@ TEST_F(PortHeld, WindowCannotTakeAPortThatAnotherProgramHolds) {
     ASSERT_EQ(testsupport::NextLine(*holder), QStringLiteral("OPEN"));
 
     for (int attempt = 0; attempt < 2; ++attempt) {
-        ClickConnect();
+        // The whole reason names the program and its process.
+        uitest::SeenBox seen;
+        uitest::ModalScript script;
+        script.Then(uitest::AnswerBox(QMessageBox::Ok, &seen));
+        ClickThrough(Form1->btConnect, script);
+        EXPECT_TRUE(
+            seen.text.startsWith(QStringLiteral("Порт %1 занят другой программой: link_port_holde")
+                                     .arg(QString::fromStdString(sim.DevicePath()))))
+            << seen.text.toStdString();
+        EXPECT_TRUE(seen.text.contains(
+            QStringLiteral("(процесс %1). Закройте её").arg(holder->processId())))
+            << seen.text.toStdString();
         const QString state = Form1->stState->Caption();
         EXPECT_TRUE(state.startsWith(QStringLiteral("Не подключено: Порт занят другой программой")))
             << state.toStdString();

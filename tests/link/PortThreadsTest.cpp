@@ -34,16 +34,12 @@ TEST(PortThreads, EachThreadExchangesWithItsOwnDevice) {
         sims[i].SetConfig(Pattern(static_cast<uint8_t>(0x10 * (i + 1))));
         ASSERT_TRUE(sims[i].Start(&error)) << error;
     }
-    std::mutex opening; // PortSettings and LastPortError are shared
     std::atomic<int> good[2] = {0, 0};
     auto work = [&](int i) {
-        HANDLE port;
+        // Each thread opens with settings of its own, at the same time.
+        HANDLE port = OpenAt(QString::fromStdString(sims[i].PortPath()));
         DeviceLine line;
-        {
-            std::lock_guard<std::mutex> lock(opening);
-            port = OpenAt(QString::fromStdString(sims[i].PortPath()));
-            line.Begin(port); // takes the read time-out of PortSettings
-        }
+        line.Begin(port); // takes the read time-out of this thread's PortSettings
         if (port == INVALID_HANDLE_VALUE)
             return;
         const SimConfig held = sims[i].Config();

@@ -159,8 +159,8 @@ QStringList Sorted(QStringList list) {
 }
 
 TEST_F(Completion, EveryShellOffersWhatEachPlaceTakes) {
-    const QStringList commands = {"diff", "help", "identify", "import", "monitor", "ports",
-                                  "read", "send", "set",      "show",   "write"};
+    const QStringList commands = {"diff",  "find", "help", "identify", "import", "monitor",
+                                  "ports", "read", "send", "set",      "show",   "write"};
     const QStringList rows = {"B4",   "B5",   "B6",       "B7",      "C2", "C4",   "C5",
                               "C6",   "C7",   "D0",       "D1",      "D4", "D5",   "D6",
                               "D7",   "+",    "-",        ">",       "<",  "plus", "minus",
@@ -184,6 +184,8 @@ TEST_F(Completion, EveryShellOffersWhatEachPlaceTakes) {
         {{"tavrel", "--"}, {"--help", "--lang", "--version"}},
         {{"tavrel", "help", "se"}, {"send", "set"}},
         {{"tavrel", "identify", ""}, ports_},
+        {{"tavrel", "find", ""}, ports_},
+        {{"tavrel", "find", ports_.value(0), ""}, ports_},
         {{"tavrel", "read", "p", ""}, configurations},
         {{"tavrel", "show", "c"}, {"car.tvr"}},
         {{"tavrel", "show", "--lang", "en", ""}, configurations},
@@ -247,8 +249,9 @@ TEST_F(Completion, EveryOptionOfTheBusCommands) {
             continue;
         SCOPED_TRACE(ShellName(shell));
         const QStringList monitor = Complete(shell, {"tavrel", "monitor", "p", "--"});
-        for (const char* option : {"--by-message", "--count", "--from", "--help", "--json",
-                                   "--lang", "--only", "--save", "--seconds", "--send", "--summary"})
+        for (const char* option :
+             {"--by-message", "--count", "--from", "--help", "--json", "--lang", "--only", "--save",
+              "--seconds", "--send", "--summary"})
             EXPECT_TRUE(monitor.contains(QLatin1String(option))) << option;
         EXPECT_EQ(Complete(shell, {"tavrel", "send", "p", "--"}),
                   Sorted({"--help", "--interval", "--lang", "--raw", "--repeat"}));

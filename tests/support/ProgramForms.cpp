@@ -1,5 +1,7 @@
 #include "ProgramForms.h"
 
+#include "PortWatch.h"
+
 #include "ConfigRows.h"
 #include "SlotTexts.h"
 #include "StartSchedule.h"
@@ -17,6 +19,9 @@ namespace testsupport {
 void StartProgramForms() {
     // The tests close the main window and show it again.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The port list follows only the tests' own looks (PortWatch::Check),
+    // never the machine's devices or a poll.
+    PortWatch::SetSystemNotices(false);
     CreateForms();
     Form1->show();
     Form1->activateWindow();

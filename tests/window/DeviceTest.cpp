@@ -10,6 +10,12 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace uitest;
 using namespace wintest;
 
@@ -175,23 +181,153 @@ TEST_F(Device, PortThatCannotBeOpenedShowsTheReasonInTheStatusLine) {
     ASSERT_TRUE(dir.isValid());
     const QString plainFile = dir.filePath("not-a-port");
     ASSERT_TRUE(WriteFile(plainFile, "content"));
-    const QString names[] = {QString(), dir.filePath("missing"), plainFile};
-    for (const QString& name : names) {
-        SCOPED_TRACE(name.toStdString());
-        ModalScript none; // no message box
-        TypePort(name);
+    // A port that is not there is also explained, with what to do; the
+    // status line's reason says all for the others.
+    const struct {
+        QString name;
+        bool explained;
+    } cases[] = {{QString(), false}, {dir.filePath("missing"), true}, {plainFile, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        SeenBox seen;
+        ModalScript script;
+        if (c.explained)
+            script.Then(AnswerBox(QMessageBox::Ok, &seen));
+        TypePort(c.name);
         Click(Form1->btConnect);
+        EXPECT_TRUE(script.Finished());
         EXPECT_EQ(ActiveModal(), nullptr);
         const QString prefix = QStringLiteral("Не подключено: ");
         EXPECT_TRUE(Form1->stState->text().startsWith(prefix))
             << Form1->stState->text().toStdString();
         EXPECT_GT(Form1->stState->text().size(), prefix.size()) << "with the system's reason";
         EXPECT_EQ(Form1->stState->text(), prefix + LastPortError);
+        if (c.explained) {
+            EXPECT_TRUE(seen.text.startsWith(QStringLiteral("Порта ") + c.name +
+                                             QStringLiteral(" нет в системе: устройство не "
+                                                            "подключено, или его кабель")))
+                << seen.text.toStdString();
+            EXPECT_EQ(seen.caption, QStringLiteral("Не подключено"));
+            EXPECT_EQ(seen.icon, QMessageBox::Critical);
+        }
         EXPECT_EQ(ConnectionEnables(), DisconnectedEnables());
         EXPECT_EQ(PortHandle, INVALID_HANDLE_VALUE);
     }
     EXPECT_EQ(ReadFile(plainFile), QByteArray("content")) << "nothing is written to a plain file";
     EXPECT_TRUE(sim.Received().empty());
+}
+
+namespace {
+
+// While it lives, this program runs as nobody, in no group of root's; root
+// is kept as the saved user, so that it can come back.
+class AsNobody {
+  public:
+    AsNobody() {
+        const int count = getgroups(0, nullptr);
+        groups_.resize(size_t(std::max(count, 0)));
+        if (count > 0)
+            getgroups(count, groups_.data());
+        const gid_t none = 65534;
+        ok_ = setgroups(1, &none) == 0 && setresgid(65534, 65534, 0) == 0 &&
+              setresuid(65534, 65534, 0) == 0;
+    }
+    ~AsNobody() {
+        EXPECT_EQ(setresuid(0, 0, 0), 0);
+        EXPECT_EQ(setresgid(0, 0, 0), 0);
+        EXPECT_EQ(setgroups(groups_.size(), groups_.data()), 0);
+    }
+    bool ok() const { return ok_; }
+
+  private:
+    std::vector<gid_t> groups_;
+    bool ok_ = false;
+};
+
+} // namespace
+
+TEST_F(Device, AUserOutsideThePortsGroupIsShownTheGroupAndTheCommand) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making a device node and using it as another user needs root";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    // The simulated device's terminal, as a node of group dialout, mode 660.
+    const struct group* dialout = ::getgrnam("dialout");
+    const gid_t gid = dialout ? dialout->gr_gid : 20;
+    const QString group = dialout ? QStringLiteral("dialout") : QString::number(gid);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    const QString node = dir.filePath("ttyACM0");
+    const QByteArray nodePath = QFile::encodeName(node);
+    ASSERT_EQ(::mknod(nodePath.constData(), S_IFCHR | 0660, st.st_rdev), 0) << std::strerror(errno);
+    ASSERT_EQ(::chown(nodePath.constData(), 0, gid), 0);
+    ASSERT_EQ(::chmod(nodePath.constData(), 0660), 0);
+
+    TypePort(node);
+    SeenBox seen;
+    QString status;
+    {
+        AsNobody nobody;
+        ASSERT_TRUE(nobody.ok()) << std::strerror(errno);
+        ModalScript script;
+        script.Then(AnswerBox(QMessageBox::Ok, &seen));
+        Click(Form1->btConnect);
+        EXPECT_TRUE(script.Finished());
+        status = Form1->stState->text();
+    }
+    // The status line keeps its text; the box gives the whole reason.
+    EXPECT_EQ(status, QStringLiteral("Не подключено: ") + LastPortError);
+    EXPECT_TRUE(status.endsWith(QStringLiteral(" (устройство принадлежит группе %1)").arg(group)))
+        << status.toStdString();
+    EXPECT_TRUE(seen.text.startsWith(QStringLiteral("Нет доступа к порту %1: устройство "
+                                                    "принадлежит группе %2, а вы (nobody)")
+                                         .arg(node, group)))
+        << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("\n    sudo usermod -aG %1 $USER\n").arg(group)))
+        << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("войдите в систему заново")));
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(ConnectionEnables(), DisconnectedEnables());
+    EXPECT_TRUE(sim.Received().empty()) << "nothing reached the device";
+}
+
+TEST_F(Device, FindDeviceSelectsThePortThatAnsweredAndSaysWhatEachPortDid) {
+    const QString missing = QStringLiteral("/dev/tavrel-no-such-port");
+    SystemPorts() = {};
+    Form1->ExtraPorts = {missing, path};
+    Form1->ComPortList();
+    Form1->cbComPorts->SetItemIndex(0);
+    ASSERT_EQ(Form1->cbComPorts->Text(), missing);
+    SeenBox seen;
+    ModalScript script;
+    script.Then(AnswerBox(QMessageBox::Ok, &seen));
+    Click(Form1->btFindDevice);
+    // The window goes on while the ports are asked.
+    EXPECT_FALSE(Form1->btFindDevice->isEnabled());
+    EXPECT_FALSE(Form1->btConnect->isEnabled());
+    for (int i = 0; i < 300 && !script.Finished(); ++i)
+        QTest::qWait(10);
+    ASSERT_TRUE(script.Finished()) << "the search's results are shown";
+    EXPECT_TRUE(seen.text.startsWith(QStringLiteral("Устройство найдено: %1, версия 1.\n\nДругие "
+                                                    "порты:\n%2: порта нет в системе")
+                                         .arg(path, missing)))
+        << seen.text.toStdString();
+    EXPECT_EQ(seen.caption, QStringLiteral("Найти устройство"));
+    EXPECT_EQ(seen.icon, QMessageBox::Information);
+    // The port found is selected; connecting stays the user's click.
+    EXPECT_EQ(Form1->cbComPorts->Text(), path);
+    EXPECT_EQ(Form1->cbComPorts->ItemIndex(), 1);
+    EXPECT_EQ(ConnectionEnables(), DisconnectedEnables());
+    EXPECT_TRUE(Form1->btFindDevice->isEnabled());
+    EXPECT_EQ(PortHandle, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Form1->stState->text(), kNotConnected);
+    EXPECT_EQ(sim.Requests(), std::vector<Bytes>(1, Bytes{0xFF, 0xFF, 0x01, 0x01, 0x00}))
+        << "only the identify request";
+    EXPECT_TRUE(PortFree(path)) << "the search closed the port";
+    Click(Form1->btConnect);
+    EXPECT_EQ(Form1->stState->text(), kVersion1);
+    EXPECT_FALSE(Form1->btFindDevice->isEnabled()) << "no search while connected";
 }
 
 TEST_F(Device, ConnectedWindowRefusesPortSearch) {
@@ -237,7 +373,12 @@ TEST_F(Device, ClosingTheWindowWhileConnectedClosesThePortFirst) {
 
 TEST_F(Device, ClosingTheWindowWhileDisconnectedDoesNothing) {
     TypePort(QStringLiteral("/nonexistent/port"));
-    Click(Form1->btConnect);
+    {
+        ModalScript script; // the reason, explained
+        script.Then(AnswerBox(QMessageBox::Ok));
+        Click(Form1->btConnect);
+        EXPECT_TRUE(script.Finished());
+    }
     const QString status = Form1->stState->text();
     ASSERT_TRUE(status.startsWith(QStringLiteral("Не подключено: ")));
     Form1->close();

@@ -144,3 +144,79 @@ TEST_F(MainWindow, TheDropDownShowsWhatTheSystemKnowsBesideEachName) {
     box->hidePopup();
     EXPECT_EQ(box->Text(), QStringLiteral("COM7"));
 }
+
+namespace {
+
+// One look of the system at its ports, and what the port box shows after it.
+struct HotPlugStep {
+    const char* what;
+    QStringList system; // the system's ports now
+    const char* typed;  // typed into the box before the look, or nullptr
+    QStringList items;  // the box's items after the look
+    const char* text;   // and its text
+};
+
+} // namespace
+
+TEST_F(MainWindow, TheListFollowsTheSystemAndSelectsAPortThatAppears) {
+    SystemPorts() = {"COM3"};
+    Click(Form1->btFindDev);
+    const int calls = SourceCalls();
+    const HotPlugStep steps[] = {
+        {"nothing changed", {"COM3"}, nullptr, {"COM3"}, "COM3"},
+        {"the user types a name", {"COM3"}, "ttyTyped", {"COM3"}, "ttyTyped"},
+        // The user has just plugged the device in: its port is selected.
+        {"a port appears", {"COM3", "COM7"}, nullptr, {"COM3", "COM7"}, "COM7"},
+        {"another port goes", {"COM7"}, nullptr, {"COM7"}, "COM7"},
+        {"a typed name stays", {"COM7"}, "mine", {"COM7"}, "mine"},
+        {"the chosen port goes", {}, nullptr, {}, "mine"},
+        {"two appear at once", {"COM4", "COM9"}, nullptr, {"COM4", "COM9"}, "COM9"},
+        {"the same again", {"COM4", "COM9"}, nullptr, {"COM4", "COM9"}, "COM9"},
+    };
+    int looks = 0;
+    for (const HotPlugStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.typed) {
+            Form1->cbComPorts->setEditText(QString());
+            QTest::keyClicks(Form1->cbComPorts, QString::fromUtf8(step.typed));
+        }
+        SystemPorts() = step.system;
+        Form1->Watch->Check();
+        ++looks;
+        EXPECT_EQ(Form1->cbComPorts->Items(), step.items);
+        EXPECT_EQ(Form1->cbComPorts->Text(), QString::fromUtf8(step.text));
+    }
+    EXPECT_EQ(SourceCalls(), calls + looks) << "one look, one reading of the list";
+}
+
+TEST_F(MainWindow, WhileConnectedTheListWaitsAndFollowsOnceDisconnected) {
+    SystemPorts() = {"COM3"};
+    Click(Form1->btFindDev);
+    Form1->connected(); // as a connect does: the box shows the connection's port
+    SystemPorts() = {"COM3", "COM8"};
+    Form1->Watch->Check();
+    EXPECT_EQ(Form1->cbComPorts->Items(), QStringList({"COM3"}));
+    EXPECT_EQ(Form1->cbComPorts->Text(), QStringLiteral("COM3"));
+    Form1->disconnected();
+    EXPECT_EQ(Form1->cbComPorts->Items(), QStringList({"COM3", "COM8"}));
+    EXPECT_EQ(Form1->cbComPorts->Text(), QStringLiteral("COM3")) << "the connected port stays";
+}
+
+TEST_F(MainWindow, PortsThatAppearBringTheirDetails) {
+    SystemPorts() = {"COM3"};
+    Click(Form1->btFindDev);
+    SystemPorts() = {"COM3", "COM7"};
+    SystemPortDetails()["COM7"] = UsbPort("Tavrel", "IBUS Keyboard", "TV7");
+    Form1->Watch->Check();
+    EXPECT_EQ(Form1->cbComPorts->Text(), QStringLiteral("COM7"));
+    EXPECT_EQ(Form1->cbComPorts->itemData(1, kPortDetailsRole).toString(),
+              QStringLiteral("Tavrel IBUS Keyboard, 16c0:05e1, № TV7"));
+    // Details that change on a port that stays change the list, and select
+    // nothing.
+    Form1->cbComPorts->SetItemIndex(0);
+    SystemPortDetails()["COM7"] = UsbPort("Tavrel", "IBUS Keyboard", "TV8");
+    Form1->Watch->Check();
+    EXPECT_EQ(Form1->cbComPorts->Text(), QStringLiteral("COM3"));
+    EXPECT_EQ(Form1->cbComPorts->itemData(1, kPortDetailsRole).toString(),
+              QStringLiteral("Tavrel IBUS Keyboard, 16c0:05e1, № TV8"));
+}

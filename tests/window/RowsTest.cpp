@@ -164,7 +164,8 @@ TEST_F(MainWindowStart, AccessibleNamesAndTabOrder) {
              << "cbIbus2cdc"
              << "cbCdc2ibus"
              << "btMonitor"
-             << "btButtonTest";
+             << "btButtonTest"
+             << "btFindDevice";
     EXPECT_EQ(TabOrder(Form1), expected);
 }
 
