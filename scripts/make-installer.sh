@@ -2,15 +2,18 @@
 # Makes the Windows installer (packaging/windows/installer.nsi) with Debian's
 # NSIS from a folder of the programs as the portable zip holds them:
 #
-#   scripts/make-installer.sh STAGE VERSION OUT
+#   scripts/make-installer.sh STAGE VERSION OUT [COMPRESSOR]
 #
 # scripts/package-windows.sh runs it for dist/; the Windows leg of the tests
-# also makes an older version's installer with it, to install over.
+# also makes an older version's installer with it, to install over, with the
+# quicker compressor zlib (COMPRESSOR, solid LZMA by default: the smaller
+# download, made in about 15 s).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 stage=$(realpath "$1")
 version=$2
 out=$(realpath -m "$3")
+compressor=${4:+"-DCOMPRESSOR=$4"}
 
 command -v makensis >/dev/null || { echo "makensis is missing (Debian: nsis; scripts/install-deps.sh windows)" >&2; exit 1; }
 icon=$PWD/build-windows/windows/tavrel-configurator.ico
@@ -34,5 +37,5 @@ nsis_path() { local p=${1#./}; p=${p//\$/\$\$}; echo "\$INSTDIR\\${p//\//\\}"; }
 mkdir -p "$(dirname "$out")"
 makensis -V2 -INPUTCHARSET UTF8 \
     "-DVERSION=$version" "-DPUBLISHER=$publisher" "-DSTAGE=$stage" "-DFILES=$files" \
-    "-DICON=$icon" "-DOUTFILE=$out" packaging/windows/installer.nsi >&2
+    "-DICON=$icon" "-DOUTFILE=$out" ${compressor:+"$compressor"} packaging/windows/installer.nsi >&2
 echo "$out"

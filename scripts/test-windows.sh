@@ -368,7 +368,8 @@ path_before=$(reg_value 'HKCU\Environment' Path)
 old_stage=$work/old-stage
 cp -r "$staged" "$old_stage"
 echo old >"$old_stage/obsolete.txt"
-old_setup=$(bash scripts/make-installer.sh "$old_stage" 0.9.0 "$work/tavrel-configurator-0.9.0-win64-setup.exe" 2>/dev/null)
+old_setup=$(bash scripts/make-installer.sh "$old_stage" 0.9.0 \
+    "$work/tavrel-configurator-0.9.0-win64-setup.exe" zlib 2>/dev/null)
 # Wine runs every program as an administrator's elevated one, for which the
 # installer installs for all users (tried at the end): /CurrentUser keeps
 # the install to the user, as a Windows user's plain start does.

@@ -9,6 +9,7 @@
 ;   FILES      an include file with the uninstaller's list of those files
 ;   ICON       the program's icon (.ico)
 ;   OUTFILE    the installer to write
+;   COMPRESSOR optionally, NSIS's compressor (solid LZMA without it)
 ;
 ; For the current user without administrator rights (the user's programs
 ; folder, HKCU); for all users (Program Files, HKLM) when run as
@@ -21,7 +22,12 @@ Unicode true
 Target amd64-unicode
 ManifestDPIAware true
 RequestExecutionLevel user
-SetCompressor /SOLID lzma
+; The smallest download by default; a test's throwaway installer may ask for
+; a quicker one.
+!ifndef COMPRESSOR
+    !define COMPRESSOR "/SOLID lzma"
+!endif
+SetCompressor ${COMPRESSOR}
 
 !include MUI2.nsh
 !include FileFunc.nsh
