@@ -71,9 +71,9 @@ std::string ItemJson(double seconds, const BusItem& item, const std::string& mea
 }
 
 std::string ItemLine(double seconds, const BusItem& item, const std::string& meaning,
-                     const std::string& noise, const Deltas& deltas) {
+                     const std::string& noise, const Deltas& deltas, const std::string& first) {
     return Seconds(seconds) + " " + Delta(deltas.sincePrevious, "-") + " " +
-           Delta(deltas.sinceSame, "new") + "  " + ItemText(item, meaning, noise);
+           Delta(deltas.sinceSame, first.c_str()) + "  " + ItemText(item, meaning, noise);
 }
 
 std::string ItemJson(double seconds, const BusItem& item, const std::string& meaning,

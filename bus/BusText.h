@@ -35,10 +35,11 @@ struct Deltas {
 // The same with the deltas: in the line after the time, before the first
 // double blank, so that what follows it reads as without them
 // ("12.345 +0.105 +1.002  MFL -> RAD  32 11  громкость +"; "-" for none, and
-// "new" where the message had not come before); in JSON as the fields
-// since_previous and since_same (null for none) after the others.
+// first, the reader's word for it, where the message had not come before);
+// in JSON as the fields since_previous and since_same (null for none) after
+// the others.
 std::string ItemLine(double seconds, const BusItem& item, const std::string& meaning,
-                     const std::string& noise, const Deltas& deltas);
+                     const std::string& noise, const Deltas& deltas, const std::string& first);
 std::string ItemJson(double seconds, const BusItem& item, const std::string& meaning,
                      const Deltas& deltas);
 

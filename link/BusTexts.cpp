@@ -52,7 +52,9 @@ std::string ItemLineText(double seconds, const bus::BusItem& item, const bus::De
     const bool packet = item.kind == bus::BusItem::Packet;
     return bus::ItemLine(seconds, item,
                          packet ? MeaningText(item.bytes).toStdString() : std::string(),
-                         NoiseText().toStdString(), deltas);
+                         NoiseText().toStdString(), deltas,
+                         // A message that had not come before.
+                         QCoreApplication::translate("BusTable", "новое").toStdString());
 }
 
 std::string ItemJsonText(double seconds, const bus::BusItem& item, const bus::Deltas& deltas) {

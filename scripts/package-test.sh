@@ -111,7 +111,10 @@ if command -v zsh >/dev/null; then
         fail "zsh does not find the completion of tavrel"
 fi
 if command -v fish >/dev/null; then
-    got=$(cd "$work" && fish --no-config -c 'complete -C "tavrel --lang ru mon"')
+    # Without the user's configuration (--no-config would leave out the
+    # vendors' completions as well).
+    got=$(cd "$work" && XDG_CONFIG_HOME="$work/fish-config" XDG_DATA_HOME="$work/fish-data" \
+        fish -c 'complete -C "tavrel --lang ru mon"')
     [ "$got" = monitor ] || fail "fish completion of tavrel --lang ru mon: $got"
 fi
 

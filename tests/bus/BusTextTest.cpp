@@ -95,12 +95,12 @@ TEST(BusText, LinesForPeopleAndForScripts) {
 TEST(BusText, DeltasAfterTheTime) {
     const BusItem volume{BusItem::Packet, MakePacket(0x50, 0x68, {0x32, 0x11})};
     const BusItem noise{BusItem::Noise, {0x00}};
-    EXPECT_EQ(ItemLine(12.345, volume, "volume +", "noise", Deltas{0.1054, 1.002}),
+    EXPECT_EQ(ItemLine(12.345, volume, "volume +", "noise", Deltas{0.1054, 1.002}, "new"),
               "12.345 +0.105 +1.002  MFL -> RAD  32 11  volume +");
-    EXPECT_EQ(ItemLine(12.345, volume, "volume +", "noise", Deltas{0.1054, -1}),
+    EXPECT_EQ(ItemLine(12.345, volume, "volume +", "noise", Deltas{0.1054, -1}, "new"),
               "12.345 +0.105 new  MFL -> RAD  32 11  volume +")
         << "the message's first";
-    EXPECT_EQ(ItemLine(0.007, noise, "", "noise", Deltas{}), "0.007 - new  noise  00")
+    EXPECT_EQ(ItemLine(0.007, noise, "", "noise", Deltas{}, "new"), "0.007 - new  noise  00")
         << "the first of all";
     EXPECT_EQ(ItemJson(12.345, volume, "volume +", Deltas{0.1054, -1}),
               R"({"time":12.345,"src":80,"dst":104,"data":"3211","src_name":"MFL",)"
