@@ -26,14 +26,17 @@ class BusMonitor {
   public:
     explicit BusMonitor(HANDLE port);
 
+    // Input is gathered this long before it is taken, by Poll and by a
+    // window that is told of input (OnInputArrived): the device passes each
+    // byte as it comes off the bus, and a wake-up or a table update for
+    // every one of them would cost more than all the rest of the monitor's
+    // work. A packet is shown at most this much later than its last byte.
+    static constexpr int kBatchMs = 20;
     // Waits at most waitMs for bytes; appends what arrived to raw (when
     // given) and the packets and noise it completes to items. False when
     // the device has failed or is gone. On a busy bus the bytes are taken
-    // in batches, kBatchMs apart: the device passes each byte as it comes
-    // off the bus, and a wake-up for every one of them would cost more than
-    // all the rest of the monitor's work.
+    // in batches, kBatchMs apart.
     bool Poll(int waitMs, std::vector<TimedItem>& items, std::vector<uint8_t>* raw = nullptr);
-    static constexpr int kBatchMs = 10;
     // Takes what has arrived, without waiting (for a caller that is told of
     // input by the port, OnInputArrived). False when the device has failed
     // or is gone.

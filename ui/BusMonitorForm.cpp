@@ -26,10 +26,6 @@
 
 namespace {
 
-// Input is gathered this long after it begins to come before it is taken:
-// the device passes each byte as it comes off the bus, and a table update
-// for every byte would cost more than all the rest.
-constexpr int kBatchMs = 20;
 // How often the rate is shown and a device that went quietly is noticed.
 constexpr int kTickMs = 1000;
 
@@ -174,7 +170,7 @@ TBusMonitorForm::TBusMonitorForm(QWidget* owner) : QWidget(owner, Qt::Window) {
     connect(btSaveCapture, &QPushButton::clicked, this, [this] { SaveClick(); });
 
     batch_.setSingleShot(true);
-    batch_.setInterval(kBatchMs);
+    batch_.setInterval(BusMonitor::kBatchMs);
     connect(&batch_, &QTimer::timeout, this, [this] { Pull(); });
     tick_.setInterval(kTickMs);
     connect(&tick_, &QTimer::timeout, this, [this] {
