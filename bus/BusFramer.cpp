@@ -22,13 +22,6 @@ void BusFramer::Finish(std::vector<BusItem>* out) {
     FlushNoise(out);
 }
 
-void BusFramer::Reset() {
-    pending_.clear();
-    start_ = 0;
-    noise_.clear();
-    betweenPackets_ = false;
-}
-
 void BusFramer::Settle(bool atEnd, std::vector<BusItem>* out) {
     while (start_ < pending_.size()) {
         size_t length = 0;

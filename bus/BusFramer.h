@@ -34,7 +34,6 @@ class BusFramer {
     bool BetweenPackets() const { return betweenPackets_; }
     // Bytes taken but not yet given out.
     size_t Pending() const { return pending_.size() + noise_.size(); }
-    void Reset();
 
   private:
     void Settle(bool atEnd, std::vector<BusItem>* out);

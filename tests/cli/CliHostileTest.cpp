@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -63,6 +65,33 @@ QList<QByteArray> Entries(const QString& dir) {
         ::closedir(d);
     }
     return names;
+}
+
+// Waits until path names something, told by the system when a name comes
+// into its folder; at most timeoutMs. True when it is there.
+bool WaitForName(const QString& path, int timeoutMs) {
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (watch < 0)
+        return false;
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const bool watched =
+        ::inotify_add_watch(watch, folder.constData(), IN_CREATE | IN_MOVED_TO) >= 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool there = QFileInfo::exists(path);
+    while (watched && !there) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              end - std::chrono::steady_clock::now())
+                              .count();
+        struct pollfd pfd = {watch, POLLIN, 0};
+        if (left <= 0 || ::poll(&pfd, 1, static_cast<int>(left)) <= 0)
+            break;
+        char events[4096];
+        while (::read(watch, events, sizeof events) > 0) {
+        }
+        there = QFileInfo::exists(path);
+    }
+    ::close(watch);
+    return there || QFileInfo::exists(path);
 }
 
 // Standard input, output and error closed, as `<&- >&- 2>&-` leaves them.
@@ -224,9 +253,7 @@ TEST_F(CliHostile, SimulatedDeviceWithClosedStreamsKeepsItsTalkOffTheLine) {
     device.start(QStringLiteral(DEVSIM_EXE), {"--link", link, "--verbose"});
     ASSERT_TRUE(device.waitForStarted());
     // It can tell nobody its path; the link shows when it is ready.
-    for (int i = 0; i < 1000 && !QFileInfo::exists(link); ++i)
-        QThread::msleep(10);
-    ASSERT_TRUE(QFileInfo::exists(link));
+    ASSERT_TRUE(WaitForName(link, 10000)) << "the simulated device made no link";
     for (int i = 0; i < 3; ++i) {
         const CliResult r = RunCli({"identify", link});
         EXPECT_EQ(r.code, 0) << r.err.toStdString();

@@ -428,9 +428,7 @@ TEST_F(DeviceWindow, VanishingDuringIdentifyAndComingBackByItself) {
     ExpectBox(seen, kBadReply, seen.caption, QMessageBox::NoIcon);
     EXPECT_LT(ms, kTimeoutHigh);
     ExpectConnectedState(false);
-    for (int i = 0; i < 200 && sim.Gone(); ++i)
-        QTest::qWait(10);
-    ASSERT_FALSE(sim.Gone());
+    ASSERT_TRUE(WaitUntilBack(sim, 2000)) << "the device did not come back by itself";
     ExpectRecovers();
 }
 

@@ -3,8 +3,10 @@
 #include "Unit1.h"
 
 #include <QAbstractButton>
-#include <QTest>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
 
 namespace fault {
 
@@ -79,8 +81,30 @@ void ClickThrough(QWidget* button, uitest::ModalScript& script) {
     ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString() << " is disabled";
     b->click();
     // Steps whose window has not come up yet (none should be left).
-    for (int i = 0; i < 200 && !script.Finished(); ++i)
-        QTest::qWait(10);
+    script.WaitFinished(2000);
+}
+
+bool WaitUntilBack(DeviceSim& sim, int timeoutMs) {
+    // Told by the device when it comes back; the state outlives this wait,
+    // as the device may tell it late.
+    struct Back {
+        std::mutex mutex;
+        std::condition_variable told;
+        bool back = false;
+    };
+    auto state = std::make_shared<Back>();
+    sim.SetPathListener([state](const std::string&) {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->back = true;
+        state->told.notify_all();
+    });
+    {
+        std::unique_lock<std::mutex> lock(state->mutex);
+        state->told.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return state->back || !sim.Gone(); });
+    }
+    sim.SetPathListener({});
+    return !sim.Gone();
 }
 
 } // namespace fault

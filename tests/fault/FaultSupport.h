@@ -70,4 +70,8 @@ uitest::Step AnswerBoxAt(QMessageBox::StandardButton button, uitest::SeenBox* se
 // every step of the script has run.
 void ClickThrough(QWidget* button, uitest::ModalScript& script);
 
+// Waits until a device that vanished has come back (by itself, after
+// reappearAfterMs), at most timeoutMs; true when it is back.
+bool WaitUntilBack(DeviceSim& sim, int timeoutMs);
+
 } // namespace fault

@@ -75,6 +75,20 @@ void ModalScript::Poll() {
         if (target)
             step(target.data());
     });
+    // The last step has begun: a wait for it ends once it has run.
+    if (Finished() && waiting_)
+        QTimer::singleShot(0, waiting_, &QEventLoop::quit);
+}
+
+bool ModalScript::WaitFinished(int timeoutMs) {
+    if (Finished())
+        return true;
+    QEventLoop loop;
+    waiting_ = &loop;
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    waiting_ = nullptr;
+    return Finished();
 }
 
 Step AnswerBox(QMessageBox::StandardButton button, SeenBox* seen) {

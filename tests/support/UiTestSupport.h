@@ -15,6 +15,7 @@
 // no step is left for it is closed after a while and reported as a failure,
 // so a test never hangs.
 
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
@@ -46,6 +47,9 @@ class ModalScript {
     // How many steps have run, and whether all have.
     int StepsRun() const { return next_; }
     bool Finished() const { return next_ == int(steps_.size()); }
+    // Runs the event loop until every step has run (its window came up),
+    // at most timeoutMs; true when all have.
+    bool WaitFinished(int timeoutMs);
 
   private:
     void Poll();
@@ -55,6 +59,7 @@ class ModalScript {
     QPointer<QWidget> handled_;
     int strayTicks_ = 0;
     QTimer timer_;
+    QEventLoop* waiting_ = nullptr; // WaitFinished's, while it waits
 };
 
 // What a message box showed.
