@@ -9,7 +9,11 @@
 //   peak memory): whether the capture the monitor saves is the replay with
 //   nothing lost or changed and every item printed, the monitor's processor
 //   time (getrusage of the child) as a share of one core, and its peak
-//   resident set.
+//   resident set;
+// - the per-message table of a capture of 100 MB (the steering-wheel capture
+//   repeated) with --from --summary: how many times faster than the bus,
+//   and its peak resident set against that of a capture of 10 MB (memory
+//   that does not grow with the capture).
 //
 //   bench_bus_monitor [ROUNDS [SECONDS]]   ROUNDS of --from (default 15),
 //                                          SECONDS of watching (default 60)
@@ -174,6 +178,43 @@ int main(int argc, char** argv) {
     Result("monitor.from_bus_seconds", busSeconds);
     Result("monitor.from_ratio", busSeconds * 1000 / Median(ms));
 
+    // The per-message table over 100 MB, and over 10 MB for the memory.
+    const std::string hugePath = dir + "/huge.cap", tenPath = dir + "/ten.cap";
+    {
+        Bytes ten;
+        while (ten.size() < 10u * 1000 * 1000)
+            ten.insert(ten.end(), wheel.begin(), wheel.end());
+        WriteBytes(tenPath, ten);
+        std::ofstream huge(hugePath, std::ios::binary | std::ios::trunc);
+        for (int i = 0; i < 10; ++i)
+            huge.write(reinterpret_cast<const char*>(ten.data()), std::streamsize(ten.size()));
+    }
+    const long long hugeBytes =
+        10LL *
+        static_cast<long long>(std::ifstream(tenPath, std::ios::binary | std::ios::ate).tellg());
+    std::vector<double> summaryMs;
+    double summaryRss = 0, tenRss = 0;
+    const int summaryRounds = std::max(1, rounds / 5);
+    for (int round = 0; round < summaryRounds; ++round) {
+        const Child c = Run({"monitor", "--from", hugePath, "--summary"}, dir + "/summary.txt");
+        const Child t = Run({"monitor", "--from", tenPath, "--summary"}, dir + "/summary.txt");
+        if (c.status != 0 || t.status != 0) {
+            std::fprintf(stderr, "tavrel monitor --from --summary failed: %d %d\n", c.status,
+                         t.status);
+            return 1;
+        }
+        summaryMs.push_back(c.wallS * 1000);
+        summaryRss = std::max(summaryRss, c.maxRssMb);
+        tenRss = std::max(tenRss, t.maxRssMb);
+    }
+    Samples("monitor.summary_ms", summaryMs);
+    Result("monitor.summary_bytes", double(hugeBytes));
+    Result("monitor.summary_ms", Median(summaryMs));
+    Result("monitor.summary_ratio", bus::BusSeconds(hugeBytes) * 1000 / Median(summaryMs));
+    Result("monitor.summary_rss_mb", summaryRss);
+    Result("monitor.summary_10mb_rss_mb", tenRss);
+    Result("monitor.summary_rss_ratio", summaryRss / tenRss);
+
     // Watching, a short run and a long one.
     const int shortSeconds = std::max(1, seconds / 6);
     const Watch brief = WatchReplay(wheel, shortSeconds, dir);
@@ -198,7 +239,8 @@ int main(int argc, char** argv) {
     Result("monitor.short_rss_mb", brief.child.maxRssMb);
     Result("monitor.rss_ratio", watch.child.maxRssMb / brief.child.maxRssMb);
 
-    for (const char* name : {"/big.cap", "/from.txt", "/watched.cap", "/watched.txt"})
+    for (const char* name : {"/big.cap", "/from.txt", "/watched.cap", "/watched.txt", "/huge.cap",
+                             "/ten.cap", "/summary.txt"})
         std::remove((dir + name).c_str());
     ::rmdir(dir.c_str());
     return 0;

@@ -7,24 +7,30 @@
 // - the longest stall of the event loop while the simulated device replays
 //   the capture back to back, at the bus's full rate, into the monitor with
 //   its full table: without a filter and with one ("MFL"), and the time
-//   the filter takes to sift the 100,000 rows when it is typed.
+//   the filter takes to sift the 100,000 rows when it is typed;
+// - the view by message at the bus's full rate for VIEW_SECONDS: the
+//   process's processor time with it shown against with the packets shown
+//   (what the view adds, as a share of one core), and the longest stall.
 //
-//   bench_monitor_window CAPTURE [ROUNDS [SECONDS]]   default 5 rounds of
-//                                                     the burst, 20 s of bus
+//   bench_monitor_window CAPTURE [ROUNDS [SECONDS [VIEW_SECONDS]]]
+//       default 5 rounds of the burst, 20 s of bus, 60 s of each view
 #include "BenchCapture.h"
 #include "BenchStats.h"
 #include "BusMonitorForm.h"
 #include "DeviceSim.h"
+#include "MessageView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 
 #include <cstdlib>
 #include <fstream>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +60,14 @@ std::vector<TimedItem> Items(const Bytes& capture, size_t count, double& seconds
             items.push_back(TimedItem{seconds, item});
         }
     return items;
+}
+
+// The processor time of the whole process so far (user and system), seconds.
+double ProcessorSeconds() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+           usage.ru_stime.tv_usec / 1e6;
 }
 
 // Runs the event loop for ms and returns the longest time between two
@@ -87,6 +101,7 @@ int main(int argc, char** argv) {
         return argc < 2 ? 2 : 1;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     const int seconds = argc > 3 ? std::atoi(argv[3]) : 20;
+    const int viewSeconds = argc > 4 ? std::atoi(argv[4]) : 60;
 
     TBusMonitorForm monitor(nullptr);
     monitor.show();
@@ -158,8 +173,77 @@ int main(int argc, char** argv) {
         Result(key + "_rows", double(rows));
         Result(key + "_bytes_per_s", double(bytes) / seconds);
     }
+    // The view by message against the packets, each shown for viewSeconds.
+    monitor.edFilter->clear();
+    double cpu[2] = {0, 0};
+    for (const bool byMessage : {false, true}) {
+        monitor.tabViews->setCurrentWidget(byMessage ? monitor.tvMessages : monitor.tvPackets);
+        app.processEvents();
+        QElapsedTimer wall;
+        wall.start();
+        const double before = ProcessorSeconds();
+        const double stall = LongestStall(viewSeconds * 1000);
+        cpu[byMessage] = 100 * (ProcessorSeconds() - before) / (double(wall.nsecsElapsed()) / 1e9);
+        Result(byMessage ? "monitor_window.messages_stall_ms" : "monitor_window.packets_stall_ms",
+               stall);
+    }
+    Result("monitor_window.packets_cpu_percent", cpu[0]);
+    Result("monitor_window.messages_cpu_percent", cpu[1]);
+    Result("monitor_window.messages_rows", double(monitor.Messages()->rowCount()));
     monitor.Detach();
     ClosePort(port);
     sim.Stop();
+    monitor.hide();
+
+    // What the view by message adds on its own: its table, model, filter and
+    // shown view fed the capture at the bus's full rate, a batch every 20 ms
+    // as the monitor takes them, against the same feeding without the view.
+    const std::vector<TimedItem> stream = Items(capture, 200000, clock);
+    for (const bool withView : {false, true}) {
+        bus::MessageTable table;
+        MessageModel model(&table);
+        MessageFilter shown(&model);
+        QTableView view;
+        view.setModel(&shown);
+        view.setSortingEnabled(true);
+        view.setItemDelegateForColumn(MessageModel::Data, new ChangedBytesDelegate(&view));
+        view.resize(900, 400);
+        if (withView)
+            view.show();
+        size_t next = 0;
+        QElapsedTimer bus;
+        bus.start();
+        const double first = stream.front().seconds;
+        QTimer batch;
+        QObject::connect(&batch, &QTimer::timeout, [&] {
+            const double now = first + double(bus.nsecsElapsed()) / 1e9;
+            while (next < stream.size() && stream[next].seconds <= now) {
+                if (withView)
+                    table.Add(stream[next].seconds, stream[next].item);
+                ++next;
+            }
+            if (withView)
+                model.UpdateSoon();
+        });
+        batch.start(20);
+        // The form's tick: a second's colours of the stale rows.
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout,
+                         [&] { model.SetNow(first + double(bus.nsecsElapsed()) / 1e9); });
+        tick.start(1000);
+        const double before = ProcessorSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        const double stall = LongestStall(viewSeconds * 1000);
+        const double percent =
+            100 * (ProcessorSeconds() - before) / (double(wall.nsecsElapsed()) / 1e9);
+        Result(withView ? "monitor_window.view_cpu_percent" : "monitor_window.bare_cpu_percent",
+               percent);
+        if (withView) {
+            Result("monitor_window.view_stall_ms", stall);
+            Result("monitor_window.view_items", double(next));
+            Result("monitor_window.view_rows", double(table.Size()));
+        }
+    }
     return 0;
 }

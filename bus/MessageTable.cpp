@@ -93,8 +93,12 @@ bool MessageRow::Changed(size_t i) const {
     // Runs of noise are not one message: their bytes are not compared.
     if (noise || previous.empty())
         return false;
-    const std::vector<uint8_t> now = Data(), before = Before();
-    return i < now.size() && (i >= before.size() || now[i] != before[i]);
+    // SRC LEN DST DATA... CK: data byte i is byte 3 + i; read in place, as a
+    // view asks for every byte of every row it paints.
+    auto size = [](const std::vector<uint8_t>& b) {
+        return b.size() >= kMinPacketSize ? b.size() - 4 : 0;
+    };
+    return i < size(latest) && (i >= size(previous) || latest[3 + i] != previous[3 + i]);
 }
 
 Deltas MessageTable::Add(double seconds, const BusItem& item) {

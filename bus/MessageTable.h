@@ -38,6 +38,9 @@ struct MessageRow {
     // The data: the bytes between DST and CK, the type first (for noise, the
     // run's bytes). Before() is the same of the previous one.
     std::vector<uint8_t> Data() const { return DataOf(latest); }
+    size_t DataSize() const {
+        return noise ? latest.size() : latest.size() >= kMinPacketSize ? latest.size() - 4 : 0;
+    }
     std::vector<uint8_t> Before() const { return DataOf(previous); }
     // Whether data byte i differs from the same byte of the previous one,
     // or the previous one had no such byte. Never before the second, and

@@ -78,7 +78,7 @@ out=$dir/bench-results.txt
     echo "# bus monitor"
     "$bin/bench_bus_monitor" "$rounds" 60
     echo "# the window's bus monitor, 100,000 rows"
-    "$bin/bench_monitor_window" sim/captures/steering-wheel.bin "$rounds" 20
+    "$bin/bench_monitor_window" sim/captures/steering-wheel.bin "$rounds" 20 60
     echo "# the button test, bus at full rate for 20 s"
     "$bin/bench_button_test" sim/captures/steering-wheel.bin 20
     echo "# the port watch, 10 s idle"
@@ -166,6 +166,12 @@ table=$(awk -v machine="$machine" '
         row("Monitor, bus at full rate for 60 s: peak memory", sprintf("%.1f MB", r["monitor.live_rss_mb"]),
             sprintf("10 s: %.1f MB", r["monitor.short_rss_mb"]), sprintf("%.2f x", r["monitor.rss_ratio"]),
             "<= 1.05 x", r["monitor.rss_ratio"] <= 1.05)
+        row("Monitor --from --summary, 100 MB capture", sprintf("%.0f ms", r["monitor.summary_ms"]),
+            sprintf("bus %.0f s", r["monitor.summary_bytes"] * 11 / 9600),
+            sprintf("%.0f x the bus", r["monitor.summary_ratio"]), ">= 10,000 x", r["monitor.summary_ratio"] >= 10000)
+        row("Monitor --from --summary, 100 MB capture: peak memory", sprintf("%.1f MB", r["monitor.summary_rss_mb"]),
+            sprintf("10 MB: %.1f MB", r["monitor.summary_10mb_rss_mb"]), sprintf("%.2f x", r["monitor.summary_rss_ratio"]),
+            "<= 1.05 x", r["monitor.summary_rss_ratio"] <= 1.05)
         row("Monitor window, 100,000 rows: memory", sprintf("%.1f MB", r["monitor_window.rss_100k_mb"]),
             "-", sprintf("%.0f bytes a row", r["monitor_window.bytes_per_row"]), "-", "-")
         row("Monitor window, 100,000 rows: a burst of 10,000 shown", sprintf("%.1f ms", r["monitor_window.burst_10k_ms"]),
@@ -178,6 +184,16 @@ table=$(awk -v machine="$machine" '
         row("Monitor window, the same with a filter: longest stall", sprintf("%.1f ms", r["monitor_window.stall_filtered_ms"]),
             sprintf("%.0f bytes/s", r["monitor_window.stall_filtered_ms_bytes_per_s"]),
             sprintf("%.1f ms", r["monitor_window.stall_filtered_ms"]), "< 50 ms", r["monitor_window.stall_filtered_ms"] < 50)
+        row("View by message, bus at full rate for 60 s: processor it adds", sprintf("%.2f %%", r["monitor_window.view_cpu_percent"]),
+            sprintf("without it: %.2f %%", r["monitor_window.bare_cpu_percent"]),
+            sprintf("+%.2f %% of a core", r["monitor_window.view_cpu_percent"] - r["monitor_window.bare_cpu_percent"]), "< +1 %",
+            r["monitor_window.view_cpu_percent"] - r["monitor_window.bare_cpu_percent"] < 1)
+        row("View by message, the same: longest stall", sprintf("%.1f ms", r["monitor_window.view_stall_ms"]),
+            sprintf("%d items", r["monitor_window.view_items"]),
+            sprintf("%.1f ms", r["monitor_window.view_stall_ms"]), "< 50 ms", r["monitor_window.view_stall_ms"] < 50)
+        row("Monitor window at full rate for 60 s, view by message shown: longest stall", sprintf("%.1f ms", r["monitor_window.messages_stall_ms"]),
+            sprintf("packets shown: %.1f ms", r["monitor_window.packets_stall_ms"]),
+            sprintf("%.1f ms", r["monitor_window.messages_stall_ms"]), "< 50 ms", r["monitor_window.messages_stall_ms"] < 50)
         row("Button test, bus at full rate for 20 s: wheel packet to row shown", sprintf("%.1f ms", r["button_test.bus_ms"]),
             sprintf("%d rows, 99 %%: %.1f ms", r["button_test.bus_rows"], r["button_test.bus_p99_ms"]),
             sprintf("longest %.1f ms", r["button_test.bus_max_ms"]), "< 50 ms",

@@ -105,6 +105,7 @@ TBusMonitorForm::TBusMonitorForm(QWidget* owner) : QWidget(owner, Qt::Window) {
     tabViews->addTab(tvPackets, tr("Пакеты"));
     tabViews->addTab(tvMessages, tr("По сообщениям"));
     tabViews->setDocumentMode(true);
+    connect(tabViews, &QTabWidget::currentChanged, this, [this] { CatchUpMessages(); });
 
     auto* sendLabel = new QLabel(tr("Пакет:"), this);
     edSend = new QLineEdit(this);
@@ -178,6 +179,7 @@ TBusMonitorForm::TBusMonitorForm(QWidget* owner) : QWidget(owner, Qt::Window) {
         rate_ = seconds > 0 ? double(bytes_ - bytesAtTick_) / seconds : 0;
         bytesAtTick_ = bytes_;
         Pull();
+        CatchUpMessages();
         messages_->SetNow(Now());
         ShowStatus();
     });
@@ -300,7 +302,12 @@ void TBusMonitorForm::Add(std::vector<TimedItem>& items) {
         // Counted while paused too: the message view shows them on resuming.
         deltas.push_back(messageTable_.Add(t.seconds, t.item));
     }
-    messages_->Update();
+    // Counting is cheap; redrawing, sorting and filtering the view is done
+    // only while it is shown.
+    if (tvMessages->isVisible())
+        messages_->UpdateSoon();
+    else
+        messagesBehind_ = true;
     Q_EMIT Arrived(items);
     if (!paused_) {
         // The view follows new rows while it shows the last one; scrolled
@@ -344,6 +351,13 @@ void TBusMonitorForm::ShowStatus() {
     if (paused_)
         text += tr("    пауза: новые пакеты считаются, но не показываются");
     lbStatus->setText(text);
+}
+
+void TBusMonitorForm::CatchUpMessages() {
+    if (!messagesBehind_ || !tvMessages->isVisible())
+        return;
+    messagesBehind_ = false;
+    messages_->Refresh();
 }
 
 double TBusMonitorForm::Now() const {

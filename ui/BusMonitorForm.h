@@ -115,6 +115,10 @@ class TBusMonitorForm : public QWidget {
     bus::MessageTable messageTable_; // counts on while paused
     MessageModel* messages_;
     MessageFilter* messagesShown_;
+    // The message view is redrawn only while it is shown; it catches up when
+    // it is shown again.
+    bool messagesBehind_ = false;
+    void CatchUpMessages();
     HANDLE port_ = INVALID_HANDLE_VALUE;
     DeviceLine* line_ = nullptr; // the exchanges' line on port_
     std::unique_ptr<BusMonitor> monitor_;

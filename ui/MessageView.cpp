@@ -25,7 +25,16 @@ QString Millis(double seconds) {
 } // namespace
 
 MessageModel::MessageModel(bus::MessageTable* table, QObject* parent)
-    : QAbstractTableModel(parent), table_(table), rows_(int(table->Size())) {}
+    : QAbstractTableModel(parent), table_(table), rows_(int(table->Size())) {
+    soon_.setSingleShot(true);
+    soon_.setInterval(kUpdateMs);
+    connect(&soon_, &QTimer::timeout, this, [this] { Update(); });
+}
+
+void MessageModel::UpdateSoon() {
+    if (!soon_.isActive())
+        soon_.start();
+}
 
 int MessageModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rows_;
@@ -47,14 +56,14 @@ QVariant MessageModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ForegroundRole)
         return row.noise || Stale(row) ? QVariant(QColor(Qt::gray)) : QVariant();
     if (role == ChangedRole) {
-        QByteArray changed;
-        for (size_t i = 0; i < row.Data().size(); ++i)
-            changed += char(row.Changed(i));
+        const size_t size = row.DataSize();
+        QByteArray changed(qsizetype(size), '\0');
+        for (size_t i = 0; i < size; ++i)
+            changed[qsizetype(i)] = char(row.Changed(i));
         return changed;
     }
     if (role == Qt::TextAlignmentRole && column >= Count && column <= Seen)
         return int(Qt::AlignRight | Qt::AlignVCenter);
-    const std::vector<uint8_t> data = row.Data();
     if (role == SortRole) {
         // Ties go by the rest of the message, noise last.
         const int src = row.noise ? 256 : row.src, dst = row.noise ? 256 : row.dst,
@@ -108,8 +117,10 @@ QVariant MessageModel::data(const QModelIndex& index, int role) const {
         return Millis(row.lastInterval);
     case Seen:
         return QString::number(row.last, 'f', 3);
-    case Data:
+    case Data: {
+        const std::vector<uint8_t> data = row.Data();
         return QString::fromStdString(bus::Hex(data.data(), data.size()));
+    }
     default:
         return {};
     }
@@ -190,6 +201,15 @@ void MessageModel::Freeze(bool frozen) {
     }
     beginResetModel();
     frozen_.reset();
+    table_->TakeTouched();
+    rows_ = int(table_->Size());
+    endResetModel();
+}
+
+void MessageModel::Refresh() {
+    if (frozen_)
+        return;
+    beginResetModel();
     table_->TakeTouched();
     rows_ = int(table_->Size());
     endResetModel();

@@ -12,6 +12,7 @@
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <memory>
 
@@ -35,6 +36,11 @@ class MessageModel : public QAbstractTableModel {
     // After items went into the table: shows the new rows and redraws the
     // changed ones (none while frozen).
     void Update();
+    // The same a little later, once for all the items that come meanwhile:
+    // on a busy bus the view is redrawn a few times a second, not for every
+    // batch of bytes (which would cost more than all the rest).
+    void UpdateSoon();
+    static constexpr int kUpdateMs = 250;
     // The time now, in the table's seconds: rows not seen for a while grey.
     void SetNow(double seconds);
     // Frozen, the view shows the table as it stood (Pause); thawed, as it is.
@@ -42,6 +48,9 @@ class MessageModel : public QAbstractTableModel {
     bool Frozen() const { return frozen_ != nullptr; }
     // After the table was cleared.
     void Reset();
+    // Shows the table as it stands after updates were left out (the view was
+    // not shown); nothing while frozen.
+    void Refresh();
     // The table shown: as it stands, or as it stood when frozen.
     const bus::MessageTable& Shown() const { return frozen_ ? *frozen_ : *table_; }
     // A row not seen for three times its mean interval, and at least this
@@ -54,6 +63,7 @@ class MessageModel : public QAbstractTableModel {
     std::unique_ptr<bus::MessageTable> frozen_;
     int rows_ = 0;
     double now_ = 0;
+    QTimer soon_;
 };
 
 // The rows that the monitor's filter lets through (the latest packet of a

@@ -152,6 +152,25 @@ TEST_F(MessageView, FilterFreezeClearAndStaleRows) {
     EXPECT_EQ(Column(MessageModel::Count), QStringList{"1"});
 }
 
+// On a busy bus the view is redrawn a few times a second: the items of many
+// batches are shown at once, a moment later.
+TEST_F(MessageView, UpdatesSoonAreGatheredIntoOne) {
+    int resets = 0, changes = 0;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] { ++resets; });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    for (int i = 0; i < 20; ++i) {
+        table.Add(2 + 0.01 * i, Packet(0x50, 0x68, {0x32, uint8_t(i)}));
+        table.Add(2 + 0.01 * i, Packet(0x3B, 0xFF, {0x01}));
+        model.UpdateSoon();
+    }
+    EXPECT_EQ(shown.rowCount(), 4) << "not yet";
+    ASSERT_TRUE(uitest::RunLoopUntil([&] { return shown.rowCount() == 5; }, 2000));
+    EXPECT_EQ(resets, 1) << "the new row once";
+    EXPECT_EQ(changes, 2) << "each row touched once: the volume's and the new one";
+    EXPECT_EQ(Column(MessageModel::Count), (QStringList{"20", "24", "1", "3", "1"}))
+        << "GT first, by its address";
+}
+
 // The changed bytes are drawn bold and in their colour: visible in a picture
 // of the view, not only in its data.
 TEST_F(MessageView, ChangedBytesAreDrawnInTheirColour) {
