@@ -5,8 +5,17 @@
 
 #include "DeviceSearch.h"
 #include "PortDiscovery.h"
+#include "UdevRule.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
 
 #include <algorithm>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 int CmdFind(Words args) {
     // Ports named are tried as named; otherwise every USB serial port.
@@ -33,4 +42,78 @@ int CmdFind(Words args) {
     if (!found)
         return Fail(Cli::tr("устройство не найдено"));
     return kOk;
+}
+
+namespace {
+
+// Runs udevadm with args; false, with what it said, when it failed.
+bool Udevadm(const QStringList& args, QString& said) {
+    QProcess udevadm;
+    udevadm.setProcessChannelMode(QProcess::MergedChannels);
+    udevadm.start(QStringLiteral("udevadm"), args);
+    if (!udevadm.waitForStarted(5000)) {
+        said = udevadm.errorString();
+        return false;
+    }
+    udevadm.waitForFinished(30000);
+    said = QString::fromLocal8Bit(udevadm.readAll()).trimmed();
+    return udevadm.exitStatus() == QProcess::NormalExit && udevadm.exitCode() == 0;
+}
+
+} // namespace
+
+int CmdUdevRule(Words args) {
+    const bool install = args.Take(QStringLiteral("--install"));
+    const QByteArray& name = args.names[0];
+#ifdef _WIN32
+    Q_UNUSED(install);
+    return FailAbout(name, Cli::tr("правила udev есть только в Linux"));
+#else
+    // The port's own name in sysfs is that of its node, links followed.
+    const QString path = DevicePath(args.text[0]);
+    const QString node = QFileInfo(path).canonicalFilePath();
+    if (node.isEmpty())
+        return FailAbout(name, Cli::tr("порта нет в системе: устройство не подключено, или его "
+                                       "кабель передаёт только питание, без данных"));
+    const QString tty = QFileInfo(node).fileName();
+    const UdevRule rule = MakeUdevRule(QString::fromLatin1(kSysfsRoot), tty);
+    switch (rule.fault) {
+    case UdevRule::NoPort:
+    case UdevRule::NotUsb:
+        return FailAbout(name, Cli::tr("за портом нет USB-устройства (встроенный порт или "
+                                       "псевдотерминал): правило udev по производителю и "
+                                       "серийному номеру к нему не применить"));
+    case UdevRule::None:
+        break;
+    }
+    if (!install) {
+        Out(rule.text);
+        return kOk;
+    }
+    if (::geteuid() != 0)
+        return FailAbout(name, Cli::tr("записать правило может только root: sudo tavrel "
+                                       "udev-rule %1 --install")
+                                   .arg(Shown(args.text[0])));
+    const QString file = QDir(QString::fromLatin1(kUdevRulesFolder)).filePath(rule.fileName);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(rule.text.toUtf8()) < 0 || !out.commit())
+        return Fail(Cli::tr("%1: не удалось записать: %2").arg(file, out.errorString()));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    Out(Cli::tr("Записано: %1").arg(file) + QLatin1Char('\n'));
+    // udev reads the rules again, and applies them to the device now.
+    QString said;
+    if (!Udevadm({QStringLiteral("control"), QStringLiteral("--reload-rules")}, said) ||
+        !Udevadm({QStringLiteral("trigger"), QStringLiteral("--action=add"),
+                  QStringLiteral("/sys/class/tty/") + tty},
+                 said))
+        return Fail(Cli::tr("правило записано, но udev не перечитал правила (%1): выполните "
+                            "«sudo udevadm control --reload-rules» и подключите устройство "
+                            "заново")
+                        .arg(said));
+    Out(Cli::tr("udev перечитал правила: порт доступен как /dev/%1, ModemManager его не трогает")
+            .arg(rule.link) +
+        QLatin1Char('\n'));
+    return kOk;
+#endif
 }

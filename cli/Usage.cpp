@@ -23,6 +23,7 @@ const char* const kTool = QT_TRANSLATE_NOOP(
     "  ports [--long]               показать последовательные порты, по одному в строке,\n"
     "                               с --long — что система знает о каждом\n"
     "  find [PORT...]               найти порт устройства и сказать, почему не другие\n"
+    "  udev-rule PORT [--install]   правило udev для USB-устройства за PORT\n"
     "  identify PORT                открыть PORT и показать версию прошивки устройства\n"
     "  read PORT FILE               прочитать конфигурацию устройства в FILE\n"
     "  write PORT FILE [--verify]   записать FILE в устройство и прочитать обратно\n"
@@ -77,6 +78,23 @@ const char* const kFind = QT_TRANSLATE_NOOP(
              "  ttyACM0  устройство, версия 5\n"
              "  ttyUSB0  занят другой программой: gpsd (процесс 812)\n"
              "  ttyS0    не отвечает\n");
+
+const char* const kUdevRule = QT_TRANSLATE_NOOP(
+    "Usage", "Использование: tavrel udev-rule PORT [--install]\n"
+             "\n"
+             "Печатает правило udev для USB-устройства за PORT (Linux), по его номерам\n"
+             "производителя и изделия и серийному номеру из sysfs: доступ для\n"
+             "пользователя за компьютером (TAG+=\"uaccess\"), постоянное имя\n"
+             "/dev/tavrel-СЕРИЙНЫЙ_НОМЕР и ENV{ID_MM_DEVICE_IGNORE}=\"1\", чтобы\n"
+             "ModemManager не трогал порт. Нужно, когда устройство доступно только\n"
+             "владельцу (права 600) или ModemManager занимает порт после каждого\n"
+             "подключения. Порт без USB-устройства (ttyS0, псевдотерминал) получает\n"
+             "отказ.\n"
+             "\n"
+             "  --install  (от root) записать правило в /etc/udev/rules.d/ и\n"
+             "             применить его: udevadm перечитывает правила.\n"
+             "\n"
+             "  sudo tavrel udev-rule ttyACM0 --install\n");
 
 const char* const kIdentify = QT_TRANSLATE_NOOP(
     "Usage", "Использование: tavrel identify PORT\n"
@@ -299,6 +317,7 @@ int CmdHelp(Words args);
 const Command kCommands[] = {
     {"ports", "", "--long", kPorts, CmdPorts},
     {"find", "[PORT]...", "", kFind, CmdFind},
+    {"udev-rule", "PORT", "--install", kUdevRule, CmdUdevRule},
     {"identify", "PORT", "", kIdentify, CmdIdentify},
     {"read", "PORT FILE", "", kRead, CmdRead},
     {"write", "PORT FILE", "--verify", kWrite, CmdWrite},

@@ -687,6 +687,38 @@
         <source>устройство не найдено</source>
         <translation>the device was not found</translation>
     </message>
+    <message>
+        <source>правила udev есть только в Linux</source>
+        <translation>udev rules exist on Linux only</translation>
+    </message>
+    <message>
+        <source>порта нет в системе: устройство не подключено, или его кабель передаёт только питание, без данных</source>
+        <translation>no such port: the device is not plugged in, or its cable carries only power, no data</translation>
+    </message>
+    <message>
+        <source>за портом нет USB-устройства (встроенный порт или псевдотерминал): правило udev по производителю и серийному номеру к нему не применить</source>
+        <translation>there is no USB device behind the port (a built-in port or a pseudo-terminal): a udev rule by maker and serial number cannot apply to it</translation>
+    </message>
+    <message>
+        <source>записать правило может только root: sudo tavrel udev-rule %1 --install</source>
+        <translation>only root may write the rule: sudo tavrel udev-rule %1 --install</translation>
+    </message>
+    <message>
+        <source>%1: не удалось записать: %2</source>
+        <translation>%1: could not be written: %2</translation>
+    </message>
+    <message>
+        <source>Записано: %1</source>
+        <translation>Written: %1</translation>
+    </message>
+    <message>
+        <source>правило записано, но udev не перечитал правила (%1): выполните «sudo udevadm control --reload-rules» и подключите устройство заново</source>
+        <translation>the rule is written, but udev did not read the rules again (%1): run &quot;sudo udevadm control --reload-rules&quot; and plug the device in again</translation>
+    </message>
+    <message>
+        <source>udev перечитал правила: порт доступен как /dev/%1, ModemManager его не трогает</source>
+        <translation>udev has read the rules again: the port is /dev/%1, and ModemManager leaves it alone</translation>
+    </message>
 </context>
 <context>
     <name>DeviceSearch</name>
@@ -2326,6 +2358,40 @@ or until the device is gone (exit status 1).
 </translation>
     </message>
     <message>
+        <source>Использование: tavrel find [PORT...]
+
+Ищет устройство: спрашивает у каждого порта версию прошивки, у всех сразу,
+и печатает по строке на порт, сначала порт устройства: порт и версию, где
+ответило устройство, иначе почему нет (порт занят другой программой, нет
+доступа, нет ответа, порта нет, устройство само передаёт данные, как
+приёмник GPS). Без PORT пробует все USB-порты; названные порты пробуются
+как названы. Спрашивается только версия: ничего не записывается, и весь
+поиск длится примерно как один `identify`. Код выхода 0, если устройство
+найдено, 1 — если нет.
+
+  $ tavrel find ttyACM0 ttyUSB0 ttyS0
+  ttyACM0  устройство, версия 5
+  ttyUSB0  занят другой программой: gpsd (процесс 812)
+  ttyS0    не отвечает
+</source>
+        <translation>Usage: tavrel find [PORT...]
+
+Finds the device: asks each port for the firmware version, all at once,
+and prints a line for each, the device&apos;s first: the port and its version
+where the device answered, otherwise why not (held by another program,
+no permission, no answer, no such port, a device that sends data of its
+own such as a GPS receiver). Without PORT it tries every USB serial port;
+ports named are tried as named. Only the version is asked: nothing is
+written, and the whole search takes about as long as one `identify`.
+Exit status 0 when the device was found, 1 when not.
+
+  $ tavrel find ttyACM0 ttyUSB0 ttyS0
+  ttyACM0  device, version 5
+  ttyUSB0  in use by another program: gpsd (process 812)
+  ttyS0    no answer
+</translation>
+    </message>
+    <message>
         <source>Использование: tavrel COMMAND [ARGS...]
        tavrel --help | --version
 
@@ -2335,6 +2401,7 @@ or until the device is gone (exit status 1).
   ports [--long]               показать последовательные порты, по одному в строке,
                                с --long — что система знает о каждом
   find [PORT...]               найти порт устройства и сказать, почему не другие
+  udev-rule PORT [--install]   правило udev для USB-устройства за PORT
   identify PORT                открыть PORT и показать версию прошивки устройства
   read PORT FILE               прочитать конфигурацию устройства в FILE
   write PORT FILE [--verify]   записать FILE в устройство и прочитать обратно
@@ -2369,6 +2436,7 @@ Commands:
   ports [--long]               list the serial ports, one a line, with --long
                                what the system knows of each
   find [PORT...]               find the device&apos;s port, and why each other is not
+  udev-rule PORT [--install]   a udev rule for the USB device behind PORT
   identify PORT                open PORT and print the device&apos;s firmware version
   read PORT FILE               read the device&apos;s configuration into FILE
   write PORT FILE [--verify]   write FILE to the device and read it back
@@ -2397,37 +2465,36 @@ Exit status: 0 success, 1 the port, the device or a file failed,
 </translation>
     </message>
     <message>
-        <source>Использование: tavrel find [PORT...]
+        <source>Использование: tavrel udev-rule PORT [--install]
 
-Ищет устройство: спрашивает у каждого порта версию прошивки, у всех сразу,
-и печатает по строке на порт, сначала порт устройства: порт и версию, где
-ответило устройство, иначе почему нет (порт занят другой программой, нет
-доступа, нет ответа, порта нет, устройство само передаёт данные, как
-приёмник GPS). Без PORT пробует все USB-порты; названные порты пробуются
-как названы. Спрашивается только версия: ничего не записывается, и весь
-поиск длится примерно как один `identify`. Код выхода 0, если устройство
-найдено, 1 — если нет.
+Печатает правило udev для USB-устройства за PORT (Linux), по его номерам
+производителя и изделия и серийному номеру из sysfs: доступ для
+пользователя за компьютером (TAG+=&quot;uaccess&quot;), постоянное имя
+/dev/tavrel-СЕРИЙНЫЙ_НОМЕР и ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;, чтобы
+ModemManager не трогал порт. Нужно, когда устройство доступно только
+владельцу (права 600) или ModemManager занимает порт после каждого
+подключения. Порт без USB-устройства (ttyS0, псевдотерминал) получает
+отказ.
 
-  $ tavrel find ttyACM0 ttyUSB0 ttyS0
-  ttyACM0  устройство, версия 5
-  ttyUSB0  занят другой программой: gpsd (процесс 812)
-  ttyS0    не отвечает
+  --install  (от root) записать правило в /etc/udev/rules.d/ и
+             применить его: udevadm перечитывает правила.
+
+  sudo tavrel udev-rule ttyACM0 --install
 </source>
-        <translation>Usage: tavrel find [PORT...]
+        <translation>Usage: tavrel udev-rule PORT [--install]
 
-Finds the device: asks each port for the firmware version, all at once,
-and prints a line for each, the device&apos;s first: the port and its version
-where the device answered, otherwise why not (held by another program,
-no permission, no answer, no such port, a device that sends data of its
-own such as a GPS receiver). Without PORT it tries every USB serial port;
-ports named are tried as named. Only the version is asked: nothing is
-written, and the whole search takes about as long as one `identify`.
-Exit status 0 when the device was found, 1 when not.
+Prints a udev rule for the USB device behind PORT (Linux), by its vendor
+and product numbers and its serial number from sysfs: access for the user
+at the seat (TAG+=&quot;uaccess&quot;), the stable name /dev/tavrel-SERIAL and
+ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;, so that ModemManager leaves the port alone.
+Use it when only the device&apos;s owner may use it (mode 600), or when
+ModemManager takes the port each time the device is plugged in. A port
+with no USB device behind it (ttyS0, a pseudo-terminal) is refused.
 
-  $ tavrel find ttyACM0 ttyUSB0 ttyS0
-  ttyACM0  device, version 5
-  ttyUSB0  in use by another program: gpsd (process 812)
-  ttyS0    no answer
+  --install  (as root) write the rule to /etc/udev/rules.d/ and apply it:
+             udevadm reads the rules again.
+
+  sudo tavrel udev-rule ttyACM0 --install
 </translation>
     </message>
 </context>

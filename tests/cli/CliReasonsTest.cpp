@@ -155,3 +155,22 @@ TEST(CliFind, NamesTheDevicesPortAndVersionAndEachOtherPortsReason) {
     EXPECT_TRUE(none.out.endsWith(QStringLiteral("no answer\n"))) << none.out.toStdString();
     EXPECT_EQ(none.err, QStringLiteral("tavrel: the device was not found\n"));
 }
+
+TEST(CliUdevRule, APortWithNoUsbDeviceIsRefusedWithItsReason) {
+    SilentPty pty;
+    ASSERT_FALSE(pty.Path().isEmpty());
+    for (const QStringList& args : {QStringList{"udev-rule", pty.Path()},
+                                    QStringList{"udev-rule", pty.Path(), "--install"}}) {
+        const CliResult r = RunCli(args + QStringList{"--lang", "ru"});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.out.isEmpty()) << "no rule is printed or written";
+        EXPECT_EQ(r.err, QStringLiteral("tavrel: %1: за портом нет USB-устройства (встроенный порт "
+                                        "или псевдотерминал): правило udev по производителю и "
+                                        "серийному номеру к нему не применить\n")
+                             .arg(pty.Path()));
+    }
+    const CliResult missing = RunCli({"udev-rule", "/dev/tavrel-no-such-port", "--lang", "en"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.err.contains("no such port")) << missing.err.toStdString();
+    EXPECT_EQ(RunCli({"udev-rule"}).code, 2);
+}

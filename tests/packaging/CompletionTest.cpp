@@ -159,8 +159,9 @@ QStringList Sorted(QStringList list) {
 }
 
 TEST_F(Completion, EveryShellOffersWhatEachPlaceTakes) {
-    const QStringList commands = {"diff",  "find", "help", "identify", "import", "monitor",
-                                  "ports", "read", "send", "set",      "show",   "write"};
+    const QStringList commands = {"diff",    "find",      "help", "identify", "import",
+                                  "monitor", "ports",     "read", "send",     "set",
+                                  "show",    "udev-rule", "write"};
     const QStringList rows = {"B4",   "B5",   "B6",       "B7",      "C2", "C4",   "C5",
                               "C6",   "C7",   "D0",       "D1",      "D4", "D5",   "D6",
                               "D7",   "+",    "-",        ">",       "<",  "plus", "minus",
@@ -185,6 +186,7 @@ TEST_F(Completion, EveryShellOffersWhatEachPlaceTakes) {
         {{"tavrel", "help", "se"}, {"send", "set"}},
         {{"tavrel", "identify", ""}, ports_},
         {{"tavrel", "find", ""}, ports_},
+        {{"tavrel", "udev-rule", ""}, ports_},
         {{"tavrel", "find", ports_.value(0), ""}, ports_},
         {{"tavrel", "read", "p", ""}, configurations},
         {{"tavrel", "show", "c"}, {"car.tvr"}},
