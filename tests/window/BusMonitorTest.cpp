@@ -25,6 +25,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace uitest;
 using namespace wintest;
@@ -540,6 +545,74 @@ TEST_F(MonitorWindow, RemembersItsSizeAndColumnWidths) {
     TBusMonitorForm again(nullptr);
     EXPECT_EQ(again.size(), QSize(811, 433));
     EXPECT_EQ(again.tvPackets->columnWidth(BusTable::Data), 301);
+}
+
+// A device that answers the connect and then reads nothing more: what the
+// monitor sends does not leave, and it says so rather than "Отправлено".
+TEST_F(MainWindow, MonitorSaysAPacketThePortDoesNotTakeWasNotSent) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    char name[256];
+    ASSERT_TRUE(::grantpt(master) == 0 && ::unlockpt(master) == 0 &&
+                ::ptsname_r(master, name, sizeof name) == 0);
+    // Raw and held open here too; through it the test fills what the port
+    // sends, as a device that stopped reading leaves it.
+    const int terminal = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    ASSERT_GE(terminal, 0);
+    struct termios tio;
+    ASSERT_EQ(::tcgetattr(terminal, &tio), 0);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(terminal, TCSANOW, &tio);
+    std::thread device([master] {
+        // The identify request, then the version; nothing is read after it.
+        uint8_t request[5];
+        size_t got = 0;
+        while (got < sizeof request) {
+            struct pollfd pfd = {master, POLLIN, 0};
+            if (::poll(&pfd, 1, 5000) <= 0)
+                return;
+            const ssize_t n = ::read(master, request + got, sizeof request - got);
+            if (n <= 0)
+                return;
+            got += size_t(n);
+        }
+        const uint8_t version = 9;
+        (void)!::write(master, &version, 1);
+    });
+    Form1->cbComPorts->setEditText(QString::fromLocal8Bit(name));
+    Click(Form1->btConnect);
+    device.join();
+    ASSERT_EQ(Form1->stState->text(), QStringLiteral("Подключено, версия: 9"));
+    // Full once no room comes for a while: the system moves what it holds
+    // on in steps.
+    const std::vector<char> fill(4096, 0x55);
+    for (;;) {
+        if (::write(terminal, fill.data(), fill.size()) > 0)
+            continue;
+        struct pollfd room = {terminal, POLLOUT, 0};
+        if (::poll(&room, 1, 200) <= 0)
+            break;
+    }
+    Form1->cbCdc2ibus->SetChecked(true); // no question before sending
+    Click(Form1->btMonitor);
+    TBusMonitorForm* monitor = Form1->Monitor;
+    ASSERT_NE(monitor, nullptr);
+    monitor->edSend->setText(QStringLiteral("MFL RAD 32 11"));
+    monitor->btSend->click();
+    EXPECT_EQ(monitor->lbSend->text(),
+              QStringLiteral("Не отправлено: 50 04 68 32 11 1F: устройство не принимает данные"));
+    EXPECT_TRUE(monitor->Watching()) << "the device is there: the monitor goes on";
+    // What the test filled in is read, so that the port closes at once.
+    char sink[4096];
+    while (::read(master, sink, sizeof sink) > 0) {
+        struct pollfd pfd = {master, POLLIN, 0};
+        if (::poll(&pfd, 1, 50) <= 0)
+            break;
+    }
+    Form1->btDisconnect->Click();
+    monitor->hide();
+    ::close(terminal);
+    ::close(master);
 }
 
 TEST(BusTableRows, KeepsTheNewestHundredThousand) {
