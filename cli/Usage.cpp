@@ -15,7 +15,7 @@ namespace {
 const char* const kTool = QT_TRANSLATE_NOOP(
     "Usage",
     "Использование: tavrel COMMAND [ARGS...]\n"
-    "       tavrel --help | --version\n"
+    "  или:  tavrel --help | --version\n"
     "\n"
     "Читает, записывает и правит конфигурацию устройства из командной строки.\n"
     "\n"

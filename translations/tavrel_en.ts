@@ -2393,7 +2393,7 @@ Exit status 0 when the device was found, 1 when not.
     </message>
     <message>
         <source>Использование: tavrel COMMAND [ARGS...]
-       tavrel --help | --version
+  или:  tavrel --help | --version
 
 Читает, записывает и правит конфигурацию устройства из командной строки.
 
@@ -2428,7 +2428,7 @@ show и diff (без него — язык системы). То, что чит�
 2 неверная командная строка (diff: 1 конфигурации различаются, 2 сбой).
 </source>
         <translation>Usage: tavrel COMMAND [ARGS...]
-       tavrel --help | --version
+  or:   tavrel --help | --version
 
 Reads, writes and edits the configuration of the device from a shell.
 
