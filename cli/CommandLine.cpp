@@ -63,21 +63,21 @@ QString Nearest(const QString& typed, const QStringList& candidates) {
     return started;
 }
 
-QList<OptionSpec> OptionSpecs(const char* declaration) {
-    QList<OptionSpec> specs;
+QList<OptionForm> OptionForms(const char* declaration) {
+    QList<OptionForm> forms;
     for (const QString& word :
          QString::fromLatin1(declaration).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const bool valued = word.endsWith(QLatin1Char('='));
-        specs.append({valued ? word.chopped(1) : word, valued});
+        forms.append({valued ? word.chopped(1) : word, valued});
     }
-    return specs;
+    return forms;
 }
 
 bool ReadCommandLine(const Command& command, const Words& words, Words& args, bool& help,
                      QString& error) {
-    const QList<OptionSpec> specs = OptionSpecs(command.options);
+    const QList<OptionForm> forms = OptionForms(command.options);
     QStringList known = {QStringLiteral("--help"), QStringLiteral("--lang")};
-    for (const OptionSpec& s : specs)
+    for (const OptionForm& s : forms)
         known.append(s.name);
     help = false;
     bool ended = false;
@@ -103,16 +103,16 @@ bool ReadCommandLine(const Command& command, const Words& words, Words& args, bo
         }
         const qsizetype equals = word.indexOf(QLatin1Char('='));
         const QString name = equals < 0 ? word : word.left(equals);
-        const auto spec = std::find_if(specs.begin(), specs.end(),
-                                       [&](const OptionSpec& s) { return s.name == name; });
-        if (spec == specs.end()) {
+        const auto form = std::find_if(forms.begin(), forms.end(),
+                                       [&](const OptionForm& s) { return s.name == name; });
+        if (form == forms.end()) {
             const QString near = Nearest(name, known);
             error = near.isEmpty()
                         ? Cli::tr("неизвестный параметр %1").arg(name)
                         : Cli::tr("неизвестный параметр %1; может быть, «%2»?").arg(name, near);
             return false;
         }
-        if (!spec->valued) {
+        if (!form->valued) {
             if (equals >= 0) {
                 error = Cli::tr("параметр %1 не принимает значения").arg(name);
                 return false;

@@ -16,11 +16,11 @@ QString Nearest(const QString& typed, const QStringList& candidates);
 
 // The options of a command's declaration ("--count= --json": "=" marks one
 // that takes a value), each as "--count" with whether it takes a value.
-struct OptionSpec {
+struct OptionForm {
     QString name;
     bool valued = false;
 };
-QList<OptionSpec> OptionSpecs(const char* declaration);
+QList<OptionForm> OptionForms(const char* declaration);
 
 // Splits words (everything after the command's name) into args: options by
 // the command's declaration (--name VALUE and --name=VALUE alike), the rest

@@ -141,7 +141,7 @@ QStringList Completions(const QStringList& words) {
     const QString current = words.isEmpty() ? QString() : words.last();
     const QStringList done = words.mid(0, words.size() - 1);
     const Command* command = nullptr;
-    QList<OptionSpec> specs;
+    QList<OptionForm> forms;
     QStringList arguments;
     QString valueOf; // the valued option whose value is being typed
     bool ended = false, raw = false;
@@ -153,7 +153,7 @@ QStringList Completions(const QStringList& words) {
         }
         if (!ended && word.startsWith(QLatin1Char('-')) && word != QLatin1String("-")) {
             const bool valued = word == QLatin1String("--lang") ||
-                                std::any_of(specs.begin(), specs.end(), [&](const OptionSpec& s) {
+                                std::any_of(forms.begin(), forms.end(), [&](const OptionForm& s) {
                                     return s.valued && s.name == word;
                                 });
             raw = raw || word == QLatin1String("--raw");
@@ -168,7 +168,7 @@ QStringList Completions(const QStringList& words) {
             command = FindCommand(word);
             if (!command)
                 return {};
-            specs = OptionSpecs(command->options);
+            forms = OptionForms(command->options);
             continue;
         }
         arguments.append(word);
@@ -182,7 +182,7 @@ QStringList Completions(const QStringList& words) {
         QStringList options = {QStringLiteral("--help"), QStringLiteral("--lang")};
         if (!command)
             options.append(QStringLiteral("--version"));
-        for (const OptionSpec& s : specs)
+        for (const OptionForm& s : forms)
             options.append(s.name);
         offer.words = options;
     } else if (!command) {

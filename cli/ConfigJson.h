@@ -38,6 +38,7 @@ QJsonObject ConfigToJson(const ConfigImage& img, const QByteArray& tail);
 // tail is "tail" when the object has one (empty text: no bytes after the
 // image). Returns false with a one-line reason for text that is no such
 // object, unknown names, values of the wrong type, unknown or out of range,
-// and values that have no place in their row; img is then unspecified.
+// and values that have no place in their row; img may then hold
+// some of the values read before the fault.
 bool ConfigFromJson(const QByteArray& json, ConfigImage& img, std::optional<QByteArray>& tail,
                     QString& error);

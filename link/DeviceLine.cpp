@@ -39,7 +39,7 @@ LateReplies& Late() {
 uint64_t DeviceOf(const QString& devicePath) {
     if (devicePath.isEmpty())
         return 0;
-    const portplatform::PathInfo info = portplatform::InspectPath(devicePath);
+    const portplatform::PathInfo info = portplatform::ExaminePath(devicePath);
     return info.ok ? info.deviceId : 0;
 }
 

@@ -35,7 +35,7 @@ struct PathInfo {
     QString openPath;      // the path to hand to the open call, links resolved
     uint64_t deviceId = 0; // the same for every path that leads to one device
 };
-PathInfo InspectPath(const QString& devicePath);
+PathInfo ExaminePath(const QString& devicePath);
 
 // Marks the device as used by this program until ReleaseDevice, where the
 // system's exclusive open alone does not keep a second program out. False,

@@ -237,7 +237,7 @@ bool IsTerminalDevice(dev_t device) {
 
 } // namespace
 
-PathInfo InspectPath(const QString& devicePath) {
+PathInfo ExaminePath(const QString& devicePath) {
     PathInfo info;
     const QByteArray path = QFile::encodeName(devicePath);
     if (path.isEmpty()) {

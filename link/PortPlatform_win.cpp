@@ -168,7 +168,7 @@ QList<PortInfo> DevicePorts() {
     return ports;
 }
 
-PathInfo InspectPath(const QString& devicePath) {
+PathInfo ExaminePath(const QString& devicePath) {
     // Ports have no attributes worth reading before the open; a file or a
     // folder is told apart when the open has been refused, and the open
     // itself changes nothing in a file.

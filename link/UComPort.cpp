@@ -148,7 +148,7 @@ void SetDefaultSettings() {
 }
 
 HANDLE OpenPort() {
-    const portplatform::PathInfo info = portplatform::InspectPath(PortSettings.PortName);
+    const portplatform::PathInfo info = portplatform::ExaminePath(PortSettings.PortName);
     if (!info.ok) {
         LastPortError = TrimSystemText(info.reason);
         return INVALID_HANDLE_VALUE;

@@ -1140,7 +1140,7 @@ interrupted (Ctrl+C) or terminated.</translation>
     </message>
     <message>
         <source>особый файл</source>
-        <translation>a special file</translation>
+        <translation>a file of another kind</translation>
     </message>
 </context>
 <context>

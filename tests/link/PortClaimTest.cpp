@@ -12,7 +12,7 @@
 namespace {
 
 uint64_t IdOf(const QString& name) {
-    return portplatform::InspectPath(DevicePath(name)).deviceId;
+    return portplatform::ExaminePath(DevicePath(name)).deviceId;
 }
 
 struct Spellings {
@@ -37,7 +37,7 @@ TEST_P(PortSpellings, OneDeviceOneId) {
 // process, and is free again once released.
 TEST_P(PortSpellings, ClaimKeepsOutEverySpelling) {
     const Spellings& s = GetParam();
-    const portplatform::PathInfo held = portplatform::InspectPath(DevicePath(s.device));
+    const portplatform::PathInfo held = portplatform::ExaminePath(DevicePath(s.device));
     QString reason;
     ASSERT_TRUE(portplatform::ClaimDevice(held, &reason)) << reason.toStdString();
     const QString expected = portplatform::HeldByProcessText(
@@ -45,7 +45,7 @@ TEST_P(PortSpellings, ClaimKeepsOutEverySpelling) {
         QCoreApplication::applicationFilePath().section(QLatin1Char('/'), -1));
     for (const QString& name : s.names) {
         SCOPED_TRACE(name.toStdString());
-        const portplatform::PathInfo other = portplatform::InspectPath(DevicePath(name));
+        const portplatform::PathInfo other = portplatform::ExaminePath(DevicePath(name));
         reason.clear();
         if (portplatform::ClaimDevice(other, &reason)) {
             ADD_FAILURE() << "claimed twice";
@@ -54,7 +54,7 @@ TEST_P(PortSpellings, ClaimKeepsOutEverySpelling) {
         EXPECT_EQ(reason.toStdString(), expected.toStdString());
     }
     portplatform::ReleaseDevice(held.deviceId);
-    const portplatform::PathInfo again = portplatform::InspectPath(DevicePath(s.names.last()));
+    const portplatform::PathInfo again = portplatform::ExaminePath(DevicePath(s.names.last()));
     EXPECT_TRUE(portplatform::ClaimDevice(again, &reason)) << reason.toStdString();
     portplatform::ReleaseDevice(again.deviceId);
 }

@@ -157,7 +157,7 @@ Step CloseWindow() {
     return [](QWidget* modal) { modal->close(); };
 }
 
-Step Inspect(std::function<void(QWidget*)> f) {
+Step Examine(std::function<void(QWidget*)> f) {
     return f;
 }
 

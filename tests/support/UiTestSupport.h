@@ -81,7 +81,7 @@ Step CancelFileDialog();
 // Closes the modal window as its title-bar close box would.
 Step CloseWindow();
 // Runs f on the modal window (a form of the program, say) and leaves it open.
-Step Inspect(std::function<void(QWidget*)> f);
+Step Examine(std::function<void(QWidget*)> f);
 
 // The modal window that is up, or nullptr.
 QWidget* ActiveModal();
