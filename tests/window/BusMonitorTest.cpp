@@ -80,13 +80,6 @@ class MonitorWindow : public MainWindow {
         MainWindow::SetUp();
         ASSERT_TRUE(settings.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-        if (TBusMonitorForm* m = Form1->Monitor) {
-            if (m->Paused())
-                m->btPause->click();
-            m->edFilter->clear();
-            m->edSend->clear();
-            m->btClear->click();
-        }
         sim.SetConfig(PassingConfig());
         sim.Update([](SimBehaviour& b) {
             b.busCapture = kCapture;

@@ -40,8 +40,6 @@ class ButtonTestWindow : public MainWindow {
         // The window's size goes to settings of the test's own.
         ASSERT_TRUE(settings.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-        if (Form1->ButtonTest)
-            Form1->ButtonTest->btClear->click();
     }
     void TearDown() override {
         if (Form1->ButtonTest)

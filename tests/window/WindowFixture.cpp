@@ -181,6 +181,14 @@ void MainWindow::SetUp() {
         Form1->btDisconnect->Click();
     if (PortHandle != INVALID_HANDLE_VALUE)
         ClosePort(PortHandle);
+    // A fresh start has neither the monitor nor the button test, which are
+    // made at their buttons' first click: kept from the test before, they
+    // would watch this test's connection from its first exchange and carry
+    // the sizes of that test's settings.
+    delete Form1->ButtonTest;
+    Form1->ButtonTest = nullptr;
+    delete Form1->Monitor;
+    Form1->Monitor = nullptr;
     ShowMainWindow();
     Form1->ExtraPorts.clear();
     g_systemPorts = DefaultSystemPorts();

@@ -3,8 +3,9 @@
 // test program, in the program's order, and the main window is shown and
 // activated as at start-up; the list of system ports comes from a list the
 // tests set. Every test after the first puts the window back into the state
-// of a fresh start (disconnected, start image, empty rows) before it runs,
-// so the first test of a run sees the window exactly as the program starts.
+// of a fresh start (disconnected, start image, empty rows, neither the bus
+// monitor nor the button test made) before it runs, so the first test of a
+// run sees the window exactly as the program starts.
 
 #include "ConfigImage.h"
 #include "ConfigRows.h"
