@@ -192,6 +192,10 @@ bool ReadFromDevice(const QString& port, ConfigImage& img, QString& error, QStri
     return read == LinkFault::None;
 }
 
+const QString kPortPrefix = QStringLiteral("port:");
+
+} // namespace
+
 // One line of `show`: name, kind and the text the window shows.
 QString RowLine(const ConfigImage& img, int row) {
     return RowName(row) + '\t' + KindName(KindOfRow(img, row)) + '\t' +
@@ -204,10 +208,6 @@ QString SwitchLines(const ConfigImage& img) {
         lines += SwitchName(n) + (SwitchOn(img, n) ? "\ton\n" : "\toff\n");
     return lines;
 }
-
-const QString kPortPrefix = QStringLiteral("port:");
-
-} // namespace
 
 int CmdPorts(Words args) {
     if (args.Take(QStringLiteral("--long"))) {

@@ -24,6 +24,7 @@ const char* const kTool = QT_TRANSLATE_NOOP(
     "                               с --long — что система знает о каждом\n"
     "  find [PORT...]               найти порт устройства и сказать, почему не другие\n"
     "  udev-rule PORT [--install]   правило udev для USB-устройства за PORT\n"
+    "  report PORT [FILE]           отчёт о порте и устройстве для форума поддержки\n"
     "  identify PORT                открыть PORT и показать версию прошивки устройства\n"
     "  read PORT FILE               прочитать конфигурацию устройства в FILE\n"
     "  write PORT FILE [--verify]   записать FILE в устройство и прочитать обратно\n"
@@ -95,6 +96,17 @@ const char* const kUdevRule = QT_TRANSLATE_NOOP(
              "             применить его: udevadm перечитывает правила.\n"
              "\n"
              "  sudo tavrel udev-rule ttyACM0 --install\n");
+
+const char* const kReport = QT_TRANSLATE_NOOP(
+    "Usage", "Использование: tavrel report PORT [FILE] [--seconds S]\n"
+             "\n"
+             "Собирает в один текстовый файл всё, что нужно для вопроса на форуме\n"
+             "поддержки: версию программы и систему, порты с тем, что система о них\n"
+             "знает, владельца, группу и права PORT и кто его держит, версию\n"
+             "устройства, его конфигурацию (строки `show` и байты в hex), а при\n"
+             "включённом ibus2cdc — S секунд шины (по умолчанию 10), как их печатает\n"
+             "monitor. В устройство ничего не записывается. Без FILE (или с -) отчёт\n"
+             "печатается; порт, который не открывается, описан в отчёте с причиной.\n");
 
 const char* const kIdentify = QT_TRANSLATE_NOOP(
     "Usage", "Использование: tavrel identify PORT\n"
@@ -318,6 +330,7 @@ const Command kCommands[] = {
     {"ports", "", "--long", kPorts, CmdPorts},
     {"find", "[PORT]...", "", kFind, CmdFind},
     {"udev-rule", "PORT", "--install", kUdevRule, CmdUdevRule},
+    {"report", "PORT [FILE]", "--seconds=", kReport, CmdReport},
     {"identify", "PORT", "", kIdentify, CmdIdentify},
     {"read", "PORT FILE", "", kRead, CmdRead},
     {"write", "PORT FILE", "--verify", kWrite, CmdWrite},

@@ -719,6 +719,106 @@
         <source>udev перечитал правила: порт доступен как /dev/%1, ModemManager его не трогает</source>
         <translation>udev has read the rules again: the port is /dev/%1, and ModemManager leaves it alone</translation>
     </message>
+    <message>
+        <source>путь: %1</source>
+        <translation>path: %1</translation>
+    </message>
+    <message>
+        <source>порта нет в системе</source>
+        <translation>no such port</translation>
+    </message>
+    <message>
+        <source>владелец %1, группа %2, права %3; эта программа (%4): %5</source>
+        <translation>owner %1, group %2, mode %3; this program (%4): %5</translation>
+    </message>
+    <message>
+        <source>доступ есть</source>
+        <translation>has access</translation>
+    </message>
+    <message>
+        <source>доступа нет</source>
+        <translation>has no access</translation>
+    </message>
+    <message>
+        <source>держит: %1 (процесс %2)</source>
+        <translation>held by: %1 (process %2)</translation>
+    </message>
+    <message>
+        <source>держит: никто из видимых этой программе</source>
+        <translation>held by: none that this program can see</translation>
+    </message>
+    <message>
+        <source>ModemManager: %1</source>
+        <translation>ModemManager: %1</translation>
+    </message>
+    <message>
+        <source>работает</source>
+        <translation>running</translation>
+    </message>
+    <message>
+        <source>не работает</source>
+        <translation>not running</translation>
+    </message>
+    <message>
+        <source>USB: %1:%2, серийный номер %3, %4 %5</source>
+        <translation>USB: %1:%2, serial number %3, %4 %5</translation>
+    </message>
+    <message>
+        <source>USB: нет USB-устройства за портом</source>
+        <translation>USB: no USB device behind the port</translation>
+    </message>
+    <message>
+        <source>--seconds: нужно число секунд от 0 до 3600</source>
+        <translation>--seconds: give a number of seconds from 0 to 3600</translation>
+    </message>
+    <message>
+        <source>Отчёт tavrel %1, %2</source>
+        <translation>tavrel report %1, %2</translation>
+    </message>
+    <message>
+        <source>Система: %1, ядро %2 %3, %4; Qt %5</source>
+        <translation>System: %1, kernel %2 %3, %4; Qt %5</translation>
+    </message>
+    <message>
+        <source>Порты</source>
+        <translation>Ports</translation>
+    </message>
+    <message>
+        <source>нет ни одного порта</source>
+        <translation>no port at all</translation>
+    </message>
+    <message>
+        <source>Порт %1</source>
+        <translation>Port %1</translation>
+    </message>
+    <message>
+        <source>Устройство</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>версия %1</source>
+        <translation>version %1</translation>
+    </message>
+    <message>
+        <source>Конфигурация</source>
+        <translation>Configuration</translation>
+    </message>
+    <message>
+        <source>Шина, %1 с</source>
+        <translation>Bus, %1 s</translation>
+    </message>
+    <message>
+        <source>за это время с шины ничего не пришло</source>
+        <translation>nothing came from the bus meanwhile</translation>
+    </message>
+    <message>
+        <source>устройство пропало</source>
+        <translation>the device is gone</translation>
+    </message>
+    <message>
+        <source>Отчёт записан: %1</source>
+        <translation>Report written: %1</translation>
+    </message>
 </context>
 <context>
     <name>DeviceSearch</name>
@@ -2392,6 +2492,39 @@ Exit status 0 when the device was found, 1 when not.
 </translation>
     </message>
     <message>
+        <source>Использование: tavrel udev-rule PORT [--install]
+
+Печатает правило udev для USB-устройства за PORT (Linux), по его номерам
+производителя и изделия и серийному номеру из sysfs: доступ для
+пользователя за компьютером (TAG+=&quot;uaccess&quot;), постоянное имя
+/dev/tavrel-СЕРИЙНЫЙ_НОМЕР и ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;, чтобы
+ModemManager не трогал порт. Нужно, когда устройство доступно только
+владельцу (права 600) или ModemManager занимает порт после каждого
+подключения. Порт без USB-устройства (ttyS0, псевдотерминал) получает
+отказ.
+
+  --install  (от root) записать правило в /etc/udev/rules.d/ и
+             применить его: udevadm перечитывает правила.
+
+  sudo tavrel udev-rule ttyACM0 --install
+</source>
+        <translation>Usage: tavrel udev-rule PORT [--install]
+
+Prints a udev rule for the USB device behind PORT (Linux), by its vendor
+and product numbers and its serial number from sysfs: access for the user
+at the seat (TAG+=&quot;uaccess&quot;), the stable name /dev/tavrel-SERIAL and
+ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;, so that ModemManager leaves the port alone.
+Use it when only the device&apos;s owner may use it (mode 600), or when
+ModemManager takes the port each time the device is plugged in. A port
+with no USB device behind it (ttyS0, a pseudo-terminal) is refused.
+
+  --install  (as root) write the rule to /etc/udev/rules.d/ and apply it:
+             udevadm reads the rules again.
+
+  sudo tavrel udev-rule ttyACM0 --install
+</translation>
+    </message>
+    <message>
         <source>Использование: tavrel COMMAND [ARGS...]
   или:  tavrel --help | --version
 
@@ -2402,6 +2535,7 @@ Exit status 0 when the device was found, 1 when not.
                                с --long — что система знает о каждом
   find [PORT...]               найти порт устройства и сказать, почему не другие
   udev-rule PORT [--install]   правило udev для USB-устройства за PORT
+  report PORT [FILE]           отчёт о порте и устройстве для форума поддержки
   identify PORT                открыть PORT и показать версию прошивки устройства
   read PORT FILE               прочитать конфигурацию устройства в FILE
   write PORT FILE [--verify]   записать FILE в устройство и прочитать обратно
@@ -2437,6 +2571,7 @@ Commands:
                                what the system knows of each
   find [PORT...]               find the device&apos;s port, and why each other is not
   udev-rule PORT [--install]   a udev rule for the USB device behind PORT
+  report PORT [FILE]           a report on the port and the device for a support forum
   identify PORT                open PORT and print the device&apos;s firmware version
   read PORT FILE               read the device&apos;s configuration into FILE
   write PORT FILE [--verify]   write FILE to the device and read it back
@@ -2465,36 +2600,26 @@ Exit status: 0 success, 1 the port, the device or a file failed,
 </translation>
     </message>
     <message>
-        <source>Использование: tavrel udev-rule PORT [--install]
+        <source>Использование: tavrel report PORT [FILE] [--seconds S]
 
-Печатает правило udev для USB-устройства за PORT (Linux), по его номерам
-производителя и изделия и серийному номеру из sysfs: доступ для
-пользователя за компьютером (TAG+=&quot;uaccess&quot;), постоянное имя
-/dev/tavrel-СЕРИЙНЫЙ_НОМЕР и ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;, чтобы
-ModemManager не трогал порт. Нужно, когда устройство доступно только
-владельцу (права 600) или ModemManager занимает порт после каждого
-подключения. Порт без USB-устройства (ttyS0, псевдотерминал) получает
-отказ.
-
-  --install  (от root) записать правило в /etc/udev/rules.d/ и
-             применить его: udevadm перечитывает правила.
-
-  sudo tavrel udev-rule ttyACM0 --install
+Собирает в один текстовый файл всё, что нужно для вопроса на форуме
+поддержки: версию программы и систему, порты с тем, что система о них
+знает, владельца, группу и права PORT и кто его держит, версию
+устройства, его конфигурацию (строки `show` и байты в hex), а при
+включённом ibus2cdc — S секунд шины (по умолчанию 10), как их печатает
+monitor. В устройство ничего не записывается. Без FILE (или с -) отчёт
+печатается; порт, который не открывается, описан в отчёте с причиной.
 </source>
-        <translation>Usage: tavrel udev-rule PORT [--install]
+        <translation>Usage: tavrel report PORT [FILE] [--seconds S]
 
-Prints a udev rule for the USB device behind PORT (Linux), by its vendor
-and product numbers and its serial number from sysfs: access for the user
-at the seat (TAG+=&quot;uaccess&quot;), the stable name /dev/tavrel-SERIAL and
-ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;, so that ModemManager leaves the port alone.
-Use it when only the device&apos;s owner may use it (mode 600), or when
-ModemManager takes the port each time the device is plugged in. A port
-with no USB device behind it (ttyS0, a pseudo-terminal) is refused.
-
-  --install  (as root) write the rule to /etc/udev/rules.d/ and apply it:
-             udevadm reads the rules again.
-
-  sudo tavrel udev-rule ttyACM0 --install
+Gathers into one text file what a question on a support forum needs: the
+program&apos;s version and the system, the ports with what the system knows of
+them, the owner, group and mode of PORT and who holds it, the device&apos;s
+version, its configuration (the `show` lines and the bytes in hex) and,
+with ibus2cdc on, S seconds of the bus (10 by default) as the monitor
+prints it. Nothing is written to the device. Without FILE (or with -) the
+report is printed; a port that does not open is described in the report
+with its reason.
 </translation>
     </message>
 </context>

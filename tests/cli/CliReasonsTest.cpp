@@ -174,3 +174,49 @@ TEST(CliUdevRule, APortWithNoUsbDeviceIsRefusedWithItsReason) {
     EXPECT_TRUE(missing.err.contains("no such port")) << missing.err.toStdString();
     EXPECT_EQ(RunCli({"udev-rule"}).code, 2);
 }
+
+TEST(CliReport, OneFileWithThePortsTheDeviceItsConfigurationAndTheBus) {
+    DeviceSim sim;
+    SimConfig config{};
+    config[0] = FLAG_IBUS_TO_CDC; // the bus passed to the port
+    config[6 + 3 * 12 + 1] = 4;   // B4: a key
+    sim.SetConfig(config);
+    sim.Update([](SimBehaviour& b) {
+        b.version = 6;
+        b.busIntervalMs = 50;
+    });
+    std::string error;
+    ASSERT_TRUE(sim.Start(&error)) << error;
+    const QString port = QString::fromStdString(sim.PortPath());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("report.txt");
+
+    const CliResult r = RunCli({"report", port, file, "--seconds", "1", "--lang", "ru"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    const QString report = QString::fromUtf8(ReadFile(file));
+    for (const QString& piece :
+         {QStringLiteral("Отчёт tavrel "), QStringLiteral("\nСистема: "),
+          QStringLiteral("\n== Порты ==\n"), QStringLiteral("\n== Порт %1 ==\n").arg(port),
+          QStringLiteral("права 0"), QStringLiteral("\nверсия 6\n"),
+          QStringLiteral("\n== Конфигурация ==\nB4\tin\t"), QStringLiteral("\nibus2cdc\ton\n"),
+          QStringLiteral("\nff ff 01 02 01 00 "), QStringLiteral("\n== Шина, 1 с ==\n")})
+        EXPECT_TRUE(report.contains(piece)) << piece.toStdString() << " in\n"
+                                            << report.toStdString();
+    // The bus as the monitor prints it: a line per packet after the heading.
+    const QString bus = report.section(QStringLiteral("== Шина, 1 с ==\n"), 1);
+    EXPECT_GE(bus.count('\n'), 5) << bus.toStdString();
+    // Only the version and the configuration were asked for; nothing written.
+    for (const auto& request : sim.Requests()) {
+        ASSERT_GE(request.size(), 4u);
+        EXPECT_NE(request[3], 0x03) << "a write was sent";
+    }
+    EXPECT_FALSE(sim.Requests().empty());
+
+    // A port that does not open is described with its reason, in the report.
+    const CliResult missing = RunCli({"report", "/dev/tavrel-no-such-port", "--lang", "ru"});
+    EXPECT_EQ(missing.code, 0);
+    EXPECT_TRUE(missing.out.contains(QStringLiteral("порта нет в системе")))
+        << missing.out.toStdString();
+    EXPECT_TRUE(missing.out.contains(QStringLiteral("Не подключено: ")));
+}

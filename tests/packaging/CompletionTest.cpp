@@ -159,9 +159,9 @@ QStringList Sorted(QStringList list) {
 }
 
 TEST_F(Completion, EveryShellOffersWhatEachPlaceTakes) {
-    const QStringList commands = {"diff",    "find",      "help", "identify", "import",
-                                  "monitor", "ports",     "read", "send",     "set",
-                                  "show",    "udev-rule", "write"};
+    const QStringList commands = {"diff",    "find",  "help",      "identify", "import",
+                                  "monitor", "ports", "read",      "report",   "send",
+                                  "set",     "show",  "udev-rule", "write"};
     const QStringList rows = {"B4",   "B5",   "B6",       "B7",      "C2", "C4",   "C5",
                               "C6",   "C7",   "D0",       "D1",      "D4", "D5",   "D6",
                               "D7",   "+",    "-",        ">",       "<",  "plus", "minus",
