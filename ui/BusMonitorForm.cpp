@@ -7,14 +7,13 @@
 #include "Dialogs.h"
 #include "FormFont.h"
 #include "HexText.h"
+#include "RowViews.h"
 #include "Toolkit.h"
-#include "TouchScroll.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,40 +64,18 @@ TBusMonitorForm::TBusMonitorForm(QWidget* owner) : QWidget(owner, Qt::Window) {
     tvPackets = new QTableView(this);
     tvPackets->setObjectName(QStringLiteral("tvPackets"));
     tvPackets->setModel(filter_);
-    tvPackets->verticalHeader()->hide();
-    tvPackets->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    tvPackets->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    tvPackets->horizontalHeader()->setStretchLastSection(true);
-    tvPackets->horizontalHeader()->setHighlightSections(false);
     tvPackets->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tvPackets->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tvPackets->setShowGrid(false);
-    tvPackets->setWordWrap(false);
     tvPackets->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    ScrollByTouch(tvPackets);
-    const int defaultWidths[BusTable::ColumnCount - 1] = {70, 60, 90, 60, 60, 220};
-    for (int c = 0; c < BusTable::ColumnCount - 1; ++c)
-        tvPackets->setColumnWidth(c, defaultWidths[c]);
+    SetUpRowView(tvPackets, {70, 60, 90, 60, 60, 220});
 
     tvMessages = new QTableView(this);
     tvMessages->setObjectName(QStringLiteral("tvMessages"));
     tvMessages->setModel(messagesShown_);
-    tvMessages->verticalHeader()->hide();
-    tvMessages->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    tvMessages->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    tvMessages->horizontalHeader()->setStretchLastSection(true);
-    tvMessages->horizontalHeader()->setHighlightSections(false);
     tvMessages->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tvMessages->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tvMessages->setShowGrid(false);
-    tvMessages->setWordWrap(false);
     tvMessages->setSortingEnabled(true);
-    ScrollByTouch(tvMessages);
     tvMessages->sortByColumn(MessageModel::From, Qt::AscendingOrder);
     tvMessages->setItemDelegateForColumn(MessageModel::Data, new ChangedBytesDelegate(tvMessages));
-    const int messageWidths[MessageModel::ColumnCount - 1] = {55, 55, 45, 200, 80, 105, 110, 90};
-    for (int c = 0; c < MessageModel::ColumnCount - 1; ++c)
-        tvMessages->setColumnWidth(c, messageWidths[c]);
+    SetUpRowView(tvMessages, {55, 55, 45, 200, 80, 105, 110, 90});
 
     tabViews = new QTabWidget(this);
     tabViews->setObjectName(QStringLiteral("tabViews"));
@@ -517,34 +494,17 @@ void TBusMonitorForm::closeEvent(QCloseEvent* e) {
 }
 
 void TBusMonitorForm::KeepSettings() const {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tavrel"),
-                       QStringLiteral("tavrel-configurator"));
+    QSettings settings = ProgramSettings();
     settings.setValue(QLatin1String(kSettingsSize), size());
-    QVariantList widths;
-    for (int c = 0; c < BusTable::ColumnCount; ++c)
-        widths << tvPackets->columnWidth(c);
-    settings.setValue(QLatin1String(kSettingsColumns), widths);
-    QVariantList messageWidths;
-    for (int c = 0; c < MessageModel::ColumnCount; ++c)
-        messageWidths << tvMessages->columnWidth(c);
-    settings.setValue(QLatin1String(kSettingsMessageColumns), messageWidths);
+    KeepColumnWidths(settings, kSettingsColumns, tvPackets);
+    KeepColumnWidths(settings, kSettingsMessageColumns, tvMessages);
 }
 
 void TBusMonitorForm::RestoreSettings() {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tavrel"),
-                       QStringLiteral("tavrel-configurator"));
+    const QSettings settings = ProgramSettings();
     const QSize kept = settings.value(QLatin1String(kSettingsSize)).toSize();
     if (kept.isValid())
         resize(kept);
-    const QVariantList widths = settings.value(QLatin1String(kSettingsColumns)).toList();
-    if (widths.size() == BusTable::ColumnCount)
-        for (int c = 0; c < BusTable::ColumnCount - 1; ++c)
-            if (const int w = widths[c].toInt(); w > 0)
-                tvPackets->setColumnWidth(c, w);
-    const QVariantList messageWidths =
-        settings.value(QLatin1String(kSettingsMessageColumns)).toList();
-    if (messageWidths.size() == MessageModel::ColumnCount)
-        for (int c = 0; c < MessageModel::ColumnCount - 1; ++c)
-            if (const int w = messageWidths[c].toInt(); w > 0)
-                tvMessages->setColumnWidth(c, w);
+    RestoreColumnWidths(settings, kSettingsColumns, tvPackets);
+    RestoreColumnWidths(settings, kSettingsMessageColumns, tvMessages);
 }

@@ -126,22 +126,10 @@ QByteArray BusTable::Capture() const {
 }
 
 BusTableFilter::BusTableFilter(BusTable* table, QObject* parent)
-    : QSortFilterProxyModel(parent), table_(table) {
+    : ItemFilterProxy(parent), table_(table) {
     setSourceModel(table);
 }
 
-void BusTableFilter::SetFilter(const QString& text) {
-    const std::string filter = text.simplified().toStdString();
-    if (filter == text_)
-        return;
-    text_ = filter;
-    filter_ = ShownFilter(QString::fromStdString(filter));
-    // Sifted anew as one change of the layout: told row range by row range,
-    // as a filter that only narrows would be, the view spends time on every
-    // range, seconds for a full table.
-    invalidate();
-}
-
 bool BusTableFilter::filterAcceptsRow(int row, const QModelIndex&) const {
-    return filter_.Empty() || filter_.Matches(table_->Item(row).item);
+    return Filter().Empty() || Filter().Matches(table_->Item(row).item);
 }

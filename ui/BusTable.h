@@ -4,15 +4,13 @@
 // one before of the same message, from, to, data and meaning. At most
 // kMaxRows are kept; the oldest go first.
 
-#include "BusFilter.h"
 #include "BusSession.h"
 #include "BusText.h"
+#include "ItemFilterProxy.h"
 
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
 
 #include <deque>
-#include <string>
 
 class BusTable : public QAbstractTableModel {
     Q_OBJECT
@@ -45,17 +43,14 @@ class BusTable : public QAbstractTableModel {
 };
 
 // The rows that the monitor's filter lets through (bus::ItemMatches).
-class BusTableFilter : public QSortFilterProxyModel {
+class BusTableFilter : public ItemFilterProxy {
     Q_OBJECT
   public:
     explicit BusTableFilter(BusTable* table, QObject* parent = nullptr);
-    void SetFilter(const QString& text);
 
   protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
 
   private:
     BusTable* table_;
-    std::string text_;
-    bus::ItemFilter filter_;
 };

@@ -6,14 +6,13 @@
 #include "ConfigImage.h"
 #include "ConfigRows.h"
 #include "FormFont.h"
+#include "RowViews.h"
 #include "SlotTexts.h"
 #include "Toolkit.h"
-#include "TouchScroll.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -28,11 +27,6 @@ namespace {
 
 const char* const kSettingsSize = "ButtonTest/size";
 const char* const kSettingsColumns = "ButtonTest/columns";
-
-QSettings ProgramSettings() {
-    return {QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tavrel"),
-            QStringLiteral("tavrel-configurator")};
-}
 
 QString Now() {
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"));
@@ -77,20 +71,9 @@ TButtonTestForm::TButtonTestForm(QWidget* owner, NativeKeys native)
     tvPresses->setObjectName(QStringLiteral("tvPresses"));
     tvPresses->setFocusPolicy(Qt::NoFocus);
     tvPresses->setModel(table_);
-    tvPresses->verticalHeader()->hide();
-    tvPresses->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    tvPresses->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    tvPresses->horizontalHeader()->setStretchLastSection(true);
-    tvPresses->horizontalHeader()->setHighlightSections(false);
     tvPresses->setSelectionMode(QAbstractItemView::NoSelection);
-    tvPresses->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tvPresses->setShowGrid(false);
-    tvPresses->setWordWrap(false);
     tvPresses->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    ScrollByTouch(tvPresses);
-    const int widths[ButtonTestTable::ColumnCount - 1] = {90, 80, 300};
-    for (int c = 0; c < ButtonTestTable::ColumnCount - 1; ++c)
-        tvPresses->setColumnWidth(c, widths[c]);
+    SetUpRowView(tvPresses, {90, 80, 300});
 
     auto* top = new QHBoxLayout;
     top->addWidget(lbHint, 1);
@@ -121,10 +104,7 @@ void TButtonTestForm::closeEvent(QCloseEvent* e) {
 void TButtonTestForm::KeepSettings() const {
     QSettings settings = ProgramSettings();
     settings.setValue(QLatin1String(kSettingsSize), size());
-    QVariantList widths;
-    for (int c = 0; c < ButtonTestTable::ColumnCount; ++c)
-        widths << tvPresses->columnWidth(c);
-    settings.setValue(QLatin1String(kSettingsColumns), widths);
+    KeepColumnWidths(settings, kSettingsColumns, tvPresses);
 }
 
 void TButtonTestForm::RestoreSettings() {
@@ -132,11 +112,7 @@ void TButtonTestForm::RestoreSettings() {
     const QSize kept = settings.value(QLatin1String(kSettingsSize)).toSize();
     if (kept.isValid())
         resize(kept);
-    const QVariantList widths = settings.value(QLatin1String(kSettingsColumns)).toList();
-    if (widths.size() == ButtonTestTable::ColumnCount)
-        for (int c = 0; c < ButtonTestTable::ColumnCount - 1; ++c)
-            if (const int w = widths[c].toInt(); w > 0)
-                tvPresses->setColumnWidth(c, w);
+    RestoreColumnWidths(settings, kSettingsColumns, tvPresses);
 }
 
 void TButtonTestForm::ShowBus(bool connected, bool ibus2cdc) {

@@ -225,22 +225,13 @@ void MessageModel::Reset() {
 }
 
 MessageFilter::MessageFilter(MessageModel* model, QObject* parent)
-    : QSortFilterProxyModel(parent), model_(model) {
+    : ItemFilterProxy(parent), model_(model) {
     setSourceModel(model);
     setSortRole(MessageModel::SortRole);
 }
 
-void MessageFilter::SetFilter(const QString& text) {
-    const std::string filter = text.simplified().toStdString();
-    if (filter == text_)
-        return;
-    text_ = filter;
-    filter_ = ShownFilter(QString::fromStdString(filter));
-    invalidate();
-}
-
 bool MessageFilter::filterAcceptsRow(int row, const QModelIndex&) const {
-    return filter_.Empty() || filter_.Matches(model_->Shown().Row(size_t(row)).Item());
+    return Filter().Empty() || Filter().Matches(model_->Shown().Row(size_t(row)).Item());
 }
 
 bool MessageFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {

@@ -6,11 +6,10 @@
 // packets; paused, it shows the table as it stood; a row whose message has
 // not come for a while greys.
 
-#include "BusFilter.h"
+#include "ItemFilterProxy.h"
 #include "MessageTable.h"
 
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -68,11 +67,10 @@ class MessageModel : public QAbstractTableModel {
 
 // The rows that the monitor's filter lets through (the latest packet of a
 // message, as the packet view would test it), in the order chosen.
-class MessageFilter : public QSortFilterProxyModel {
+class MessageFilter : public ItemFilterProxy {
     Q_OBJECT
   public:
     explicit MessageFilter(MessageModel* model, QObject* parent = nullptr);
-    void SetFilter(const QString& text);
 
   protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
@@ -81,8 +79,6 @@ class MessageFilter : public QSortFilterProxyModel {
 
   private:
     MessageModel* model_;
-    std::string text_;
-    bus::ItemFilter filter_;
 };
 
 // Draws the data of a message, its changed bytes in colour and bold, so that
