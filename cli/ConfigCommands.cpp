@@ -196,19 +196,6 @@ const QString kPortPrefix = QStringLiteral("port:");
 
 } // namespace
 
-// One line of `show`: name, kind and the text the window shows.
-QString RowLine(const ConfigImage& img, int row) {
-    return RowName(row) + '\t' + KindName(KindOfRow(img, row)) + '\t' +
-           SlotText(img, kRows[row].slot) + '\n';
-}
-
-QString SwitchLines(const ConfigImage& img) {
-    QString lines;
-    for (int n = 0; n < kSwitchCount; ++n)
-        lines += SwitchName(n) + (SwitchOn(img, n) ? "\ton\n" : "\toff\n");
-    return lines;
-}
-
 int CmdPorts(Words args) {
     if (args.Take(QStringLiteral("--long"))) {
         Out(PortTable(AvailablePorts()));

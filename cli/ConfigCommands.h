@@ -4,12 +4,6 @@
 // exit status.
 
 #include "CliCommon.h"
-#include "ConfigImage.h"
-
-// One line of `show` for a row: name, kind and the text the window shows;
-// and the lines of the two switches.
-QString RowLine(const ConfigImage& img, int row);
-QString SwitchLines(const ConfigImage& img);
 
 int CmdPorts(Words args);
 int CmdIdentify(Words args);

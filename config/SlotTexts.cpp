@@ -1,6 +1,7 @@
 #include "SlotTexts.h"
 
 #include "ConfigImage.h"
+#include "ConfigRows.h"
 #include "UsageLists.h"
 
 QString ActionText(int32_t page, int32_t key, int32_t modifer) {
@@ -42,4 +43,16 @@ QString SlotText(const ConfigImage& img, int32_t s, Names names) {
     bool invert;
     ReadOutput(img, s, code, invert);
     return OutputText(code, invert, names);
+}
+
+QString RowLine(const ConfigImage& img, int row) {
+    return RowName(row) + '\t' + KindName(KindOfRow(img, row)) + '\t' +
+           SlotText(img, kRows[row].slot) + '\n';
+}
+
+QString SwitchLines(const ConfigImage& img) {
+    QString lines;
+    for (int n = 0; n < kSwitchCount; ++n)
+        lines += SwitchName(n) + (SwitchOn(img, n) ? "\ton\n" : "\toff\n");
+    return lines;
 }

@@ -23,3 +23,9 @@ struct ConfigImage;
 // The text a row shows for slot s of img: the action text of an action slot,
 // the output text of an output slot.
 QString SlotText(const ConfigImage& img, int32_t s, Names names = Names::Shown);
+
+// One line of `tavrel show` for a row: its name, a tab, its kind, a tab, and
+// the text the window shows; and the lines of the two switches (name, a
+// tab, on or off). A support report prints the same.
+QString RowLine(const ConfigImage& img, int row);
+QString SwitchLines(const ConfigImage& img);

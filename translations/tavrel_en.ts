@@ -720,100 +720,8 @@
         <translation>udev has read the rules again: the port is /dev/%1, and ModemManager leaves it alone</translation>
     </message>
     <message>
-        <source>путь: %1</source>
-        <translation>path: %1</translation>
-    </message>
-    <message>
-        <source>порта нет в системе</source>
-        <translation>no such port</translation>
-    </message>
-    <message>
-        <source>владелец %1, группа %2, права %3; эта программа (%4): %5</source>
-        <translation>owner %1, group %2, mode %3; this program (%4): %5</translation>
-    </message>
-    <message>
-        <source>доступ есть</source>
-        <translation>has access</translation>
-    </message>
-    <message>
-        <source>доступа нет</source>
-        <translation>has no access</translation>
-    </message>
-    <message>
-        <source>держит: %1 (процесс %2)</source>
-        <translation>held by: %1 (process %2)</translation>
-    </message>
-    <message>
-        <source>держит: никто из видимых этой программе</source>
-        <translation>held by: none that this program can see</translation>
-    </message>
-    <message>
-        <source>ModemManager: %1</source>
-        <translation>ModemManager: %1</translation>
-    </message>
-    <message>
-        <source>работает</source>
-        <translation>running</translation>
-    </message>
-    <message>
-        <source>не работает</source>
-        <translation>not running</translation>
-    </message>
-    <message>
-        <source>USB: %1:%2, серийный номер %3, %4 %5</source>
-        <translation>USB: %1:%2, serial number %3, %4 %5</translation>
-    </message>
-    <message>
-        <source>USB: нет USB-устройства за портом</source>
-        <translation>USB: no USB device behind the port</translation>
-    </message>
-    <message>
         <source>--seconds: нужно число секунд от 0 до 3600</source>
         <translation>--seconds: give a number of seconds from 0 to 3600</translation>
-    </message>
-    <message>
-        <source>Отчёт tavrel %1, %2</source>
-        <translation>tavrel report %1, %2</translation>
-    </message>
-    <message>
-        <source>Система: %1, ядро %2 %3, %4; Qt %5</source>
-        <translation>System: %1, kernel %2 %3, %4; Qt %5</translation>
-    </message>
-    <message>
-        <source>Порты</source>
-        <translation>Ports</translation>
-    </message>
-    <message>
-        <source>нет ни одного порта</source>
-        <translation>no port at all</translation>
-    </message>
-    <message>
-        <source>Порт %1</source>
-        <translation>Port %1</translation>
-    </message>
-    <message>
-        <source>Устройство</source>
-        <translation>Device</translation>
-    </message>
-    <message>
-        <source>версия %1</source>
-        <translation>version %1</translation>
-    </message>
-    <message>
-        <source>Конфигурация</source>
-        <translation>Configuration</translation>
-    </message>
-    <message>
-        <source>Шина, %1 с</source>
-        <translation>Bus, %1 s</translation>
-    </message>
-    <message>
-        <source>за это время с шины ничего не пришло</source>
-        <translation>nothing came from the bus meanwhile</translation>
-    </message>
-    <message>
-        <source>устройство пропало</source>
-        <translation>the device is gone</translation>
     </message>
     <message>
         <source>Отчёт записан: %1</source>
@@ -1594,6 +1502,113 @@ and saves and loads it as a .tvr file.</translation>
     </message>
 </context>
 <context>
+    <name>SupportReport</name>
+    <message>
+        <source>путь: %1</source>
+        <translation>path: %1</translation>
+    </message>
+    <message>
+        <source>порта нет в системе</source>
+        <translation>no such port</translation>
+    </message>
+    <message>
+        <source>владелец %1, группа %2, права %3; эта программа (%4): %5</source>
+        <translation>owner %1, group %2, mode %3; this program (%4): %5</translation>
+    </message>
+    <message>
+        <source>доступ есть</source>
+        <translation>has access</translation>
+    </message>
+    <message>
+        <source>доступа нет</source>
+        <translation>has no access</translation>
+    </message>
+    <message>
+        <source>держит: %1 (процесс %2)</source>
+        <translation>held by: %1 (process %2)</translation>
+    </message>
+    <message>
+        <source>держит: никто из видимых этой программе</source>
+        <translation>held by: none that this program can see</translation>
+    </message>
+    <message>
+        <source>ModemManager: %1</source>
+        <translation>ModemManager: %1</translation>
+    </message>
+    <message>
+        <source>работает</source>
+        <translation>running</translation>
+    </message>
+    <message>
+        <source>не работает</source>
+        <translation>not running</translation>
+    </message>
+    <message>
+        <source>USB: %1:%2, серийный номер %3, %4 %5</source>
+        <translation>USB: %1:%2, serial number %3, %4 %5</translation>
+    </message>
+    <message>
+        <source>USB: нет USB-устройства за портом</source>
+        <translation>USB: no USB device behind the port</translation>
+    </message>
+    <message>
+        <source>Не подключено: %1</source>
+        <translation>Not connected: %1</translation>
+    </message>
+    <message>
+        <source>От устройства получен не правильный отклик</source>
+        <translation>The device gave a wrong answer</translation>
+    </message>
+    <message>
+        <source>Отчёт tavrel %1, %2</source>
+        <translation>tavrel report %1, %2</translation>
+    </message>
+    <message>
+        <source>Система: %1, ядро %2 %3, %4; Qt %5</source>
+        <translation>System: %1, kernel %2 %3, %4; Qt %5</translation>
+    </message>
+    <message>
+        <source>Порты</source>
+        <translation>Ports</translation>
+    </message>
+    <message>
+        <source>нет ни одного порта</source>
+        <translation>no port at all</translation>
+    </message>
+    <message>
+        <source>Порт %1</source>
+        <translation>Port %1</translation>
+    </message>
+    <message>
+        <source>Устройство</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>версия %1</source>
+        <translation>version %1</translation>
+    </message>
+    <message>
+        <source>Конфигурация</source>
+        <translation>Configuration</translation>
+    </message>
+    <message>
+        <source>Ошибка при считывании конфигурации</source>
+        <translation>Error reading the configuration</translation>
+    </message>
+    <message>
+        <source>Шина, %1 с</source>
+        <translation>Bus, %1 s</translation>
+    </message>
+    <message>
+        <source>за это время с шины ничего не пришло</source>
+        <translation>nothing came from the bus meanwhile</translation>
+    </message>
+    <message>
+        <source>устройство пропало</source>
+        <translation>the device is gone</translation>
+    </message>
+</context>
+<context>
     <name>TBusMonitorForm</name>
     <message>
         <source>Монитор шины IBUS</source>
@@ -1936,6 +1951,22 @@ and saves and loads it as a .tvr file.</translation>
     <message>
         <source>Нет ни одного USB-порта: устройство не подключено, или его кабель передаёт только питание, без данных. Подключите устройство кабелем с данными; его порт появится в списке сам.</source>
         <translation>There is no USB serial port: the device is not plugged in, or its cable carries only power, no data. Plug the device in with a data cable; its port appears in the list by itself.</translation>
+    </message>
+    <message>
+        <source>Сохранить отчёт</source>
+        <translation>Save report</translation>
+    </message>
+    <message>
+        <source>Текстовые файлы|*.txt|Все файлы|*.*</source>
+        <translation>Text files|*.txt|All files|*.*</translation>
+    </message>
+    <message>
+        <source>Ошибка при сохранении отчёта</source>
+        <translation>Error saving the report</translation>
+    </message>
+    <message>
+        <source>Отчёт сохранён: %1</source>
+        <translation>Report saved: %1</translation>
     </message>
 </context>
 <context>

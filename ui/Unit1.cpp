@@ -10,11 +10,13 @@
 #include "PortWatch.h"
 #include "ScreenFit.h"
 #include "SlotTexts.h"
+#include "SupportReport.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "WaitCursor.h"
 
 #include <QAction>
+#include <QSaveFile>
 #include <QStyle>
 #include <QThread>
 #include <QTimer>
@@ -95,6 +97,7 @@ TForm1::TForm1()
 TForm1::~TForm1() {
     delete OpenDialog1;
     delete SaveDialog1;
+    delete ReportDialog;
 }
 
 void TForm1::CreateControls() {
@@ -185,6 +188,8 @@ void TForm1::CreateControls() {
     // row beside the group is the monitor's and the button test's.
     btFindDevice = new TButton(this, "btFindDevice", 191, 476, 122, 25, tr("Найти устройство"));
     btFindDevice->OnClick = Handler(this, &TForm1::btFindDeviceClick);
+    btSaveReport = new TButton(this, "btSaveReport", 64, 476, 121, 25, tr("Сохранить отчёт"));
+    btSaveReport->OnClick = Handler(this, &TForm1::btSaveReportClick);
 
     btFindDev->OnClick = Handler(this, &TForm1::btFindDevClick);
     btConnect->OnClick = Handler(this, &TForm1::btConnectClick);
@@ -209,18 +214,22 @@ void TForm1::CreateControls() {
     SaveDialog1->DefaultExt = QStringLiteral("tvr");
     SaveDialog1->Filter = FileFilter();
     SaveDialog1->Title = tr("Сохранить конфигурацию клавиш");
+    ReportDialog = new TSaveDialog(this);
+    ReportDialog->DefaultExt = QStringLiteral("txt");
+    ReportDialog->Filter = tr("Текстовые файлы|*.txt|Все файлы|*.*");
+    ReportDialog->Title = tr("Сохранить отчёт");
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->DefaultExt = QStringLiteral("tvr");
     OpenDialog1->Filter = FileFilter();
 
-    SetTabOrder({Edit1,      Edit2,        Edit3,      Edit4,        Edit5,       Edit6,
-                 Edit7,      Edit8,        Edit9,      Edit10,       Edit11,      Edit12,
-                 Edit13,     Edit14,       Edit15,     CheckBox1,    CheckBox2,   CheckBox3,
-                 CheckBox4,  CheckBox5,    CheckBox6,  CheckBox7,    CheckBox8,   CheckBox9,
-                 CheckBox10, CheckBox11,   CheckBox12, CheckBox13,   CheckBox14,  CheckBox15,
-                 Edit16,     Edit17,       Edit18,     Edit19,       btFindDev,   cbComPorts,
-                 btConnect,  btDisconnect, btReadConf, btWriteConf,  btLoad,      btSave,
-                 cbIbus2cdc, cbCdc2ibus,   btMonitor,  btButtonTest, btFindDevice});
+    SetTabOrder({Edit1,      Edit2,        Edit3,      Edit4,        Edit5,        Edit6,
+                 Edit7,      Edit8,        Edit9,      Edit10,       Edit11,       Edit12,
+                 Edit13,     Edit14,       Edit15,     CheckBox1,    CheckBox2,    CheckBox3,
+                 CheckBox4,  CheckBox5,    CheckBox6,  CheckBox7,    CheckBox8,    CheckBox9,
+                 CheckBox10, CheckBox11,   CheckBox12, CheckBox13,   CheckBox14,   CheckBox15,
+                 Edit16,     Edit17,       Edit18,     Edit19,       btFindDev,    cbComPorts,
+                 btConnect,  btDisconnect, btReadConf, btWriteConf,  btLoad,       btSave,
+                 cbIbus2cdc, cbCdc2ibus,   btMonitor,  btButtonTest, btSaveReport, btFindDevice});
     Edit1->setFocus();
 }
 
@@ -260,6 +269,8 @@ void TForm1::FormClose(TObject*, TCloseAction& Action) {
     // A search still asking its ports ends first (within an identify's time).
     if (Search)
         Search->wait();
+    if (Reporting)
+        Reporting->wait();
 }
 
 void TForm1::Refresh() {
@@ -284,6 +295,7 @@ void TForm1::Refresh() {
 
 void TForm1::connected() {
     btFindDevice->setEnabled(false);
+    btSaveReport->setEnabled(false);
     cbComPorts->setEnabled(false);
     btFindDev->setEnabled(false);
     btConnect->setEnabled(false);
@@ -296,6 +308,7 @@ void TForm1::connected() {
 
 void TForm1::disconnected() {
     btFindDevice->setEnabled(true);
+    btSaveReport->setEnabled(true);
     cbComPorts->setEnabled(true);
     if (PortsStale)
         ShowPorts(Watch->Known());
@@ -640,18 +653,46 @@ void TForm1::btFindDeviceClick(TObject*) {
         return;
     }
     // Connecting would meet the search on its ports: both wait for it.
-    btFindDevice->setEnabled(false);
-    btConnect->setEnabled(false);
+    PortsBusy(true);
     auto results = std::make_shared<QList<SearchResult>>();
     QThread* search = QThread::create([ports, results] { *results = SearchDevices(ports); });
     Search = search;
     connect(search, &QThread::finished, this, [this, search, results] {
         search->deleteLater();
-        btFindDevice->setEnabled(true);
-        btConnect->setEnabled(true);
+        PortsBusy(false);
         SearchFinished(*results);
     });
     search->start();
+}
+
+void TForm1::PortsBusy(bool busy) {
+    btFindDevice->setEnabled(!busy);
+    btSaveReport->setEnabled(!busy);
+    btConnect->setEnabled(!busy);
+}
+
+void TForm1::btSaveReportClick(TObject*) {
+    if (!ReportDialog->Execute())
+        return;
+    const QString name = ReportDialog->FileName;
+    const QString port = cbComPorts->Text();
+    PortsBusy(true);
+    auto report = std::make_shared<QString>();
+    QThread* gather = QThread::create([port, report] {
+        *report = SupportReport(port, QCoreApplication::applicationVersion(), 10);
+    });
+    Reporting = gather;
+    connect(gather, &QThread::finished, this, [this, gather, report, name] {
+        gather->deleteLater();
+        PortsBusy(false);
+        QSaveFile out(name);
+        if (!out.open(QIODevice::WriteOnly) || out.write(report->toUtf8()) < 0 || !out.commit()) {
+            MessageBoxW(this, out.errorString(), tr("Ошибка при сохранении отчёта"), MB_ICONERROR);
+            return;
+        }
+        ShowMessage(tr("Отчёт сохранён: %1").arg(name));
+    });
+    gather->start();
 }
 
 void TForm1::SearchFinished(const QList<SearchResult>& results) {

@@ -62,6 +62,10 @@ class TForm1 : public TForm {
     // Searches the USB ports (and those given on the command line) for the
     // device, beside btMonitor; enabled while not connected.
     TButton* btFindDevice;
+    // Saves a report on the port and the device for a support forum (a text
+    // file), beside btFindDevice; enabled while not connected.
+    TButton* btSaveReport;
+    TSaveDialog* ReportDialog;
     // The bus monitor's window, made at the first click on btMonitor.
     TBusMonitorForm* Monitor = nullptr;
     // Opens the button test, beside btMonitor; always enabled.
@@ -138,6 +142,9 @@ class TForm1 : public TForm {
     // Asks every candidate port for its version at once, in the background;
     // then selects the port found and shows what each port answered.
     void btFindDeviceClick(TObject* Sender);
+    // Asks where, then gathers the report in the background (the bus is
+    // watched for ten seconds when the device passes it) and saves it.
+    void btSaveReportClick(TObject* Sender);
     // Loads a configuration file as "Загрузить из файла" does once a file has
     // been chosen: the same acceptance rule, messages and redraw. Also opens a
     // file named on the command line.
@@ -155,6 +162,10 @@ class TForm1 : public TForm {
     void SearchFinished(const QList<struct SearchResult>& results);
     // The search running in the background, if one is.
     QPointer<QThread> Search;
+    // The report being gathered in the background, if one is.
+    QPointer<QThread> Reporting;
+    // The device's buttons while a search or a report has the ports.
+    void PortsBusy(bool busy);
     // Direction change of pin row `row` (0 for B4 ... 14 for D7).
     void DirectionChange(int row);
     // Runs the read or the write exchange under the wait cursor, with the

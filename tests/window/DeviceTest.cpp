@@ -330,6 +330,36 @@ TEST_F(Device, FindDeviceSelectsThePortThatAnsweredAndSaysWhatEachPortDid) {
     EXPECT_FALSE(Form1->btFindDevice->isEnabled()) << "no search while connected";
 }
 
+TEST_F(Device, SaveReportWritesTheReportOfThePortInTheBoxAndWritesNothingToTheDevice) {
+    TypePort(path);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("report.txt");
+    SeenBox seen;
+    QString title;
+    ModalScript script;
+    script.Then(TypeFileName(file, &title)).Then(AnswerBox(QMessageBox::Ok, &seen));
+    Click(Form1->btSaveReport);
+    // The file is asked for, then the report is gathered in the background.
+    for (int i = 0; i < 500 && !script.Finished(); ++i)
+        QTest::qWait(10);
+    ASSERT_TRUE(script.Finished());
+    EXPECT_EQ(title, QStringLiteral("Сохранить отчёт"));
+    EXPECT_EQ(seen.text, QStringLiteral("Отчёт сохранён: %1").arg(file));
+    const QString report = QString::fromUtf8(ReadFile(file));
+    EXPECT_TRUE(report.contains(QStringLiteral("\n== Порт %1 ==\n").arg(path)))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("\nверсия 1\n")));
+    EXPECT_TRUE(report.contains(QStringLiteral("\nibus2cdc\toff\n")));
+    for (const Bytes& request : sim.Requests()) {
+        ASSERT_GE(request.size(), 4u);
+        EXPECT_NE(request[3], 0x03) << "a write was sent";
+    }
+    EXPECT_EQ(ConnectionEnables(), DisconnectedEnables());
+    EXPECT_TRUE(Form1->btSaveReport->isEnabled());
+    EXPECT_EQ(PortHandle, INVALID_HANDLE_VALUE);
+}
+
 TEST_F(Device, ConnectedWindowRefusesPortSearch) {
     Connect();
     const int calls = SourceCalls();

@@ -165,6 +165,7 @@ TEST_F(MainWindowStart, AccessibleNamesAndTabOrder) {
              << "cbCdc2ibus"
              << "btMonitor"
              << "btButtonTest"
+             << "btSaveReport"
              << "btFindDevice";
     EXPECT_EQ(TabOrder(Form1), expected);
 }
