@@ -31,6 +31,8 @@ int Run(int argc, char** argv) {
     const LanguageChoice language = ChooseLanguage(
         QStringList(QStringLiteral("tavrel")) + words.text, QLocale::system().uiLanguages());
     InstallLanguage(language.language);
+    // Qt's own texts too (a JSON parser's or a file's failure).
+    SpeakQtTexts(language.language);
     if (!language.error.isEmpty())
         return UsageError(QString(), Cli::tr("--lang принимает ru или en"));
     // The program's own options come before the command.
