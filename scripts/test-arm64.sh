@@ -110,7 +110,7 @@ tavrel() { "$bin/tavrel" "$@"; }
 result=$(tavrel identify "$port" 2>&1 || true)
 check "identify: version 7 ($result)" test "$result" = "version 7"
 result=$(tavrel read "$port" "$work/read.tvr" 2>&1 || true)
-check "read: saved ($result)" grep -q saved <<<"$result"
+check "read: saved ($result)" grep -q '^сохранено: ' <<<"$result"
 check "read: 155 bytes starting FF FF 01" test \
     "$(stat -c %s "$work/read.tvr" 2>/dev/null)-$(head -c 3 "$work/read.tvr" | od -An -tx1 | tr -d ' ')" \
     = "155-ffff01"
