@@ -74,7 +74,9 @@ int OpenRegular(const QByteArray& name, QString& error) {
     return fd;
 }
 
-bool WriteAll(int fd, const char* data, qint64 size, QString& error) {
+// Writes all of data; false with the system's reason when it was not all
+// taken. *written counts what was.
+bool WriteAll(int fd, const char* data, qint64 size, QString& error, qint64* written = nullptr) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
         if (n < 0 && errno == EINTR)
@@ -85,6 +87,8 @@ bool WriteAll(int fd, const char* data, qint64 size, QString& error) {
         }
         data += n;
         size -= n;
+        if (written)
+            *written += n;
     }
     return true;
 }
@@ -465,19 +469,7 @@ bool FileReplacement::Write(const char* data, qint64 size, QString& error) {
         error = ErrnoText(EBADF);
         return false;
     }
-    while (size > 0) {
-        const ssize_t n = ::write(open_->fd.get(), data, static_cast<size_t>(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = ErrnoText(n < 0 ? errno : EIO);
-            return false;
-        }
-        data += n;
-        size -= n;
-        written_ += n;
-    }
-    return true;
+    return WriteAll(open_->fd.get(), data, size, error, &written_);
 }
 
 bool FileReplacement::Commit(QString& error) {

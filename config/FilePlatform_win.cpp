@@ -259,6 +259,25 @@ QString ReplaceRefusalOf(const std::wstring& path, DWORD& attributes) {
     return QString();
 }
 
+// The system's path of a name to read, refused when it leads to no regular
+// file.
+bool ReadablePath(const QByteArray& name, std::wstring& path, QString& error) {
+    if (!SystemPath(name, path, error))
+        return false;
+    error = KindRefusal(GetFileAttributesW(path.c_str()));
+    return error.isEmpty();
+}
+
+// The system's path of a name to replace and its attributes, refused as
+// ReplaceRefusal says.
+bool ReplaceablePath(const QByteArray& name, std::wstring& path, DWORD& attributes,
+                     QString& error) {
+    if (!SystemPath(name, path, error))
+        return false;
+    error = ReplaceRefusalOf(path, attributes);
+    return error.isEmpty();
+}
+
 // Creates the temporary file of a replacement beside path, under a short name
 // of its own: a name made from the file's own would not fit beside a file
 // whose name is near the longest. It has the replaced file's hidden and
@@ -326,31 +345,22 @@ void CommandLineArguments(int, char**, QStringList& texts, QList<QByteArray>& na
 bool ReadRegularFile(const QByteArray& name, qint64 maxBytes, QByteArray& data, QString& error) {
     data.clear();
     std::wstring path;
-    if (!SystemPath(name, path, error))
-        return false;
-    error = KindRefusal(GetFileAttributesW(path.c_str()));
-    if (!error.isEmpty())
-        return false;
-    return ReadFrom(path, 0, maxBytes, data, error);
+    return ReadablePath(name, path, error) && ReadFrom(path, 0, maxBytes, data, error);
 }
 
 QString ReplaceRefusal(const QByteArray& name) {
     std::wstring path;
-    QString error;
-    if (!SystemPath(name, path, error))
-        return error;
     DWORD attributes = 0;
-    return ReplaceRefusalOf(path, attributes);
+    QString error;
+    ReplaceablePath(name, path, attributes, error);
+    return error;
 }
 
 bool ReplaceRegularFile(const QByteArray& name, const QByteArray& head, bool keepTail,
                         QString& error) {
     std::wstring path;
-    if (!SystemPath(name, path, error))
-        return false;
     DWORD attributes = 0;
-    error = ReplaceRefusalOf(path, attributes);
-    if (!error.isEmpty())
+    if (!ReplaceablePath(name, path, attributes, error))
         return false;
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     QByteArray content = head;
@@ -394,10 +404,7 @@ FileReader::~FileReader() = default;
 bool FileReader::Open(const QByteArray& name, QString& error) {
     open_.reset();
     std::wstring path;
-    if (!SystemPath(name, path, error))
-        return false;
-    error = KindRefusal(GetFileAttributesW(path.c_str()));
-    if (!error.isEmpty())
+    if (!ReadablePath(name, path, error))
         return false;
     const HANDLE file = OpenForReading(path, error);
     if (file == INVALID_HANDLE_VALUE)
@@ -434,11 +441,8 @@ bool FileReplacement::Begin(const QByteArray& name, QString& error) {
     Abandon();
     committed_ = false;
     std::wstring path;
-    if (!SystemPath(name, path, error))
-        return false;
     DWORD attributes = 0;
-    error = ReplaceRefusalOf(path, attributes);
-    if (!error.isEmpty())
+    if (!ReplaceablePath(name, path, attributes, error))
         return false;
     std::wstring temp;
     const HANDLE file = CreateBeside(path, attributes, temp, error);
