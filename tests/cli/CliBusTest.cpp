@@ -9,6 +9,7 @@
 #include "CliRun.h"
 #include "DeviceSim.h"
 #include "MessageTable.h"
+#include "PlayedBus.h"
 #include "RunningTool.h"
 
 #include <QDeadlineTimer>
@@ -132,11 +133,7 @@ TEST(CliBusEnd, CtrlCAndAVanishedDeviceLeaveACompleteCapture) {
         SCOPED_TRACE(vanish ? "vanished" : "Ctrl+C");
         QTemporaryDir dir;
         DeviceSim sim;
-        SimConfig config{};
-        config[0] = FLAG_IBUS_TO_CDC;
-        sim.SetConfig(config);
-        sim.Update([&](SimBehaviour& b) { b.busCapture = capture; });
-        ASSERT_TRUE(sim.Start());
+        ASSERT_TRUE(StartPlayingBus(sim, capture));
         const QString save = dir.filePath("bus.cap");
         RunningTool monitor({"monitor", QString::fromStdString(sim.PortPath()), "--save", save});
         ASSERT_TRUE(monitor.WaitForLines(40)) << monitor.Err().toStdString();
@@ -355,11 +352,7 @@ TEST(CliBusEnd, CtrlCAndTerminationKeepTheCaptureOfEveryMonitor) {
             const QString save = dir.filePath("bus.cap");
             QStringList args = {"monitor", "--from", "-", "--save", save};
             if (!fromInput) {
-                SimConfig config{};
-                config[0] = FLAG_IBUS_TO_CDC;
-                sim.SetConfig(config);
-                sim.Update([&](SimBehaviour& b) { b.busCapture = capture; });
-                ASSERT_TRUE(sim.Start());
+                ASSERT_TRUE(StartPlayingBus(sim, capture));
                 args = {"monitor", QString::fromStdString(sim.PortPath()), "--save", save};
             }
             RunningTool monitor(args);
@@ -408,11 +401,7 @@ TEST(CliBusEnd, AFullDiskStopsTheMonitorAtOnceAndKeepsWhatWasWritten) {
         WriteFile(input, Raw(big));
         QString source = "--from - < \"$2\"";
         if (!fromInput) {
-            SimConfig config{};
-            config[0] = FLAG_IBUS_TO_CDC;
-            sim.SetConfig(config);
-            sim.Update([&](SimBehaviour& b) { b.busCapture = capture; });
-            ASSERT_TRUE(sim.Start());
+            ASSERT_TRUE(StartPlayingBus(sim, capture));
             source = "\"$3\"";
         }
         const QString script = "ulimit -f 1; exec \"$0\" monitor " + source + " --save \"$1\"";

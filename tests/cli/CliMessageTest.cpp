@@ -7,6 +7,7 @@
 #include "BusFrame.h"
 #include "CliRun.h"
 #include "DeviceSim.h"
+#include "PlayedBus.h"
 #include "RunningTool.h"
 
 #include <QJsonDocument>
@@ -241,11 +242,7 @@ TEST(CliMessagesPort, TheTableAtTheEndOfAPortMonitor) {
         SCOPED_TRACE(interrupt ? "Ctrl+C" : "--count");
         QTemporaryDir dir;
         DeviceSim sim;
-        SimConfig config{};
-        config[0] = FLAG_IBUS_TO_CDC;
-        sim.SetConfig(config);
-        sim.Update([&](SimBehaviour& b) { b.busCapture = capture; });
-        ASSERT_TRUE(sim.Start());
+        ASSERT_TRUE(StartPlayingBus(sim, capture));
         const QString save = dir.filePath("bus.cap");
         const QString port = QString::fromStdString(sim.PortPath());
         RunningTool monitor(

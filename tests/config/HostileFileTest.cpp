@@ -4,17 +4,16 @@
 // other users' files are handled as the system has them.
 #include "ConfigFile.h"
 #include "FilePlatform.h"
+#include "TestFolders.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
@@ -25,6 +24,8 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+
+using testsupport::Entries;
 
 namespace {
 
@@ -68,19 +69,6 @@ QByteArray ReadBytes(const QByteArray& path) {
         all.append(buffer, n);
     ::close(fd);
     return all;
-}
-
-// The names in a folder, hidden ones included, byte for byte.
-QList<QByteArray> Entries(const QByteArray& dir) {
-    QList<QByteArray> names;
-    if (DIR* d = ::opendir(dir.constData())) {
-        while (dirent* e = ::readdir(d))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                names << QByteArray(e->d_name);
-        ::closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Tells whether anything opened a file system node while it watched.

@@ -4,20 +4,20 @@
 // the temporary file and before that takes the file's name.
 #include "ConfigFile.h"
 #include "FilePlatform.h"
+#include "TestFolders.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+using testsupport::Entries;
 
 namespace {
 
@@ -37,18 +37,6 @@ extern "C" int fsync(int fd) {
 }
 
 namespace {
-
-QList<QByteArray> Entries(const QByteArray& dir) {
-    QList<QByteArray> names;
-    if (DIR* d = ::opendir(dir.constData())) {
-        while (dirent* e = ::readdir(d))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                names << QByteArray(e->d_name);
-        ::closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 QByteArray Content(const QByteArray& path) {
     QFile f(QFile::decodeName(path));
