@@ -11,6 +11,7 @@
 //
 //   bench_busy_bus CAPTURE [ROUNDS]
 #include "BenchCapture.h"
+#include "BenchPort.h"
 #include "BenchStats.h"
 #include "DeviceProtocol.h"
 #include "DeviceSim.h"
@@ -30,12 +31,6 @@ struct Mode {
     const char* key;
     std::function<void(SimBehaviour&)> behaviour;
 };
-
-HANDLE Open(const std::string& path) {
-    SetDefaultSettings();
-    PortSettings.PortName = QString::fromStdString(path);
-    return OpenPort();
-}
 
 std::vector<uint8_t> Tail(const ConfigImage& img) {
     return std::vector<uint8_t>(ImageBytes(img) + 4, ImageBytes(img) + kImageSize);
@@ -89,7 +84,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "simulated device: %s\n", error.c_str());
             return 1;
         }
-        HANDLE port = Open(sim.PortPath());
+        HANDLE port = OpenBenchPort(sim.PortPath());
         if (port == INVALID_HANDLE_VALUE) {
             std::fprintf(stderr, "open: %s\n", LastPortError.toUtf8().constData());
             return 1;

@@ -11,6 +11,7 @@
 //
 //   bench_button_test CAPTURE [SECONDS]     default 20 s
 #include "BenchCapture.h"
+#include "BenchPort.h"
 #include "BenchStats.h"
 #include "BusButtons.h"
 #include "BusFrame.h"
@@ -83,9 +84,7 @@ int main(int argc, char** argv) {
         std::perror("pseudo-terminal");
         return 1;
     }
-    SetDefaultSettings();
-    PortSettings.PortName = QString::fromLocal8Bit(ptsname(master));
-    HANDLE port = OpenPort();
+    HANDLE port = OpenBenchPort(ptsname(master));
     if (port == INVALID_HANDLE_VALUE) {
         std::fprintf(stderr, "%s\n", qPrintable(LastPortError));
         return 1;

@@ -6,6 +6,7 @@
 // pause, then identify) and the read time-out against a silent device.
 //
 //   bench_link [ROUNDS]
+#include "BenchPort.h"
 #include "BenchStats.h"
 #include "DeviceProtocol.h"
 #include "DeviceSim.h"
@@ -29,12 +30,6 @@ double Ms(Clock::time_point since) {
 // Time on the wire of n bytes at 19200 baud, 10 bits each.
 double WireMs(int bytes) {
     return bytes * 10.0 * 1000.0 / 19200.0;
-}
-
-HANDLE Open(const std::string& path) {
-    SetDefaultSettings();
-    PortSettings.PortName = QString::fromStdString(path);
-    return OpenPort();
 }
 
 } // namespace
@@ -64,7 +59,7 @@ int main(int argc, char** argv) {
     std::vector<double> connect, openOnly, read, write;
     for (int i = 0; i < rounds; ++i) {
         const auto start = Clock::now();
-        HANDLE port = Open(sim.PortPath());
+        HANDLE port = OpenBenchPort(sim.PortPath());
         const double opened = Ms(start);
         DeviceLine line(port);
         const IdentifyResult id = IdentifyDevice(img, line);
@@ -95,7 +90,7 @@ int main(int argc, char** argv) {
     // The read time-out: a device that answers nothing.
     sim.Update([](SimBehaviour& b) { b.silent = true; });
     std::vector<double> timeout;
-    HANDLE port = Open(sim.PortPath());
+    HANDLE port = OpenBenchPort(sim.PortPath());
     for (int i = 0; i < rounds; ++i) {
         uint8_t reply[kReadReplyLength];
         const auto t = Clock::now();

@@ -15,6 +15,7 @@
 //   bench_monitor_window CAPTURE [ROUNDS [SECONDS [VIEW_SECONDS]]]
 //       default 5 rounds of the burst, 20 s of bus, 60 s of each view
 #include "BenchCapture.h"
+#include "BenchPort.h"
 #include "BenchStats.h"
 #include "BusMonitorForm.h"
 #include "DeviceSim.h"
@@ -140,9 +141,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "simulated device: %s\n", error.c_str());
         return 1;
     }
-    SetDefaultSettings();
-    PortSettings.PortName = QString::fromStdString(sim.PortPath());
-    HANDLE port = OpenPort();
+    HANDLE port = OpenBenchPort(sim.PortPath());
     if (port == INVALID_HANDLE_VALUE) {
         std::fprintf(stderr, "%s\n", qPrintable(LastPortError));
         return 1;

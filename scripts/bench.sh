@@ -28,26 +28,24 @@ bin=$dir/bin
 # A display of our own. It is not reset when a program ends (-noreset), as a
 # desktop's display is not: otherwise it compiles its keyboard map anew after
 # every start, and the next program's start waits for that.
-display=
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-        display=":$n"
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free display number" >&2; exit 1; }
+# The first display number from $1 to $2 that nobody uses, as ":N".
+free_display() {
+    local n
+    for n in $(seq "$1" "$2"); do
+        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+            echo ":$n"
+            return
+        fi
+    done
+    echo "no free display number" >&2
+    return 1
+}
+display=$(free_display 90 140)
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 # And a car's screen, 800 by 480, on which the main window does not fit and
 # scrolls its content.
-car=
-for n in $(seq $((${display#:} + 1)) 150); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-        car=":$n"
-        break
-    fi
-done
-[ -n "$car" ] || { echo "no free display number" >&2; exit 1; }
+car=$(free_display $((${display#:} + 1)) 150)
 Xvfb "$car" -screen 0 800x480x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_car=$!
 trap 'kill $xvfb $xvfb_car 2>/dev/null; wait $xvfb $xvfb_car 2>/dev/null || true' EXIT
