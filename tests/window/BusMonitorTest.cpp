@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -74,12 +73,10 @@ Bytes AsVector(const QByteArray& bytes) {
     return Bytes(bytes.begin(), bytes.end());
 }
 
-class MonitorWindow : public MainWindow {
+class MonitorWindow : public MainWindowOwnSettings {
   protected:
     void SetUp() override {
-        MainWindow::SetUp();
-        ASSERT_TRUE(settings.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+        MainWindowOwnSettings::SetUp();
         sim.SetConfig(PassingConfig());
         sim.Update([](SimBehaviour& b) {
             b.busCapture = kCapture;
@@ -128,7 +125,6 @@ class MonitorWindow : public MainWindow {
         return cells;
     }
 
-    QTemporaryDir settings;
     DeviceSim sim;
     QString path;
 };

@@ -12,9 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTableView>
-#include <QTemporaryDir>
 
 #ifdef TAVREL_WITH_DEVICE_SIM
 #include "BusFrame.h"
@@ -33,14 +31,9 @@ void SetTheTestConfiguration() {
     Form1->Refresh();
 }
 
-class ButtonTestWindow : public MainWindow {
+// The window's size goes to settings of the test's own.
+class ButtonTestWindow : public MainWindowOwnSettings {
   protected:
-    void SetUp() override {
-        MainWindow::SetUp();
-        // The window's size goes to settings of the test's own.
-        ASSERT_TRUE(settings.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    }
     void TearDown() override {
         if (Form1->ButtonTest)
             Form1->ButtonTest->hide();
@@ -78,8 +71,6 @@ class ButtonTestWindow : public MainWindow {
         const ButtonTestRow& row = Table()->Row(r);
         return {row.source, row.arrived, row.rows};
     }
-
-    QTemporaryDir settings;
 };
 
 } // namespace

@@ -24,7 +24,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QStyleOptionButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -178,12 +177,10 @@ SimConfig PassingConfig() {
     return c;
 }
 
-class Screen : public MainWindow {
+class Screen : public MainWindowOwnSettings {
   protected:
     void SetUp() override {
-        MainWindow::SetUp();
-        ASSERT_TRUE(settings.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+        MainWindowOwnSettings::SetUp();
         sim.SetConfig(PassingConfig());
         std::string error;
         ASSERT_TRUE(sim.Start(&error)) << error;
@@ -201,7 +198,6 @@ class Screen : public MainWindow {
         sim.Stop();
     }
 
-    QTemporaryDir settings;
     QTemporaryDir files;
     DeviceSim sim;
     QString path;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -210,6 +211,12 @@ void MainWindow::TearDown() {
     for (TForm* f : {static_cast<TForm*>(Form2), static_cast<TForm*>(Form3)})
         if (f && f->isVisible())
             f->hide();
+}
+
+void MainWindowOwnSettings::SetUp() {
+    MainWindow::SetUp();
+    ASSERT_TRUE(settings.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
 }
 
 } // namespace wintest

@@ -20,6 +20,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -117,6 +118,15 @@ class MainWindow : public ::testing::Test {
     // Closes, as a failure, any modal window that no step of a test answers,
     // so that a window opened where none should be never stops the run.
     std::unique_ptr<uitest::ModalScript> strayGuard_;
+};
+
+// A main-window test whose windows keep what they keep between runs (their
+// sizes, column widths) in settings of the test's own.
+class MainWindowOwnSettings : public MainWindow {
+  protected:
+    void SetUp() override;
+
+    QTemporaryDir settings;
 };
 
 } // namespace wintest
