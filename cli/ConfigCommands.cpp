@@ -198,7 +198,10 @@ const QString kPortPrefix = QStringLiteral("port:");
 
 int CmdPorts(Words args) {
     if (args.Take(QStringLiteral("--long"))) {
-        Out(PortTable(AvailablePorts()));
+        // What the system and its devices report, each line shown as a
+        // name is: a device's own text cannot drive the terminal.
+        for (const QString& line : PortTable(AvailablePorts()).split('\n', Qt::SkipEmptyParts))
+            Out(Shown(line) + "\n");
         return kOk;
     }
     for (const QString& name : AvailablePortEntries())

@@ -12,5 +12,6 @@ class QComboBox;
 // width of the screen.
 void ShowPortDetails(QComboBox* box, const QStringList& details);
 
-// The role under which an item keeps its details.
-inline constexpr int kPortDetailsRole = 0x0100 + 37;
+// The role under which an item keeps its details, one of those Qt leaves to
+// programs (the combo box's own user data keeps Qt::UserRole).
+inline constexpr int kPortDetailsRole = Qt::UserRole + 1;
