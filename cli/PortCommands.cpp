@@ -45,6 +45,7 @@ int CmdFind(Words args) {
     return kOk;
 }
 
+#ifndef _WIN32
 namespace {
 
 // Runs udevadm with args; false, with what it said, when it failed.
@@ -62,6 +63,7 @@ bool Udevadm(const QStringList& args, QString& said) {
 }
 
 } // namespace
+#endif
 
 int CmdUdevRule(Words args) {
     const bool install = args.Take(QStringLiteral("--install"));
