@@ -119,12 +119,23 @@ void NoteUnfinished(const QByteArray& path);
 void ForgetUnfinished(const QByteArray& path);
 
 // Makes an interrupt that would end the program (Ctrl+C, SIGTERM, SIGHUP,
-// SIGQUIT) first remove the unfinished files, so that an interrupted save
-// leaves nothing behind; the program then ends as the signal ends it. A
-// signal that is ignored (nohup) or already handled stays so; a program that
-// handles one itself for a while (to stop in order) gives back the handler
-// it found. Called first thing in main. (On Windows nothing is noted yet.)
+// SIGQUIT; on Windows Ctrl+C, Ctrl+Break, a closed console window, the
+// user's logoff and the system's shutdown) first remove the unfinished
+// files, so that an interrupted save leaves nothing behind; the program then
+// ends as the interrupt ends it. A signal that is ignored (nohup) or already
+// handled stays so; a program that handles one itself for a while (to stop
+// in order) gives back the handler it found. On Windows Ctrl+C and Ctrl+Break
+// are the C runtime's SIGINT and SIGBREAK, taken by these rules. Called
+// first thing in main.
 void RemoveUnfinishedFilesOnInterrupt();
+
+#ifdef _WIN32
+// What the console control handler of RemoveUnfinishedFilesOnInterrupt does
+// for an event (CTRL_CLOSE_EVENT...): removes the unfinished files when the
+// event ends the program unasked. False: the event is left to the next
+// handler, in the end the system's, which ends the program.
+bool EndOnConsoleEvent(unsigned long event);
+#endif
 
 // Makes sure that the descriptors of standard input, output and error are
 // open (to the null device where they were closed), so that nothing the

@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QRandomGenerator>
 
+#include <csignal>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -278,25 +281,100 @@ bool ReplaceablePath(const QByteArray& name, std::wstring& path, DWORD& attribut
     return error.isEmpty();
 }
 
+// The temporary files of the saves under way, in fixed places: an interrupt
+// removes them from a thread of its own (the system's console control
+// thread) while the save's thread may be noting or forgetting one. The lock
+// also covers a file's making and noting, so that none is made unnoted.
+struct UnfinishedPlace {
+    bool noted = false;
+    wchar_t path[32768]; // the longest path the system takes, and its end
+};
+UnfinishedPlace gUnfinished[16];
+SRWLOCK gUnfinishedLock = SRWLOCK_INIT;
+
+class UnfinishedHeld {
+  public:
+    UnfinishedHeld() { AcquireSRWLockExclusive(&gUnfinishedLock); }
+    ~UnfinishedHeld() { ReleaseSRWLockExclusive(&gUnfinishedLock); }
+    UnfinishedHeld(const UnfinishedHeld&) = delete;
+    UnfinishedHeld& operator=(const UnfinishedHeld&) = delete;
+};
+
+// Under the lock.
+void NoteHeld(const std::wstring& path) {
+    if (path.size() >= std::size(gUnfinished[0].path))
+        return; // no path the system takes
+    for (UnfinishedPlace& place : gUnfinished) {
+        if (place.noted)
+            continue;
+        std::memcpy(place.path, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+        place.noted = true;
+        return;
+    }
+}
+
+void ForgetWide(const std::wstring& path) {
+    const UnfinishedHeld held;
+    for (UnfinishedPlace& place : gUnfinished) {
+        if (place.noted && path == place.path) {
+            place.noted = false;
+            return;
+        }
+    }
+}
+
+// Removes the noted files, for good: the program is ending. A file that its
+// save still holds open goes when the program's handles close (it was made
+// to allow that), and meanwhile it can no more take the name of the file it
+// was to replace.
+void RemoveUnfinished() {
+    const UnfinishedHeld held;
+    for (UnfinishedPlace& place : gUnfinished) {
+        if (place.noted)
+            DeleteFileW(place.path);
+        place.noted = false;
+    }
+}
+
+// Ctrl+C and Ctrl+Break come to the program through the C runtime's own
+// console handler as SIGINT and SIGBREAK, which a program may handle itself
+// for a while (to stop in order); whichever console handler comes first, the
+// runtime passes them to whatever the program handles them with. So they are
+// taken as signals, and this handler ends them as the system's own handler
+// would: with the exit code of a program ended by Ctrl+C.
+void RemoveUnfinishedAndEnd(int) {
+    RemoveUnfinished();
+    ExitProcess(DWORD(STATUS_CONTROL_C_EXIT));
+}
+
+BOOL WINAPI OnConsoleControl(DWORD event) {
+    return EndOnConsoleEvent(event) ? TRUE : FALSE;
+}
+
 // Creates the temporary file of a replacement beside path, under a short name
 // of its own: a name made from the file's own would not fit beside a file
 // whose name is near the longest. It has the replaced file's hidden and
 // system attributes from the start (attributes: the replaced file's, or
-// INVALID_FILE_ATTRIBUTES for a new file).
+// INVALID_FILE_ATTRIBUTES for a new file), and is noted as unfinished
+// (ForgetWide once it took its name, was kept or was removed). Others may
+// delete it while it is open, so that an interrupt can remove it.
 HANDLE CreateBeside(const std::wstring& path, DWORD attributes, std::wstring& temp,
                     QString& error) {
     const std::wstring folder = path.substr(0, path.find_last_of(L'\\') + 1);
     const DWORD created = attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKeptAttributes)
                               ? (attributes & kKeptAttributes)
                               : FILE_ATTRIBUTE_NORMAL;
+    const UnfinishedHeld held;
     for (int attempt = 0;; ++attempt) {
         temp = folder + QStringLiteral("tavrel-%1.tmp")
                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
                             .toStdWString();
-        const HANDLE opened =
-            CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, created, nullptr);
-        if (opened != INVALID_HANDLE_VALUE)
+        const HANDLE opened = CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                          CREATE_NEW, created, nullptr);
+        if (opened != INVALID_HANDLE_VALUE) {
+            NoteHeld(temp);
             return opened;
+        }
         if (GetLastError() != ERROR_FILE_EXISTS || attempt >= 16) {
             error = SystemText(GetLastError());
             return INVALID_HANDLE_VALUE;
@@ -390,6 +468,7 @@ bool ReplaceRegularFile(const QByteArray& name, const QByteArray& head, bool kee
     }
     if (!ok)
         DeleteFileW(temp.c_str());
+    ForgetWide(temp);
     return ok;
 }
 
@@ -472,6 +551,7 @@ bool FileReplacement::Commit(QString& error) {
         return false;
     }
     committed_ = true; // finished either way: it takes the name, or it stays
+    ForgetWide(open_->temp);
     if (open_->file.valid()) {
         if (!FlushFileBuffers(open_->file.get()) || !open_->file.Close()) {
             error = SystemText(GetLastError());
@@ -493,6 +573,7 @@ void FileReplacement::Abandon() {
     if (open_->file.valid())
         open_->file.Close();
     DeleteFileW(open_->temp.c_str());
+    ForgetWide(open_->temp);
     open_.reset();
 }
 
@@ -500,11 +581,36 @@ QByteArray FileReplacement::TemporaryName() const {
     return open_ ? QString::fromStdWString(open_->temp).toUtf8() : QByteArray();
 }
 
-// A save's temporary file is not noted on Windows: an interrupt there ends
-// the program from a thread of its own while the file is open.
-void NoteUnfinished(const QByteArray&) {}
-void ForgetUnfinished(const QByteArray&) {}
-void RemoveUnfinishedFilesOnInterrupt() {}
+void NoteUnfinished(const QByteArray& path) {
+    const UnfinishedHeld held;
+    NoteHeld(NameText(path).toStdWString());
+}
+
+void ForgetUnfinished(const QByteArray& path) {
+    ForgetWide(NameText(path).toStdWString());
+}
+
+bool EndOnConsoleEvent(unsigned long event) {
+    switch (event) {
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+        RemoveUnfinished();
+        break;
+    default:
+        break; // Ctrl+C and Ctrl+Break: as signals, through the C runtime
+    }
+    return false; // the next handler, in the end the system's, ends the program
+}
+
+void RemoveUnfinishedFilesOnInterrupt() {
+    SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+    for (int signal : {SIGINT, SIGBREAK}) {
+        const auto found = std::signal(signal, RemoveUnfinishedAndEnd);
+        if (found != SIG_DFL && found != SIG_ERR)
+            std::signal(signal, found); // ignored or handled by the program itself
+    }
+}
 
 // A Windows program's ports and files are handles, not the C runtime's
 // descriptor numbers: nothing can end up where standard output goes.
