@@ -399,7 +399,16 @@ TListBox::TListBox(QWidget* parent, const QString& name, int left, int top, int 
     setTextElideMode(Qt::ElideNone);
     ScrollByTouch(this);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
-        if (fromCode_ == 0 && OnClick)
+        if (fromCode_ != 0)
+            return;
+        changedByThisClick_ = true;
+        if (OnClick)
+            OnClick(this);
+    });
+    // A click on the row already chosen is a choice too: a list that keeps
+    // its row from before (the other page of a picker) must take it.
+    connect(this, &QAbstractItemView::clicked, this, [this] {
+        if (!changedByThisClick_ && OnClick)
             OnClick(this);
     });
 }
@@ -491,6 +500,11 @@ QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex
                    QItemSelectionModel::Rows;
     }
     return QListWidget::selectionCommand(index, event);
+}
+
+void TListBox::mousePressEvent(QMouseEvent* e) {
+    changedByThisClick_ = false;
+    QListWidget::mousePressEvent(e);
 }
 
 void TListBox::mouseDoubleClickEvent(QMouseEvent* e) {

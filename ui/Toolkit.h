@@ -261,10 +261,12 @@ class TListBox : public QListWidget {
   protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
   private:
     int fromCode_ = 0;
+    bool changedByThisClick_ = false;
 };
 
 // A combo box whose text can also be typed.

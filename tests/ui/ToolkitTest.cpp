@@ -208,6 +208,17 @@ TEST(ToolkitRules, HandlersRunOnlyOnWhatTheyAreFor) {
              EXPECT_EQ(l->ItemIndex(), 1);
          },
          2},
+        {"list box: a click on the row already chosen runs OnClick once",
+         [](QWidget* h, int& runs) {
+             auto* l = new TListBox(h, "l", 0, 0, 100, 100, 13);
+             l->SetItems({"a", "b", "c"});
+             l->SetItemIndex(1);
+             l->OnClick = [&runs](TObject*) { ++runs; };
+             ClickRow(l, 1);
+             ClickRow(l, 2);
+             EXPECT_EQ(l->ItemIndex(), 2);
+         },
+         2},
     };
     for (const Rule& rule : rules) {
         SCOPED_TRACE(rule.what);
