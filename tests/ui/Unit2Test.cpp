@@ -576,15 +576,17 @@ TEST_F(ActionPicker, KeyAlreadyShownRaisesNoChange) {
     a = {1, 0x04, 1};
     const QString text = Get(a, [&](TForm2* f) {
         EXPECT_EQ(changes, 0);
+        EXPECT_EQ(listClicks, 0) << "selection from code runs no handler";
         EXPECT_EQ(f->lbKeyboard->ItemIndex(), KeyboardRow(4));
         EXPECT_EQ(f->lRes->text(), "Keyboard a and A + Left Control");
-        // A click on the row that already matches changes nothing.
+        // A click on the row that already matches is a choice, and changes
+        // nothing.
         ClickRow(f->lbKeyboard, KeyboardRow(4));
+        EXPECT_EQ(listClicks, 1);
         EXPECT_EQ(changes, 0);
         EXPECT_EQ(f->lRes->text(), "Keyboard a and A + Left Control");
         Apply(f);
     });
-    EXPECT_EQ(listClicks, 0) << "selection from code runs no handler";
     EXPECT_EQ(a, (Action{1, 4, 1}));
     EXPECT_EQ(text, "Keyboard a and A + Left Control");
 
