@@ -16,7 +16,6 @@
 #include "WaitCursor.h"
 
 #include <QAction>
-#include <QSaveFile>
 #include <QStyle>
 #include <QThread>
 #include <QTimer>
@@ -675,6 +674,10 @@ void TForm1::btSaveReportClick(TObject*) {
     if (!ReportDialog->Execute())
         return;
     const QString name = ReportDialog->FileName;
+    // The same rules as every other save: no device or folder, and an
+    // existing file only replaced when the user says so.
+    if (!MaySaveTo(this, name, tr("Ошибка при сохранении отчёта")))
+        return;
     const QString port = cbComPorts->Text();
     PortsBusy(true);
     auto report = std::make_shared<QString>();
@@ -685,9 +688,9 @@ void TForm1::btSaveReportClick(TObject*) {
     connect(gather, &QThread::finished, this, [this, gather, report, name] {
         gather->deleteLater();
         PortsBusy(false);
-        QSaveFile out(name);
-        if (!out.open(QIODevice::WriteOnly) || out.write(report->toUtf8()) < 0 || !out.commit()) {
-            MessageBoxW(this, out.errorString(), tr("Ошибка при сохранении отчёта"), MB_ICONERROR);
+        QString error;
+        if (!SaveFileContent(name, report->toUtf8(), error)) {
+            MessageBoxW(this, error, tr("Ошибка при сохранении отчёта"), MB_ICONERROR);
             return;
         }
         ShowMessage(tr("Отчёт сохранён: %1").arg(name));

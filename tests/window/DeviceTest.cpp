@@ -360,6 +360,27 @@ TEST_F(Device, SaveReportWritesTheReportOfThePortInTheBoxAndWritesNothingToTheDe
     EXPECT_EQ(PortHandle, INVALID_HANDLE_VALUE);
 }
 
+TEST_F(Device, SaveReportAsksBeforeReplacingAFileAndKeepsItOnNo) {
+    TypePort(path);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("report.txt");
+    {
+        QFile mine(file);
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("mine");
+    }
+    SeenBox question;
+    ModalScript script;
+    script.Then(TypeFileName(file)).Then(AnswerBox(QMessageBox::No, &question));
+    Click(Form1->btSaveReport);
+    ASSERT_TRUE(script.Finished());
+    EXPECT_EQ(question.text, QStringLiteral("Перезаписать имеющийся файл %1?").arg(file));
+    EXPECT_EQ(ReadFile(file), QByteArray("mine"));
+    EXPECT_TRUE(sim.Requests().empty()) << "nothing is asked of the device when no report is made";
+    EXPECT_TRUE(Form1->btSaveReport->isEnabled());
+}
+
 TEST_F(Device, ConnectedWindowRefusesPortSearch) {
     Connect();
     const int calls = SourceCalls();
