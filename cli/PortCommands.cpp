@@ -128,7 +128,7 @@ int CmdReport(Words args) {
     if (!secondsValues.isEmpty()) {
         bool ok = false;
         seconds = secondsValues.last().toDouble(&ok);
-        if (!ok || seconds < 0 || seconds > 3600)
+        if (!ok || !(seconds >= 0 && seconds <= 3600)) // NaN included
             return UsageError("report", Cli::tr("--seconds: нужно число секунд от 0 до 3600"));
     }
     const QString port = args.text[0];

@@ -72,6 +72,10 @@ TEST_F(CliConventions, UsageErrorsAreOneLineWithTheNearestWord) {
         {{"monitor", "p", "--count"}, "--count needs a value", "tavrel help monitor"},
         {{"write", "p", "car.tvr", "-x"}, "unknown option -x", "tavrel help write"},
         {{"ports", "extra"}, "too many arguments: extra", "tavrel help ports"},
+        // Not a number at all, though the parser of numbers reads it as one.
+        {{"report", "p", "--seconds", "nan"},
+         "--seconds: give a number of seconds from 0 to 3600",
+         "tavrel help report"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
