@@ -359,6 +359,12 @@ bool WatchPorts(QObject* owner, std::function<void()> notice) {
         char buffer[8192];
         for (;;) {
             const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n < 0 && errno == ENOBUFS) {
+                // Events were dropped (a burst from a hub): one of them may
+                // have been a terminal's, so the list is looked at again.
+                tty = true;
+                continue;
+            }
             if (n <= 0)
                 break;
             tty = tty ||
